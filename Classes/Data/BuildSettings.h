@@ -1,0 +1,27 @@
+// Settings of the build that are not constants in the code: service address, secrets, keys.
+// Read from lanterna.json (--config FILE, else the data directory, else the working directory);
+// every key can be overridden by the environment variable LANTERNA_<KEY>. Values of secrets
+// never reach a log line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+class BuildSettings {
+public:
+    // Loads the file (empty path: the default places) and the environment over the defaults.
+    static void load(const std::string& configPath = {});
+    // Tests set single keys directly.
+    static void set(std::string_view key, std::string_view value);
+    static std::string get(std::string_view key);
+
+    static std::string accountUrl() { return get("account_url"); }
+    static std::string signSecret() { return get("sign_secret"); }
+    static std::string savePassPhrase() { return get("save_pass_phrase"); }
+    // Four 32-bit words written as hexadecimal, separated by commas.
+    static std::string textureKey() { return get("texture_key"); }
+    static std::string facebookToken() { return get("facebook_token"); }
+    static std::string storeKey() { return get("store_key"); }
+    // The setting if given, else an identifier generated once and kept in the data directory.
+    static std::string deviceId();
+};

@@ -1,0 +1,47 @@
+#include "engine/base/Ref.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ENGINE_ASSERT(m_referenceCount > 0, "retain of a released object");
+    ++m_referenceCount;
+}
+
+void Ref::release() {
+    ENGINE_ASSERT(m_referenceCount > 0, "release of a released object");
+    if (--m_referenceCount == 0) {
+        delete this;
+    }
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::shared().add(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::shared() {
+    static AutoreleasePool pool;
+    return pool;
+}
+
+void AutoreleasePool::add(Ref* object) { m_objects.push_back(object); }
+
+void AutoreleasePool::drain() {
+    std::vector<Ref*> draining;
+    draining.swap(m_objects);
+    for (Ref* object : draining) {
+        object->release();
+    }
+}
+
+bool AutoreleasePool::contains(const Ref* object) const {
+    return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
+}
+
+}  // namespace engine

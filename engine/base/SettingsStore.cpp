@@ -1,0 +1,91 @@
+#include "engine/base/SettingsStore.h"
+
+#include <json/reader.h>
+#include <json/writer.h>
+
+#include <memory>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+
+namespace engine {
+
+SettingsStore& SettingsStore::shared() {
+    static SettingsStore store;
+    return store;
+}
+
+void SettingsStore::open(const std::string& path) {
+    m_path = path;
+    m_values = Json::Value(Json::objectValue);
+    const auto text = FileUtils::shared().readText(path);
+    if (!text) {
+        return;
+    }
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value parsed;
+    std::string errors;
+    if (!reader->parse(text->data(), text->data() + text->size(), &parsed, &errors) || !parsed.isObject()) {
+        log("settings store %s is damaged, starting empty", path.c_str());
+        return;
+    }
+    m_values = std::move(parsed);
+}
+
+void SettingsStore::ensureOpen() const {
+    if (m_path.empty()) {
+        const_cast<SettingsStore*>(this)->open(FileUtils::shared().writablePath() + kFileName);
+    }
+}
+
+const Json::Value* SettingsStore::find(std::string_view key) const {
+    ensureOpen();
+    return m_values.find(key.data(), key.data() + key.size());
+}
+
+Json::Value& SettingsStore::slot(std::string_view key) {
+    ensureOpen();
+    return m_values[std::string(key)];
+}
+
+bool SettingsStore::getBool(std::string_view key, bool fallback) const {
+    const Json::Value* v = find(key);
+    return v && v->isBool() ? v->asBool() : fallback;
+}
+
+int64_t SettingsStore::getInteger(std::string_view key, int64_t fallback) const {
+    const Json::Value* v = find(key);
+    return v && v->isIntegral() && !v->isBool() ? v->asInt64() : fallback;
+}
+
+double SettingsStore::getDouble(std::string_view key, double fallback) const {
+    const Json::Value* v = find(key);
+    return v && v->isNumeric() && !v->isBool() ? v->asDouble() : fallback;
+}
+
+std::string SettingsStore::getString(std::string_view key, const std::string& fallback) const {
+    const Json::Value* v = find(key);
+    return v && v->isString() ? v->asString() : fallback;
+}
+
+bool SettingsStore::contains(std::string_view key) const { return find(key) != nullptr; }
+
+void SettingsStore::setBool(std::string_view key, bool value) { slot(key) = value; }
+void SettingsStore::setInteger(std::string_view key, int64_t value) { slot(key) = Json::Int64(value); }
+void SettingsStore::setDouble(std::string_view key, double value) { slot(key) = value; }
+void SettingsStore::setString(std::string_view key, std::string_view value) { slot(key) = std::string(value); }
+
+void SettingsStore::remove(std::string_view key) {
+    ensureOpen();
+    m_values.removeMember(std::string(key));
+}
+
+bool SettingsStore::flush() {
+    ensureOpen();
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return writeFileAtomically(m_path, Json::writeString(builder, m_values));
+}
+
+}  // namespace engine
