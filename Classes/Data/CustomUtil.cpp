@@ -1,0 +1,53 @@
+#include "Data/CustomUtil.h"
+
+#include <sys/random.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+#include "engine/base/Clock.h"
+
+std::string CustomUtil::int2Str(long long v) { return std::to_string(v); }
+
+std::string CustomUtil::formatNumber(long long v) {
+    const std::string text = int2Str(v);
+    const std::size_t firstDigit = v < 0 ? 1 : 0;
+    std::string grouped = text.substr(0, firstDigit);
+    const std::size_t digits = text.size() - firstDigit;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0) {
+            grouped.push_back(',');
+        }
+        grouped.push_back(text[firstDigit + i]);
+    }
+    return grouped;
+}
+
+std::string CustomUtil::formatCoins(long long v) { return formatNumber(v); }
+
+std::string CustomUtil::formatCoins2(long long v) { return formatNumber(v); }
+
+std::string CustomUtil::formatTimeout(long long seconds) {
+    const long long clamped = seconds > 0 ? seconds : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02d:%02d", clamped / 3600, static_cast<int>(clamped / 60 % 60),
+                  static_cast<int>(clamped % 60));
+    return text;
+}
+
+long long CustomUtil::getCurrentTime() { return engine::deviceMilliseconds(); }
+
+uint32_t CustomUtil::randNum() {
+    uint32_t value = 0;
+    ssize_t got = -1;
+    do {
+        got = getrandom(&value, sizeof value, 0);
+    } while (got < 0 && errno == EINTR);
+    if (got == static_cast<ssize_t>(sizeof value)) {
+        return value;
+    }
+    // Kernels without getrandom: the library's device source reads the same pool.
+    static std::random_device device("/dev/urandom");
+    return static_cast<uint32_t>(device());
+}

@@ -1,0 +1,38 @@
+// Small operations many screens share: number and time texts, the device clock, random numbers,
+// scene changes and quitting. Keeps no state; call the class operations directly.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Data/Singleton.h"
+#include "engine/base/Ref.h"
+
+namespace engine {
+class Scene;
+}
+
+class CustomUtil : public engine::Ref, public Singleton<CustomUtil> {
+public:
+    CustomUtil() = default;
+
+    static std::string int2Str(long long v);
+    // Thousands separators: 1234567 -> "1,234,567"; negatives keep their sign in front: "-1,000".
+    static std::string formatNumber(long long v);
+    static std::string formatCoins(long long v);
+    static std::string formatCoins2(long long v);
+    // "hh:mm:ss", hours not limited to 24; 0 or less gives "00:00:00".
+    static std::string formatTimeout(long long seconds);
+
+    // The device clock, milliseconds since 1970.
+    static long long getCurrentTime();
+    // From the system's cryptographic generator; reduce with a modulo.
+    static uint32_t randNum();
+    // The generator needs no seed; kept for the callers that ask for one.
+    static void randSeed() {}
+
+    // Runs the scene when none runs yet, else cross-fades to it over 0.6 s.
+    static void replaceScene(engine::Scene* scene);
+    // Ends the main loop, which closes the application.
+    static void gameExit();
+};
