@@ -1,0 +1,249 @@
+#include "engine/director/Director.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/scene/Scene.h"
+#include "engine/scheduler/TimeTolerance.h"
+
+namespace engine {
+namespace {
+
+constexpr Size kDefaultSize{960.0f, 640.0f};
+constexpr double kLongestRealTimeStep = 0.25;
+
+}  // namespace
+
+Director& Director::shared() {
+    // Never destroyed: nodes may still reach the director while the program exits.
+    static Director* director = new Director();
+    return *director;
+}
+
+Director::Director() : m_actionManager(ActionManager::create()), m_frameSize(kDefaultSize), m_designSize(kDefaultSize) {
+    registerActionManager();
+    updateDesignToFrame();
+}
+
+void Director::registerActionManager() {
+    ActionManager* manager = m_actionManager.get();
+    m_scheduler.scheduleUpdate(manager, Scheduler::kSystemPriority, [manager](float dt) { manager->update(dt); });
+}
+
+// --- scenes
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        ENGINE_ASSERT(false, "Director::runWithScene() - scene is null");
+        return;
+    }
+    if (getRunningScene()) {
+        ENGINE_ASSERT(false, "Director::runWithScene() - a scene is already running");
+        replaceScene(scene);
+        return;
+    }
+    m_runningScene = scene;
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        ENGINE_ASSERT(false, "Director::replaceScene() - scene is null");
+        return;
+    }
+    m_nextScene = scene;
+    m_nextSceneFade = 0.0f;
+}
+
+void Director::replaceSceneWithFade(Scene* scene, float duration) {
+    replaceScene(scene);
+    m_nextSceneFade = std::max(0.0f, duration);
+}
+
+Scene* Director::getRunningScene() const { return m_fade.to ? m_fade.to.get() : m_runningScene.get(); }
+
+void Director::exitScene(Scene* scene) {
+    if (scene->isRunning()) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    scene->cleanup();
+}
+
+void Director::switchToNextScene() {
+    if (!m_nextScene) {
+        return;
+    }
+    if (m_fade.to) {
+        finishFade();
+    }
+    const RefPtr<Scene> next = std::move(m_nextScene);
+    const RefPtr<Scene> previous = std::move(m_runningScene);
+    if (!previous || m_nextSceneFade <= 0.0f) {
+        if (previous) {
+            exitScene(previous.get());
+        }
+        m_runningScene = next;
+        next->onEnter();
+        next->onEnterTransitionDidFinish();
+        return;
+    }
+    m_fade = Fade{previous, next, m_nextSceneFade, 0.0};
+    previous->onExitTransitionDidStart();
+    next->onEnter();
+}
+
+void Director::advanceFade(float dt) {
+    if (!m_fade.to) {
+        return;
+    }
+    m_fade.elapsed += dt;
+    if (reachedTime(m_fade.elapsed, m_fade.duration)) {
+        finishFade();
+    }
+}
+
+void Director::finishFade() {
+    Fade fade = std::move(m_fade);
+    m_fade = Fade{};
+    if (fade.from->isRunning()) {
+        fade.from->onExit();
+    }
+    fade.from->cleanup();
+    m_runningScene = fade.to;
+    fade.to->onEnterTransitionDidFinish();
+}
+
+// --- sizes
+
+void Director::setAnimationInterval(double seconds) {
+    if (seconds > 0.0) {
+        m_animationInterval = seconds;
+    }
+}
+
+void Director::setFrameSize(const Size& pixels) {
+    m_frameSize = pixels;
+    updateDesignToFrame();
+}
+
+void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
+    if (width <= 0.0f || height <= 0.0f) {
+        ENGINE_ASSERT(false, "Director::setDesignResolutionSize() - empty design size");
+        return;
+    }
+    m_designSize = {width, height};
+    updateDesignToFrame();
+}
+
+void Director::updateDesignToFrame() {
+    const float scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
+    const float offsetX = (m_frameSize.width - m_designSize.width * scale) / 2.0f;
+    const float offsetY = (m_frameSize.height - m_designSize.height * scale) / 2.0f;
+    m_designToFrame = {scale, 0.0f, 0.0f, scale, offsetX, offsetY};
+}
+
+Rect Director::getViewportInPixels() const {
+    return {m_designToFrame.tx, m_designToFrame.ty, m_designSize.width * m_designToFrame.a,
+            m_designSize.height * m_designToFrame.d};
+}
+
+void Director::setRenderer(Renderer* renderer) { m_renderer = renderer ? renderer : &m_nullRenderer; }
+
+// --- frames
+
+void Director::renderFrame() {
+    m_renderer->beginFrame();
+    Scene* shown = m_runningScene.get();
+    if (m_fade.to && m_fade.elapsed * 2.0 >= m_fade.duration) {
+        shown = m_fade.to.get();
+    }
+    if (shown) {
+        shown->visit(*m_renderer, m_designToFrame);
+    }
+    m_renderer->endFrame();
+}
+
+void Director::drawFrame(float dt) {
+    if (m_ended) {
+        return;
+    }
+    m_keypad.dispatchQueuedKeys();
+    m_scheduler.update(dt);
+    advanceFade(dt);
+    switchToNextScene();
+    renderFrame();
+    AutoreleasePool::shared().drain();
+    ++m_totalFrames;
+    m_gameSeconds += dt;
+}
+
+void Director::runFrames(int frames) {
+    const float dt = static_cast<float>(m_animationInterval);
+    for (int i = 0; i < frames && m_animating && !m_ended; ++i) {
+        drawFrame(dt);
+    }
+}
+
+void Director::runFor(float seconds) {
+    runFrames(static_cast<int>(std::llround(seconds / m_animationInterval)));
+}
+
+bool Director::runUntil(const std::function<bool()>& condition, double wallClockLimitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallClockLimitSeconds);
+    const float dt = static_cast<float>(m_animationInterval);
+    while (!condition()) {
+        if (m_ended || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        if (m_animating) {
+            drawFrame(dt);
+        }
+        // Give the threads being waited for a chance on a busy machine.
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+bool Director::mainLoopStep(double elapsedSeconds) {
+    if (m_animating && !m_ended) {
+        drawFrame(static_cast<float>(std::clamp(elapsedSeconds, 0.0, kLongestRealTimeStep)));
+    }
+    return !m_ended;
+}
+
+void Director::reset() {
+    if (m_fade.to) {
+        finishFade();
+    }
+    m_nextScene.reset();
+    if (m_runningScene) {
+        const RefPtr<Scene> scene = std::move(m_runningScene);
+        exitScene(scene.get());
+    }
+    m_scheduler.unscheduleAll();
+    m_actionManager->removeAllActions();
+    registerActionManager();
+    m_keypad.clear();
+    NotificationCenter::shared().removeEverything();
+    // Draining can release objects that autorelease others.
+    while (AutoreleasePool::shared().size() > 0) {
+        AutoreleasePool::shared().drain();
+    }
+    m_ended = false;
+    m_animating = true;
+    m_animationInterval = 1.0 / 60.0;
+    m_frameSize = kDefaultSize;
+    m_designSize = kDefaultSize;
+    updateDesignToFrame();
+    m_renderer = &m_nullRenderer;
+    m_totalFrames = 0;
+    m_gameSeconds = 0.0;
+}
+
+}  // namespace engine

@@ -1,0 +1,137 @@
+// Runs the game: the running scene, scene replacement (plain or through a fade), the frame
+// (deliver queued keys, run the scheduler with its actions, visit the scene into the renderer,
+// drain the autorelease pool), the design resolution, and both ways to step time: fixed 1/60 s
+// steps for tests and the headless mode, and a real-time step for a window.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Ref.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/math/Geometry.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scheduler/Scheduler.h"
+
+namespace engine {
+
+class Scene;
+
+enum class ResolutionPolicy {
+    // All of the design area is visible, scaled uniformly and letterboxed.
+    ShowAll,
+};
+
+class Director {
+public:
+    static constexpr float kDefaultFadeSeconds = 0.6f;
+
+    static Director& shared();
+
+    // The first scene; it enters at once.
+    void runWithScene(Scene* scene);
+    // The switch happens in the next frame, after its scheduler run, so a callback of the old
+    // scene can replace it safely.
+    void replaceScene(Scene* scene);
+    // The same through black: the old scene fades out over the first half, the new one in over
+    // the second. The new scene enters when the fade starts and hears
+    // onEnterTransitionDidFinish when it ends.
+    void replaceSceneWithFade(Scene* scene, float duration = kDefaultFadeSeconds);
+    // The scene that is running, or the one coming in while a fade runs.
+    Scene* getRunningScene() const;
+    bool isInTransition() const { return m_fade.to.get() != nullptr; }
+
+    // Ends the main loop: no frame runs after this one.
+    void end() { m_ended = true; }
+    bool hasEnded() const { return m_ended; }
+
+    // A stopped director runs no frames (the application is in the background).
+    void stopAnimation() { m_animating = false; }
+    void startAnimation() { m_animating = true; }
+    bool isAnimating() const { return m_animating; }
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return m_animationInterval; }
+
+    // The window in pixels, and the design area the scenes lay out against.
+    void setFrameSize(const Size& pixels);
+    const Size& getFrameSize() const { return m_frameSize; }
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return m_designSize; }
+    const Size& getWinSize() const { return m_designSize; }
+    Size getVisibleSize() const { return m_designSize; }
+    Vec2 getVisibleOrigin() const { return {}; }
+    // Maps design points to frame pixels (origin bottom-left, y up), letterbox included.
+    const AffineTransform& getDesignToFrameTransform() const { return m_designToFrame; }
+    // The part of the frame the design area covers, in pixels.
+    Rect getViewportInPixels() const;
+
+    Scheduler& getScheduler() { return m_scheduler; }
+    ActionManager& getActionManager() { return *m_actionManager; }
+    KeypadDispatcher& getKeypadDispatcher() { return m_keypad; }
+
+    // Not owned; null restores the built-in null renderer.
+    void setRenderer(Renderer* renderer);
+    Renderer& getRenderer() { return *m_renderer; }
+
+    // One frame of `dt` seconds.
+    void drawFrame(float dt);
+    // Fixed steps of the animation interval (1/60 s unless changed); nothing runs while the
+    // animation is stopped or after end().
+    void runFrames(int frames);
+    void runFor(float seconds);
+    // Steps until `condition` holds, end() is called or the wall-clock limit passes; returns
+    // whether the condition came true. Meant for waits on real threads (HTTP).
+    bool runUntil(const std::function<bool()>& condition, double wallClockLimitSeconds);
+    // For a window shell: one frame of the real time that passed (capped at 0.25 s, so a stall
+    // does not jump the game ahead); returns false once the loop should end.
+    bool mainLoopStep(double elapsedSeconds);
+
+    uint64_t getTotalFrames() const { return m_totalFrames; }
+    // Sum of the dt of all frames run.
+    double getGameSeconds() const { return m_gameSeconds; }
+
+    // Back to a fresh start (for tests and the end of the program): the scenes exit and are
+    // released; scheduler, actions, keypad and notification observers are cleared; the pool is
+    // drained; sizes, interval and renderer return to their defaults.
+    void reset();
+
+private:
+    struct Fade {
+        RefPtr<Scene> from;
+        RefPtr<Scene> to;
+        float duration = 0.0f;
+        double elapsed = 0.0;
+    };
+
+    Director();
+    void registerActionManager();
+    void advanceFade(float dt);
+    void finishFade();
+    void switchToNextScene();
+    void renderFrame();
+    void updateDesignToFrame();
+    static void exitScene(Scene* scene);
+
+    Scheduler m_scheduler;
+    RefPtr<ActionManager> m_actionManager;
+    KeypadDispatcher m_keypad;
+    NullRenderer m_nullRenderer;
+    Renderer* m_renderer = &m_nullRenderer;
+
+    RefPtr<Scene> m_runningScene;
+    RefPtr<Scene> m_nextScene;
+    float m_nextSceneFade = 0.0f;  // 0: plain replacement
+    Fade m_fade;
+
+    bool m_ended = false;
+    bool m_animating = true;
+    double m_animationInterval = 1.0 / 60.0;
+    Size m_frameSize;
+    Size m_designSize;
+    AffineTransform m_designToFrame;
+    uint64_t m_totalFrames = 0;
+    double m_gameSeconds = 0.0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#include "engine/events/KeypadDispatcher.h"
+
+#include <algorithm>
+
+#include "engine/base/Ref.h"
+#include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+void KeypadDispatcher::addLayer(Layer* layer) {
+    if (std::find(m_layers.begin(), m_layers.end(), layer) == m_layers.end()) {
+        m_layers.push_back(layer);
+    }
+}
+
+void KeypadDispatcher::removeLayer(Layer* layer) { std::erase(m_layers, layer); }
+
+void KeypadDispatcher::queueKey(int keyCode) { m_queue.push_back(keyCode); }
+
+void KeypadDispatcher::dispatchQueuedKeys() {
+    std::vector<int> keys;
+    keys.swap(m_queue);
+    for (const int key : keys) {
+        dispatchKey(key);
+    }
+}
+
+void KeypadDispatcher::dispatchKey(int keyCode) {
+    // During a cross-fade the outgoing scene's layers are still registered; keys belong to the
+    // scene that is coming.
+    const Scene* scene = Director::shared().getRunningScene();
+    if (!scene) {
+        return;
+    }
+    std::vector<RefPtr<Layer>> snapshot;
+    for (Layer* layer : m_layers) {
+        if (layer->getScene() == scene) {
+            snapshot.emplace_back(layer);
+        }
+    }
+    for (const RefPtr<Layer>& layer : snapshot) {
+        // A layer that left the scene during this delivery hears nothing more.
+        if (std::find(m_layers.begin(), m_layers.end(), layer.get()) != m_layers.end()) {
+            layer->keypadPress(keyCode);
+        }
+    }
+}
+
+void KeypadDispatcher::clear() {
+    m_layers.clear();
+    m_queue.clear();
+}
+
+}  // namespace engine
