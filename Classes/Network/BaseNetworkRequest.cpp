@@ -1,0 +1,48 @@
+#include "Network/BaseNetworkRequest.h"
+
+#include "Network/JsonReading.h"
+
+bool BaseNetworkRequest::init(GGHTTPRequestDelegate* delegate, const char* url, int method, float timeout) {
+    m_requestDelegate = delegate;
+    if (!initWithDelegate(this, url, method)) {
+        return false;
+    }
+    setTimeout(timeout);
+    return true;
+}
+
+void BaseNetworkRequest::decode() { decodeAnswer(getResponseString()); }
+
+void BaseNetworkRequest::decode(std::string) {}
+
+void BaseNetworkRequest::decodeAnswer(const std::string& body) {
+    m_success = true;
+    decode(body);
+}
+
+void BaseNetworkRequest::requestFinished(GGHTTPRequest*) {
+    decode();
+    if (m_requestDelegate) {
+        m_requestDelegate->requestFinished(this);
+    }
+}
+
+void BaseNetworkRequest::requestFailed(GGHTTPRequest*) {
+    if (m_requestDelegate) {
+        m_requestDelegate->requestFailed(this);
+    }
+}
+
+void BaseNetworkRequest::requestProgress(GGHTTPRequest*, long done, long total) {
+    if (m_requestDelegate) {
+        m_requestDelegate->requestProgress(this, done, total);
+    }
+}
+
+Json::Value BaseNetworkRequest::acceptedAnswer(std::string_view body) {
+    Json::Value root = json_reading::parse(body);
+    if (!root.isObject() || json_reading::readText(root, "status") != "ok") {
+        return Json::Value();
+    }
+    return root;
+}

@@ -1,0 +1,167 @@
+#include "Network/ClassicSlotsBasicAPI.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "Data/DataCenter.h"
+#include "Network/JsonReading.h"
+#include "Network/RequestSigning.h"
+
+using namespace json_reading;
+
+namespace {
+
+std::vector<int> valuesOfKeys(const Json::Value& value, std::initializer_list<const char*> keys) {
+    std::vector<int> values;
+    for (const char* key : keys) {
+        if (has(value, key)) {
+            values.push_back(readInt(value, key));
+        }
+    }
+    return values;
+}
+
+void applyAccount(const Json::Value& account, DataCenter& data) {
+    data.setCoin(readInt64(account, "credits"));
+    data.m_isLevelUp = readBool(account, "is_level_up");
+    data.m_levelUpBonus = readInt(account, "level_up_bonus");
+    if (has(account, "level")) {
+        data.m_level = readInt(account, "level");
+    }
+    if (has(account, "exp")) {
+        data.m_experience = readInt64(account, "exp");
+    }
+    if (has(account, "level_up_xp")) {
+        data.m_levelMaxXp = readInt64(account, "level_up_xp");
+    }
+}
+
+int indexOfBet(const Json::Value& result, const std::vector<int>& bets) {
+    if (!has(result, "bet")) {
+        return 0;
+    }
+    const auto found = std::find(bets.begin(), bets.end(), readInt(result, "bet"));
+    return found == bets.end() ? 0 : static_cast<int>(found - bets.begin());
+}
+
+SpinData decodeSpin(const Json::Value& spin) {
+    SpinData data;
+    data.win = readInt(spin, "win");
+    data.totalWin = readInt(spin, "total_win");
+    data.extraTotalWin = readInt(spin, "extraTotalWin");
+    data.matrix = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "matrix"));
+    data.wildMatrix = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "wild_matrix"));
+    data.choose = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "choose"));
+    data.special = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "special"));
+    data.scatterMatrix = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "scatter_matrix"));
+    data.scatterChoose = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "scatter_choose"));
+    data.collectionMatrix = ClassicSlotsBasicAPI::getNumberMatrix(member(spin, "collection_matrix"));
+    data.isWinScatter = readBool(spin, "is_win_scatter");
+    data.combinations = ClassicSlotsBasicAPI::getCombinations(member(spin, "combinations"));
+    data.freeCount = readInt(spin, "free_count");
+    data.winFreeCount = readInt(spin, "win_free_count");
+    data.collectionCount = readInt(spin, "collection_count");
+    return data;
+}
+
+void applyUnlocks(const Json::Value& result, DataCenter& data) {
+    data.m_hasUnlockBet = false;
+    data.m_hasUnlockGame = false;
+    if (!has(result, "level_up_unlock")) {
+        return;
+    }
+    const Json::Value& unlock = member(result, "level_up_unlock");
+    if (has(unlock, "unlock_bet")) {
+        data.m_hasUnlockBet = true;
+        data.m_unlockBet = readInt(unlock, "unlock_bet");
+    }
+    if (has(unlock, "unlock_game")) {
+        data.m_hasUnlockGame = true;
+        data.m_unlockGameName = readText(member(unlock, "unlock_game"), "name");
+    }
+}
+
+}  // namespace
+
+std::string ClassicSlotsBasicAPI::spinAddress(const char* game, int bet) {
+    const DataCenter& data = *DataCenter::getInstance();
+    return data.m_classicSlotsApi + "/app/" + game + ".spin?bet=" + std::to_string(bet) +
+           "&uid=" + request_signing::percentEncode(data.m_playerId) +
+           "&token=" + request_signing::percentEncode(data.m_token);
+}
+
+void ClassicSlotsBasicAPI::decode(std::string body) { decode(parse(body)); }
+
+void ClassicSlotsBasicAPI::decode(const Json::Value& answer) {
+    DataCenter& data = *DataCenter::getInstance();
+    const std::string status = readText(answer, "status");
+    if (status != "ok") {
+        if (status == "maintance") {
+            // Still a success: the machine learns of the maintenance from the player state.
+            data.m_maintenance = true;
+            data.m_maintenanceTime = readInt(answer, "maintance_time");
+        } else {
+            m_success = false;
+        }
+        return;
+    }
+    const Json::Value& result = member(answer, "result");
+    const Json::Value& results = member(result, "data");
+    applyAccount(member(result, "account"), data);
+
+    m_betIndex = indexOfBet(result, data.m_bets);
+    data.m_betIndex = m_betIndex;
+
+    std::vector<SpinData> spins;
+    spins.reserve(count(results));
+    for (Json::ArrayIndex i = 0; i < count(results); ++i) {
+        spins.push_back(decodeSpin(results[i]));
+    }
+    m_spins = std::move(spins);
+
+    m_winFree = readBool(result, "win_free");
+    m_winMoreFree = readBool(result, "win_more_free");
+    if (has(result, "win_type")) {
+        m_bigWinTypes = decodeBigWinType(member(result, "win_type"));
+        m_winTypes = decodeWinType(member(result, "win_type"));
+    }
+    if (has(result, "total_win_type")) {
+        m_totalBigWinTypes = decodeBigWinType(member(result, "total_win_type"));
+    }
+    applyUnlocks(result, data);
+}
+
+const Json::Value* ClassicSlotsBasicAPI::respinResults(const Json::Value& answer) const {
+    if (!m_success || readText(answer, "status") != "ok" || m_spins.size() < 2) {
+        return nullptr;
+    }
+    return &member(member(answer, "result"), "data");
+}
+
+std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(const Json::Value& value) {
+    return toIntMatrix(value);
+}
+
+std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const Json::Value& value) {
+    std::vector<Combination> combinations;
+    combinations.reserve(count(value));
+    for (Json::ArrayIndex i = 0; i < count(value); ++i) {
+        const Json::Value& line = value[i];
+        Combination combination;
+        combination.win = readInt(line, "win");
+        combination.element = readInt(line, "element");
+        combination.lineIndex = readInt(line, "lineIndex");
+        combination.winLine = toIntList(member(line, "winLine"));
+        combination.lineChoose = toIntList(member(line, "lineChoose"));
+        combinations.push_back(std::move(combination));
+    }
+    return combinations;
+}
+
+std::vector<int> ClassicSlotsBasicAPI::decodeWinType(const Json::Value& value) {
+    return valuesOfKeys(value, {"TINY_WIN", "SMALL_WIN", "MIDDLE_WIN", "HIGH_WIN"});
+}
+
+std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(const Json::Value& value) {
+    return valuesOfKeys(value, {"BIG_WIN", "SUPER_WIN", "MEGA_WIN"});
+}

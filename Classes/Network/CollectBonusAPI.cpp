@@ -1,0 +1,28 @@
+#include "Network/CollectBonusAPI.h"
+
+#include "Data/CustomUtil.h"
+#include "Data/DataCenter.h"
+#include "Network/BonusClock.h"
+#include "Network/JsonReading.h"
+#include "Network/PlayerAddress.h"
+#include "engine/base/Log.h"
+
+using namespace json_reading;
+
+CollectBonusAPI* CollectBonusAPI::create(GGHTTPRequestDelegate* delegate) {
+    const std::string url = signedPlayerAddress("player/collectbonus");
+    return engine::createAutoreleased<CollectBonusAPI>(delegate, url.c_str(), kMethodGet, kRequestTimeout);
+}
+
+void CollectBonusAPI::decode(std::string body) {
+    const Json::Value root = acceptedAnswer(body);
+    if (root.isNull()) {
+        m_success = false;
+        return;
+    }
+    DataCenter& data = *DataCenter::getInstance();
+    DataCenter::timeOffset = bonus_clock::serverOffset(readInt64(root, "server_time"), CustomUtil::getCurrentTime());
+    // The balance after the bonus, not the amount added.
+    data.setCoin(readInt64(root, "newCredits"));
+    engine::log("collect coin=%lld", data.getCoin());
+}

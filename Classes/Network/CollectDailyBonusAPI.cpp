@@ -1,0 +1,20 @@
+#include "Network/CollectDailyBonusAPI.h"
+
+#include "Data/DataCenter.h"
+#include "Network/JsonReading.h"
+#include "Network/PlayerAddress.h"
+
+CollectDailyBonusAPI* CollectDailyBonusAPI::create(GGHTTPRequestDelegate* delegate) {
+    const std::string url = signedPlayerAddress("player/collectday");
+    return engine::createAutoreleased<CollectDailyBonusAPI>(delegate, url.c_str(), kMethodGet, kRequestTimeout);
+}
+
+void CollectDailyBonusAPI::decode(std::string body) {
+    const Json::Value root = acceptedAnswer(body);
+    if (root.isNull()) {
+        m_success = false;
+        return;
+    }
+    // The balance after the bonus, not the amount added.
+    DataCenter::getInstance()->setCoin(json_reading::readInt64(root, "newCredits"));
+}

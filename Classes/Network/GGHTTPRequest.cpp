@@ -1,0 +1,357 @@
+#include "Network/GGHTTPRequest.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
+
+int GGHTTPRequest::s_id = 0;
+
+namespace {
+
+constexpr long kDefaultTimeoutMilliseconds = 10000;
+// Keeps seconds * 1000 within a long whatever the caller passes.
+constexpr float kLongestTimeoutSeconds = 2147483.0f;
+
+engine::Scheduler& frameScheduler() { return engine::Director::shared().getScheduler(); }
+
+const char* acceptEncodingName(int kind) {
+    switch (kind) {
+        case GGHTTPRequest::kAcceptEncodingGzip:
+            return "gzip";
+        case GGHTTPRequest::kAcceptEncodingDeflate:
+            return "deflate";
+        default:
+            return "identity";
+    }
+}
+
+struct FileClose {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+GGHTTPRequest* GGHTTPRequest::createWithUrl(GGHTTPRequestDelegate* delegate, const char* url, int method) {
+    auto* request = new GGHTTPRequest();
+    if (!request->initWithDelegate(delegate, url, method)) {
+        delete request;
+        return nullptr;
+    }
+    request->autorelease();
+    return request;
+}
+
+GGHTTPRequest::~GGHTTPRequest() { cleanup(); }
+
+bool GGHTTPRequest::initWithDelegate(GGHTTPRequestDelegate* delegate, const char* url, int method) {
+    m_delegate.store(delegate, std::memory_order_relaxed);
+    return initWithUrl(url, method);
+}
+
+bool GGHTTPRequest::initWithUrl(const char* url, int method) {
+    ENGINE_ASSERT(url, "CCHTTPRequest::initWithUrl() - invalid url");
+    if (!url) {
+        return false;
+    }
+    m_url = url;
+    m_isDownload = false;
+    m_downloadLength = 0;
+
+    initCurlOnce();
+    m_curl.reset(curl_easy_init());
+    CURL* const curl = m_curl.get();
+    curl_easy_setopt(curl, CURLOPT_URL, url);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "libcurl");
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kDefaultTimeoutMilliseconds);
+    // The transfer runs on a worker thread, where signals cannot interrupt it safely.
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    m_timeoutMilliseconds = kDefaultTimeoutMilliseconds;
+    if (method == kMethodPost) {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_COPYPOSTFIELDS, "");
+    }
+    ++s_id;
+    return true;
+}
+
+bool GGHTTPRequest::isTransferRunning() const {
+    const int state = getState();
+    return state == kStateInProgress || state == kStateCancelled;
+}
+
+bool GGHTTPRequest::acceptSetting(const char* notIdleMessage) const {
+    ENGINE_ASSERT(getState() == kStateIdle, notIdleMessage);
+    return !isTransferRunning();
+}
+
+bool GGHTTPRequest::acceptReading(const char* notCompletedMessage) const {
+    ENGINE_ASSERT(getState() == kStateCompleted, notCompletedMessage);
+    return !isTransferRunning();
+}
+
+void GGHTTPRequest::setRequestUrl(const char* url) {
+    if (!url || !acceptSetting("CCHTTPRequest::setRequestUrl() - request not idle")) {
+        return;
+    }
+    m_url = url;
+    if (m_curl) {
+        curl_easy_setopt(m_curl.get(), CURLOPT_URL, url);
+    }
+}
+
+void GGHTTPRequest::setTimeout(float seconds) {
+    if (!acceptSetting("CCHTTPRequest::setTimeout() - request not idle")) {
+        return;
+    }
+    const float bounded = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, kLongestTimeoutSeconds);
+    m_timeoutMilliseconds = static_cast<long>(bounded) * 1000L;
+    if (m_curl) {
+        curl_easy_setopt(m_curl.get(), CURLOPT_TIMEOUT_MS, m_timeoutMilliseconds);
+    }
+}
+
+void GGHTTPRequest::setAcceptEncoding(int kind) {
+    if (!acceptSetting("CCHTTPRequest::setAcceptEncoding() - request not idle") || !m_curl) {
+        return;
+    }
+    curl_easy_setopt(m_curl.get(), CURLOPT_ACCEPT_ENCODING, acceptEncodingName(kind));
+}
+
+void GGHTTPRequest::addRequestHeader(const char* line) {
+    if (!acceptSetting("CCHTTPRequest::addRequestHeader() - request not idle")) {
+        return;
+    }
+    ENGINE_ASSERT(line, "CCHTTPRequest::addRequestHeader() - invalid header");
+    if (line) {
+        m_headers.emplace_back(line);
+    }
+}
+
+void GGHTTPRequest::addPOSTValue(const char* key, const char* value) {
+    if (!acceptSetting("CCHTTPRequest::addPOSTValue() - request not idle")) {
+        return;
+    }
+    ENGINE_ASSERT(key, "CCHTTPRequest::addPOSTValue() - invalid key");
+    if (key) {
+        m_postFields[key] = value ? value : "";
+    }
+}
+
+void GGHTTPRequest::setPOSTData(const char* text) {
+    if (!acceptSetting("CCHTTPRequest::setPOSTData() - request not idle")) {
+        return;
+    }
+    ENGINE_ASSERT(text, "CCHTTPRequest::setPOSTData() - invalid post data");
+    if (!text || !m_curl) {
+        return;
+    }
+    m_postFields.clear();
+    curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(m_curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(text)));
+    curl_easy_setopt(m_curl.get(), CURLOPT_COPYPOSTFIELDS, text);
+}
+
+void GGHTTPRequest::setIsDownload(bool isDownload) {
+    if (!acceptSetting("CCHTTPRequest::setIsDownload() - request not idle")) {
+        return;
+    }
+    m_isDownload = isDownload;
+    if (isDownload) {
+        measureDownloadLength();
+    }
+}
+
+void GGHTTPRequest::measureDownloadLength() {
+    const CurlEasyHandle probe(curl_easy_init());
+    CURL* const curl = probe.get();
+    curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // Blocks the caller, so a silent server must not hold it longer than the transfer would.
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, m_timeoutMilliseconds);
+    const CURLcode result = curl_easy_perform(curl);
+    curl_off_t length = -1;
+    if (result == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    }
+    const curl_off_t measured = result == CURLE_OK ? length : static_cast<curl_off_t>(result);
+    m_downloadLength = static_cast<int32_t>(std::clamp<curl_off_t>(measured, INT32_MIN, INT32_MAX));
+}
+
+bool GGHTTPRequest::start() {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::start() - request not idle");
+    if (getState() != kStateIdle) {
+        return false;
+    }
+    // Given back in update() once the callback has returned.
+    retain();
+    m_state.store(kStateInProgress, std::memory_order_relaxed);
+
+    CURL* const curl = m_curl.get();
+    curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &GGHTTPRequest::writeBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &GGHTTPRequest::writeHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &GGHTTPRequest::onTransferProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, this);
+    // Lets a cancelled transfer stop early instead of running to its end or time-out.
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+
+    try {
+        std::thread([this] { onRequest(); }).detach();
+    } catch (const std::system_error& error) {
+        m_curl.reset();
+        m_errorCode = CURLE_FAILED_INIT;
+        m_errorMessage = error.what();
+        m_state.store(kStateFailed, std::memory_order_release);
+    }
+    frameScheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); });
+    return true;
+}
+
+void GGHTTPRequest::setFormBody() {
+    std::string body;
+    for (const auto& [key, value] : m_postFields) {
+        char* const escapedKey = curl_easy_escape(m_curl.get(), key.data(), static_cast<int>(key.size()));
+        char* const escapedValue = curl_easy_escape(m_curl.get(), value.data(), static_cast<int>(value.size()));
+        if (escapedKey && escapedValue) {
+            body.append(escapedKey).append("=").append(escapedValue).append("&");
+        }
+        curl_free(escapedKey);
+        curl_free(escapedValue);
+    }
+    curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(m_curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
+    curl_easy_setopt(m_curl.get(), CURLOPT_COPYPOSTFIELDS, body.c_str());
+}
+
+void GGHTTPRequest::onRequest() {
+    CURLcode result = CURLE_OK;
+    {
+        if (!m_postFields.empty()) {
+            setFormBody();
+        }
+        const CurlHeaderList headers = makeHeaderList(m_headers);
+        curl_easy_setopt(m_curl.get(), CURLOPT_HTTPHEADER, headers.get());
+        result = curl_easy_perform(m_curl.get());
+        long responseCode = 0;
+        curl_easy_getinfo(m_curl.get(), CURLINFO_RESPONSE_CODE, &responseCode);
+        m_responseCode = static_cast<int32_t>(responseCode);
+        // The handle goes before the header list it points to.
+        m_curl.reset();
+    }
+    m_errorCode = result;
+    m_errorMessage = result == CURLE_OK ? "" : curl_easy_strerror(result);
+    // The last touch of this object by the thread: after it, update() may release the request.
+    m_state.store(result == CURLE_OK ? kStateCompleted : kStateFailed, std::memory_order_release);
+}
+
+bool GGHTTPRequest::appendBody(const char* data, std::size_t length) {
+    const std::size_t needed = m_responseDataLength + length + 1;
+    if (needed > m_responseBufferSize) {
+        const std::size_t capacity = (needed + kBufferGrowth - 1) / kBufferGrowth * kBufferGrowth;
+        char* const grown = static_cast<char*>(std::realloc(m_responseBuffer.get(), capacity));
+        if (!grown) {
+            return false;
+        }
+        m_responseBuffer.release();
+        m_responseBuffer.reset(grown);
+        m_responseBufferSize = capacity;
+    }
+    GGHTTPRequestDelegate* const delegate = m_delegate.load(std::memory_order_acquire);
+    if (m_isDownload && delegate && m_responseDataLength > 0 && m_downloadLength > 0 &&
+        m_responseDataLength <= static_cast<std::size_t>(m_downloadLength)) {
+        delegate->requestProgress(this, static_cast<long>(m_responseDataLength), m_downloadLength);
+    }
+    std::memcpy(m_responseBuffer.get() + m_responseDataLength, data, length);
+    m_responseDataLength += length;
+    m_responseBuffer.get()[m_responseDataLength] = '\0';
+    return true;
+}
+
+std::size_t GGHTTPRequest::writeBody(char* data, std::size_t size, std::size_t count, void* request) {
+    const std::size_t length = size * count;
+    return static_cast<GGHTTPRequest*>(request)->appendBody(data, length) ? length : 0;
+}
+
+std::size_t GGHTTPRequest::writeHeader(char* data, std::size_t size, std::size_t count, void* request) {
+    const std::size_t length = size * count;
+    static_cast<GGHTTPRequest*>(request)->m_responseHeaders.emplace_back(data, length);
+    return length;
+}
+
+int GGHTTPRequest::onTransferProgress(void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<GGHTTPRequest*>(request)->getState() == kStateCancelled ? 1 : 0;
+}
+
+void GGHTTPRequest::update(float) {
+    const int state = getState();
+    if (state == kStateInProgress || state == kStateCancelled) {
+        return;
+    }
+    frameScheduler().unscheduleUpdate(this);
+    if (GGHTTPRequestDelegate* const delegate = m_delegate.load(std::memory_order_relaxed)) {
+        if (state == kStateCompleted) {
+            delegate->requestFinished(this);
+        } else {
+            delegate->requestFailed(this);
+        }
+    }
+    release();
+}
+
+void GGHTTPRequest::cancel() {
+    m_delegate.store(nullptr, std::memory_order_release);
+    int32_t expected = kStateInProgress;
+    m_state.compare_exchange_strong(expected, kStateCancelled, std::memory_order_acq_rel);
+}
+
+std::string GGHTTPRequest::getResponseString() const {
+    if (!acceptReading("CCHTTPRequest::getResponseString() - request not completed") || !m_responseBuffer) {
+        return {};
+    }
+    return std::string(m_responseBuffer.get(), m_responseDataLength);
+}
+
+std::vector<unsigned char> GGHTTPRequest::getResponseData() const {
+    if (!acceptReading("CCHTTPRequest::getResponseData() - request not completed") || !m_responseBuffer) {
+        return {};
+    }
+    const auto* const bytes = reinterpret_cast<const unsigned char*>(m_responseBuffer.get());
+    return std::vector<unsigned char>(bytes, bytes + m_responseDataLength);
+}
+
+std::vector<std::string> GGHTTPRequest::getResponseHeaders() const {
+    if (!acceptReading("CCHTTPRequest::getResponseHeaders() - request not completed")) {
+        return {};
+    }
+    return m_responseHeaders;
+}
+
+std::size_t GGHTTPRequest::saveResponseData(const char* path) const {
+    if (!acceptReading("CCHTTPRequest::saveResponseData() - request not completed") || !path) {
+        return 0;
+    }
+    const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "wb"));
+    ENGINE_ASSERT(file, "CCHTTPRequest::saveResponseData() - open file failure");
+    if (!file || m_responseDataLength == 0) {
+        return 0;
+    }
+    return std::fwrite(m_responseBuffer.get(), 1, m_responseDataLength, file.get());
+}
+
+void GGHTTPRequest::cleanup() {
+    m_state.store(kStateCleared, std::memory_order_relaxed);
+    m_responseBuffer.reset();
+    m_responseBufferSize = 0;
+    m_responseDataLength = 0;
+    m_curl.reset();
+}

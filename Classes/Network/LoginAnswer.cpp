@@ -1,0 +1,165 @@
+#include "Network/LoginAnswer.h"
+
+#include "Data/CustomUtil.h"
+#include "Data/DataCenter.h"
+#include "Network/JsonReading.h"
+#include "Platform/PlatformAPI.h"
+#include "engine/base/Log.h"
+
+using namespace json_reading;
+
+namespace {
+
+// Interstitials every this many spins when "config" gives no integer for it.
+constexpr int kDefaultApplovinInterval = 30;
+
+bool isKnownMachine(int slotId) { return slotId >= 101 && slotId <= 120 && slotId != 106 && slotId != 107; }
+
+int drawPercent() { return static_cast<int>(CustomUtil::randNum() % 100); }
+
+void applyIdentityAndProgress(const Json::Value& root, DataCenter& data) {
+    data.m_playerId = readText(root, "playerId");
+    data.setCoin(readInt64(root, "credits"));
+    data.setGem(readInt64(root, "gems"));
+    data.m_level = readInt(root, "level");
+    data.m_experience = readInt64(root, "experience");
+    data.m_levelMaxXp = readInt64(root, "level_max_xp");
+    data.m_totalLifetimeSpins = readInt(root, "total_lifetime_spins");
+    data.m_name = readText(root, "name");
+    data.m_avatar = readText(root, "avatar");
+    data.m_avatarViewSrv = readText(root, "avatar_view_srv");
+    data.m_avatarUploadSrv = readText(root, "avatar_upload_srv");
+    data.m_token = readText(root, "token");
+    data.m_like = readInt(root, "like");
+    data.m_tickets = readInt(root, "tickets");
+    data.m_inviteCode = readText(root, "invite_code");
+    data.m_inviteVerified = readInt(root, "invite_verified") == 1;
+    data.m_isLevelUp = false;
+}
+
+void applyServices(const Json::Value& root, DataCenter& data) {
+    if (has(root, "app")) {
+        const Json::Value& app = member(root, "app");
+        data.m_versionAvailable = readInt(app, "version_available");
+        data.m_versionMustLast = readInt(app, "version_must_last");
+        if (has(app, "update_url")) {
+            data.m_updateUrl = readText(app, "update_url");
+        }
+    }
+    if (has(root, "tour_api")) {
+        data.m_tourApi = readText(root, "tour_api");
+    }
+    if (has(root, "classic_slots_api")) {
+        data.m_classicSlotsApi = readText(root, "classic_slots_api");
+    }
+}
+
+void applyDailyBonus(const Json::Value& root, DataCenter& data) {
+    data.m_dailyBonus = readInt(root, "daily_bonus");
+    if (data.m_dailyBonus != 1) {
+        return;
+    }
+    data.m_dayLevel = readInt(root, "day_level");
+    data.m_dayNextBonusCnt = readInt(root, "day_next_bonus_cnt");
+    data.m_dayBonus = toIntList(member(root, "day_bonus"));
+    data.m_dayMissBonus = toIntList(member(root, "day_miss_bonus"));
+}
+
+void applyAdvertisingHint(const Json::Value& root) {
+    if (!has(root, "applovin_rate")) {
+        PlatformAPI::adApplovin();
+        return;
+    }
+    if (drawPercent() + 1 <= readInt(root, "applovin_rate")) {
+        PlatformAPI::adApplovin();
+    }
+}
+
+void applyConfig(const Json::Value& root, DataCenter& data) {
+    if (!has(root, "config")) {
+        return;
+    }
+    const Json::Value& config = member(root, "config");
+    const Json::Value& interval = member(config, "applovin_interval");
+    data.m_applovinInterval = interval.isInt() ? interval.asInt() : kDefaultApplovinInterval;
+    if (member(config, "show_tapjoy").isInt()) {
+        data.m_showTapjoy = member(config, "show_tapjoy").asInt() == 1;
+    }
+    data.m_inviteBonus = readInt(config, "invite_bonus");
+}
+
+void applyFreeOffers(const Json::Value& root, DataCenter& data) {
+    if (has(root, "frees")) {
+        const Json::Value& frees = member(root, "frees");
+        data.m_frees.clear();
+        for (Json::ArrayIndex i = 0; i < count(frees); ++i) {
+            const Json::Value& item = frees[i];
+            EarnFreeInfo info;
+            info.id = readText(item, "id");
+            info.rate = readInt(item, "rate");
+            info.click = readInt(item, "click");
+            info.active = readInt(item, "active");
+            info.showOfferWall = readBool(item, "show_offer_wall");
+            data.m_frees.push_back(std::move(info));
+        }
+    }
+    for (const EarnFreeInfo& info : data.m_frees) {
+        const bool drawn = drawPercent() + 1 < info.rate;
+        if (info.id == "TAPJOY") {
+            data.m_tapjoyClick = info.click;
+            data.m_tapjoyActive = info.active;
+            if (drawn) {
+                PlatformAPI::initTapjoy();
+            }
+        } else if (info.id == "SSA") {
+            if (drawn) {
+                engine::log("todo");
+            }
+        } else if (info.id == "FYBER") {
+            if (drawn) {
+                PlatformAPI::initFyber();
+            }
+        } else if (info.id == "PAPAYA") {
+            if (drawn) {
+                PlatformAPI::initAppflood();
+            }
+        }
+    }
+}
+
+void applySlotsOrder(const Json::Value& root, LoginKind kind, DataCenter& data) {
+    if (!has(root, "slots_order")) {
+        return;
+    }
+    const Json::Value& order = member(root, "slots_order");
+    data.m_slotsOrder.clear();
+    for (Json::ArrayIndex i = 0; i < count(order); ++i) {
+        SlotsInfo info;
+        info.slotId = readInt(order[i], "slot_id");
+        info.flag = readText(order[i], "flag");
+        // A guest build knows only its own machines; an unknown id would have no screen.
+        if (kind == LoginKind::Facebook || isKnownMachine(info.slotId)) {
+            data.m_slotsOrder.push_back(std::move(info));
+        }
+    }
+}
+
+}  // namespace
+
+bool applyLoginAnswer(std::string_view body, LoginKind kind) {
+    const Json::Value root = parse(body);
+    if (!root.isObject() || readText(root, "status") != "ok") {
+        return false;
+    }
+    DataCenter& data = *DataCenter::getInstance();
+    applyIdentityAndProgress(root, data);
+    applyServices(root, data);
+    applyDailyBonus(root, data);
+    applyAdvertisingHint(root);
+    applyConfig(root, data);
+    if (kind == LoginKind::Facebook) {
+        applyFreeOffers(root, data);
+    }
+    applySlotsOrder(root, kind, data);
+    return true;
+}

@@ -1,0 +1,39 @@
+#include "Network/PurchaseCredit.h"
+
+#include "Data/DataCenter.h"
+#include "Network/JsonReading.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/events/NotificationCenter.h"
+
+namespace {
+
+// Until the engine has a message box, the message reaches the log.
+void showMessageBox(const char* text, const char* title) { engine::log("message box [%s] %s", title, text); }
+
+}  // namespace
+
+std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
+    const Json::Value root = json_reading::parse(text);
+    if (!root.isObject()) {
+        engine::log("purchase credit is not a JSON object, nothing credited");
+        return std::nullopt;
+    }
+    PurchaseCredit credit;
+    credit.coins = json_reading::readInt64(root, "newCredits");
+    credit.gems = json_reading::readInt64(root, "newGems");
+    credit.tickets = json_reading::readInt(root, "newTickets");
+    return credit;
+}
+
+void applyPurchaseCredit(const PurchaseCredit& credit) {
+    DataCenter& data = *DataCenter::getInstance();
+    data.setCoin(credit.coins);
+    data.setGem(credit.gems);
+    data.m_tickets = credit.tickets;
+    showMessageBox("Thank you for your payment", "Purchase");
+    engine::NotificationCenter::shared().postNotification("PAYMENT");
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    store.setBool(DataCenter::kPayUserKey, true);
+    store.flush();
+}

@@ -1,0 +1,19 @@
+// The balances a confirmed purchase leaves, as the platform shell reports them in a JSON text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+struct PurchaseCredit {
+    int64_t coins = 0;
+    int64_t gems = 0;
+    int tickets = 0;
+};
+
+// Empty when the text is not a JSON object; missing members read as 0.
+std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text);
+
+// Replaces the balances (they are those after the purchase), thanks the player, posts
+// "PAYMENT" and marks the device's player as a paying one, which stops interstitials.
+void applyPurchaseCredit(const PurchaseCredit& credit);
