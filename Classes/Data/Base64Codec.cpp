@@ -2,16 +2,20 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
 namespace {
 
+// OpenSSL takes int lengths; long texts go through in pieces of whole groups.
+constexpr std::size_t kGroupsPerPiece = 1 << 16;
+
 bool isAlphabet(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-// Appends the bytes of whole four-character groups; EVP_DecodeBlock wants groups of four.
+// Appends the bytes of whole four-character groups, at most `keptBytes` of them.
 void decodeGroups(const char* text, std::size_t length, std::size_t keptBytes, std::string& out) {
     std::vector<unsigned char> bytes(length / 4 * 3 + 1);
     const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text), static_cast<int>(length));
@@ -23,24 +27,30 @@ void decodeGroups(const char* text, std::size_t length, std::size_t keptBytes, s
 }  // namespace
 
 std::string voskSaveData(const unsigned char* data, unsigned length) {
-    if (!data || length == 0) {
-        return {};
+    std::string text;
+    if (!data) {
+        return text;
     }
-    std::vector<unsigned char> text((length + 2) / 3 * 4 + 1);
-    const int written = EVP_EncodeBlock(text.data(), data, static_cast<int>(length));
-    return std::string(reinterpret_cast<const char*>(text.data()), static_cast<std::size_t>(written));
+    text.reserve((static_cast<std::size_t>(length) + 2) / 3 * 4);
+    std::vector<unsigned char> piece(kGroupsPerPiece * 4 + 1);
+    for (std::size_t offset = 0; offset < length;) {
+        const std::size_t count = std::min<std::size_t>(length - offset, kGroupsPerPiece * 3);
+        const int written = EVP_EncodeBlock(piece.data(), data + offset, static_cast<int>(count));
+        text.append(reinterpret_cast<const char*>(piece.data()), static_cast<std::size_t>(written));
+        offset += count;
+    }
+    return text;
 }
 
 std::string voskParseData(const std::string& text) {
-    std::size_t usable = 0;
-    while (usable < text.size() && isAlphabet(text[usable])) {
-        ++usable;
-    }
+    const std::size_t usable = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isAlphabet) - text.begin());
     const std::size_t wholeGroups = usable / 4 * 4;
     std::string bytes;
     bytes.reserve(usable / 4 * 3 + 2);
-    if (wholeGroups > 0) {
-        decodeGroups(text.data(), wholeGroups, wholeGroups / 4 * 3, bytes);
+    for (std::size_t offset = 0; offset < wholeGroups;) {
+        const std::size_t count = std::min(wholeGroups - offset, kGroupsPerPiece * 4);
+        decodeGroups(text.data() + offset, count, count / 4 * 3, bytes);
+        offset += count;
     }
     const std::size_t rest = usable - wholeGroups;
     if (rest >= 2) {

@@ -1,5 +1,8 @@
 #include "Data/DataCenter.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 
@@ -57,7 +60,13 @@ void DataCenter::setFacebookUser(bool facebookUser) {
 
 int DataCenter::addSpinTime() {
     engine::SettingsStore& store = engine::SettingsStore::shared();
-    const int count = static_cast<int>(store.getInteger(kSpinCountKey, 0)) + 1;
+    const int64_t stored = store.getInteger(kSpinCountKey, 0);
+    // A count the store cannot have reached honestly starts over rather than overflowing.
+    const bool inRange = stored >= 0 && stored < INT_MAX;
+    if (!inRange) {
+        engine::log("spin_count %lld is out of range, counting from 0", static_cast<long long>(stored));
+    }
+    const int count = inRange ? static_cast<int>(stored) + 1 : 1;
     store.setInteger(kSpinCountKey, count);
     store.flush();
     return count;

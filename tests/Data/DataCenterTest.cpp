@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include "Data/BuildConstants.h"
@@ -79,6 +81,15 @@ TEST_F(DataCenterTest, SpinCountStartsAtOneAndSurvivesARestart) {
     EXPECT_EQ(state.addSpinTime(), 2);
     m_store.reopen();
     EXPECT_EQ(DataCenter().addSpinTime(), 3);
+}
+
+TEST_F(DataCenterTest, ASpinCountOutOfRangeStartsOver) {
+    for (const int64_t stored : {int64_t{-4}, int64_t{INT_MAX}, int64_t{1} << 40}) {
+        engine::SettingsStore::shared().setInteger(DataCenter::kSpinCountKey, stored);
+        EXPECT_EQ(DataCenter().addSpinTime(), 1) << stored;
+    }
+    engine::SettingsStore::shared().setInteger(DataCenter::kSpinCountKey, INT_MAX - 1);
+    EXPECT_EQ(DataCenter().addSpinTime(), INT_MAX);
 }
 
 TEST_F(DataCenterTest, InterstitialsFollowTheIntervalOnTheDeviceWideCount) {
