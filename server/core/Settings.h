@@ -1,0 +1,56 @@
+// What the server is told at start: a JSON file, then LANTERNA_<KEY> environment variables,
+// then --key value flags, each overriding the one before.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct Settings {
+    std::string bind = "127.0.0.1";
+    int port = 8377;  // 0 picks a free port
+    std::string dataDir = "server-data";
+    std::string publicUrl;  // account base URL handed to clients; empty: http://bind:port/
+    int threads = 16;       // HTTP worker threads, each with its own database connection
+
+    // Shared with the client's build settings; never logged.
+    std::string signSecret = "lanterna-dev-signing-secret-0032";
+    std::string storeKey = "lanterna-dev-store-key";
+
+    int64_t startCredits = 50000;
+    int64_t startGems = 10;
+    int64_t bonusInterval = 600;  // seconds between timed bonuses
+    int64_t bonusCredits = 1000;
+
+    int64_t tourLength = 900;   // seconds a tournament runs
+    int64_t tourFrozen = 60;    // seconds of pause before the next one
+    int64_t tourPool = 100000;  // prize pool before the share of the bets
+
+    int versionAvailable = 376;
+    int versionMustLast = 300;
+    std::string updateUrl = "market://details?id=com.vellumarc.lanterna";
+
+    bool maintenance = false;
+    int maintenanceTime = 0;  // seconds until the service is back, told to clients
+
+    int bots = 6;
+    int botIntervalMs = 1500;  // pause between two bot spins
+    int feedInterval = 10;     // seconds clients wait between two last-win polls
+    int applovinInterval = 30;
+};
+
+struct SettingsResult {
+    std::optional<Settings> settings;
+    std::string error;  // why there are none
+};
+
+// `arguments` are the command-line words after the program name (and after a sub-command).
+SettingsResult loadSettings(const std::vector<std::string>& arguments);
+
+// The names and values of the settings that may be shown; secrets are left out.
+std::string describeSettings(const Settings& settings);
+
+}  // namespace server

@@ -1,0 +1,22 @@
+// What every service of the game works with.
+#pragma once
+
+#include <string>
+
+#include "core/Clock.h"
+#include "core/Settings.h"
+#include "storage/Storage.h"
+
+namespace server {
+
+struct GameContext {
+    const Settings& settings;
+    Storage& storage;
+    Clock clock;
+    std::string gameUrl;  // the game-play service's address, handed out at log-in
+
+    int64_t nowMilliseconds() const { return clock(); }
+    int64_t nowSeconds() const { return clock() / 1000; }
+};
+
+}  // namespace server

@@ -1,0 +1,194 @@
+#include "game/Tournament.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "game/Accounts.h"
+
+namespace server {
+namespace {
+
+constexpr int kRangeSize = 5;
+
+std::optional<Tour> latestTour(Connection& connection) {
+    auto query = connection.prepare(
+        "SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1");
+    if (!query->step()) {
+        return std::nullopt;
+    }
+    return Tour{query->integer(0), query->integer(1), query->integer(2),
+                query->integer(3), query->integer(4), query->integer(5) != 0};
+}
+
+Tour openTour(Connection& connection, const Settings& settings, int64_t id, int64_t startAt) {
+    const Tour tour{id, startAt, startAt + settings.tourLength, startAt + settings.tourLength + settings.tourFrozen,
+                    settings.tourPool, false};
+    auto insert = connection.prepare(
+        "INSERT INTO tours(id, start_at, end_at, frozen_end_at, pool_base) VALUES(?, ?, ?, ?, ?)");
+    insert->bindAll(tour.id, tour.startAt, tour.endAt, tour.frozenEndAt, tour.poolBase);
+    insert->run();
+    return tour;
+}
+
+int64_t prizePool(Connection& connection, const Tour& tour) {
+    auto query = connection.prepare("SELECT COALESCE(SUM(bets), 0) FROM tour_entries WHERE tour_id = ?");
+    query->bindAll(tour.id);
+    query->step();
+    return tour.poolBase + query->integer(0) / kPoolShareDivisor;
+}
+
+struct Standing {
+    int64_t playerId;
+    int64_t win;
+    int64_t bonus;
+};
+
+std::vector<Standing> standings(Connection& connection, int64_t tourId, int64_t offset, int64_t count) {
+    auto query = connection.prepare(
+        "SELECT player_id, win, bonus FROM tour_entries WHERE tour_id = ? ORDER BY win DESC, player_id LIMIT ? "
+        "OFFSET ?");
+    query->bindAll(tourId, count, offset);
+    std::vector<Standing> rows;
+    while (query->step()) {
+        rows.push_back({query->integer(0), query->integer(1), query->integer(2)});
+    }
+    return rows;
+}
+
+void settleTour(Connection& connection, const Tour& tour) {
+    const int64_t pool = prizePool(connection, tour);
+    const std::vector<Standing> leaders = standings(connection, tour.id, 0, 3);
+    for (size_t place = 0; place < leaders.size(); ++place) {
+        const int64_t prize = pool * kPrizeShares[place] / 100;
+        {
+            auto entry = connection.prepare("UPDATE tour_entries SET bonus = ? WHERE tour_id = ? AND player_id = ?");
+            entry->bindAll(prize, tour.id, leaders[place].playerId);
+            entry->run();
+        }
+        auto account = connection.prepare("UPDATE accounts SET credits = credits + ? WHERE id = ?");
+        account->bindAll(prize, leaders[place].playerId);
+        account->run();
+    }
+    auto mark = connection.prepare("UPDATE tours SET settled = 1 WHERE id = ?");
+    mark->bindAll(tour.id);
+    mark->run();
+}
+
+int64_t countPlayers(Connection& connection, int64_t tourId) {
+    auto query = connection.prepare("SELECT COUNT(*) FROM tour_entries WHERE tour_id = ?");
+    query->bindAll(tourId);
+    query->step();
+    return query->integer(0);
+}
+
+// 1-based place of the player, or nothing when the player has not played this tour.
+std::optional<int64_t> placeOf(Connection& connection, int64_t tourId, int64_t playerId) {
+    int64_t win = 0;
+    {
+        auto mine = connection.prepare("SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = ?");
+        mine->bindAll(tourId, playerId);
+        if (!mine->step()) {
+            return std::nullopt;
+        }
+        win = mine->integer(0);
+    }
+    auto ahead = connection.prepare(
+        "SELECT COUNT(*) FROM tour_entries WHERE tour_id = ? AND (win > ? OR (win = ? AND player_id < ?))");
+    ahead->bindAll(tourId, win, win, playerId);
+    ahead->step();
+    return ahead->integer(0) + 1;
+}
+
+Json::Value entryJson(Connection& connection, const Standing& standing) {
+    Json::Value entry(Json::objectValue);
+    entry["uid"] = std::to_string(standing.playerId);
+    entry["win"] = Json::Int64(standing.win);
+    entry["bonus"] = Json::Int64(standing.bonus);
+    if (const auto account = loadAccount(connection, standing.playerId)) {
+        entry["player_info"] = participantInfo(*account);
+    }
+    return entry;
+}
+
+}  // namespace
+
+Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds) {
+    std::optional<Tour> tour = latestTour(connection);
+    if (!tour) {
+        return openTour(connection, settings, 1, nowSeconds);
+    }
+    if (!tour->settled && nowSeconds >= tour->endAt) {
+        settleTour(connection, *tour);
+        tour->settled = true;
+    }
+    if (nowSeconds >= tour->frozenEndAt) {
+        return openTour(connection, settings, tour->id + 1, nowSeconds);
+    }
+    return *tour;
+}
+
+int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
+                             int64_t bet, int64_t win) {
+    if (!tour.isRunning(nowSeconds)) {
+        return 0;
+    }
+    auto upsert = connection.prepare(
+        "INSERT INTO tour_entries(tour_id, player_id, win, bets) VALUES(?, ?, ?, ?) "
+        "ON CONFLICT(tour_id, player_id) DO UPDATE SET win = win + excluded.win, bets = bets + excluded.bets "
+        "RETURNING win");
+    upsert->bindAll(tour.id, playerId, win, bet);
+    const int64_t total = upsert->step() ? upsert->integer(0) : 0;
+    while (upsert->step()) {
+    }
+    return total;
+}
+
+Answer rankInfo(const GameContext& context, int64_t playerId) {
+    WriteTransaction transaction(context.storage);
+    Connection& connection = transaction.connection();
+    if (!loadAccount(connection, playerId)) {
+        return refused(404, "unknown_player");
+    }
+    const int64_t now = context.nowSeconds();
+    const Tour tour = rollTournament(connection, context.settings, now);
+    const bool running = tour.isRunning(now);
+    const int64_t pool = prizePool(connection, tour);
+    const int64_t players = countPlayers(connection, tour.id);
+
+    Json::Value body(Json::objectValue);
+    Json::Value top(Json::arrayValue);
+    const std::vector<Standing> leaders = standings(connection, tour.id, 0, 3);
+    for (size_t place = 0; place < leaders.size(); ++place) {
+        Standing leader = leaders[place];
+        // While the tour runs, the leaders see what they would win now.
+        if (running) {
+            leader.bonus = pool * kPrizeShares[place] / 100;
+        }
+        top.append(entryJson(connection, leader));
+    }
+    body["top_ranks"] = top;
+
+    const std::optional<int64_t> place = placeOf(connection, tour.id, playerId);
+    const int64_t lastStart = std::max<int64_t>(0, players - kRangeSize);
+    const int64_t offset = place ? std::clamp<int64_t>(*place - 1 - kRangeSize / 2, 0, lastStart) : lastStart;
+    Json::Value range(Json::arrayValue);
+    int64_t rank = offset;
+    for (const Standing& standing : standings(connection, tour.id, offset, kRangeSize)) {
+        Json::Value entry = entryJson(connection, standing);
+        entry["rank"] = Json::Int64(++rank);
+        range.append(entry);
+    }
+    body["player_range"] = range;
+
+    body["jackpot"] = Json::Int64(pool);
+    body["end_time"] = Json::Int64(tour.endAt);
+    body["frozen_end_time"] = Json::Int64(tour.frozenEndAt);
+    body["current_time"] = Json::Int64(now);
+    body["total_players"] = Json::Int64(players);
+    body["match_status"] = running ? "MATCHING" : "FROZEN";
+    body["current_tour_id"] = Json::Int64(tour.id);
+    transaction.commit();
+    return accepted(std::move(body));
+}
+
+}  // namespace server

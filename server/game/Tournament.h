@@ -1,0 +1,43 @@
+// The rolling tournament: a tour runs for tour_length seconds, ranked by what its players win,
+// then stays frozen for tour_frozen seconds while its top three are paid; then the next begins.
+#pragma once
+
+#include <cstdint>
+
+#include "core/Settings.h"
+#include "game/Answer.h"
+#include "game/GameContext.h"
+#include "storage/Sqlite.h"
+
+namespace server {
+
+struct Tour {
+    int64_t id = 0;
+    int64_t startAt = 0;  // server seconds
+    int64_t endAt = 0;
+    int64_t frozenEndAt = 0;
+    int64_t poolBase = 0;
+    bool settled = false;
+
+    bool isRunning(int64_t nowSeconds) const { return nowSeconds < endAt; }
+};
+
+// Shares of the prize pool for places 1, 2 and 3, in percent.
+inline constexpr int64_t kPrizeShares[3] = {50, 30, 20};
+// Each bet adds this fraction of itself to the prize pool.
+inline constexpr int64_t kPoolShareDivisor = 50;
+
+// Brings the tournament up to `nowSeconds`: pays the top three of a tour whose run is over and
+// opens the next tour once its pause is over. Returns the current tour. Call inside a write
+// transaction.
+Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds);
+
+// Counts a spin of a running tour towards the player's standing; returns the player's
+// tournament win so far (0 when the tour is not running).
+int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
+                             int64_t bet, int64_t win);
+
+// The standings as the client shows them: leaders, the five around the player, pool, clock.
+Answer rankInfo(const GameContext& context, int64_t playerId);
+
+}  // namespace server

@@ -1,0 +1,21 @@
+// The ticker of big wins that every client polls.
+#pragma once
+
+#include <cstdint>
+
+#include "game/Answer.h"
+#include "game/GameContext.h"
+#include "storage/Sqlite.h"
+
+namespace server {
+
+// Keeps the newest wins only; the ticker shows one at a time.
+inline constexpr int64_t kFeedLength = 1000;
+
+void recordBigWin(Connection& connection, int64_t playerId, int machineId, int64_t bet, int64_t win,
+                  int64_t nowMilliseconds);
+
+// The newest big win with its winner, and how long clients should wait before asking again.
+Answer lastWin(const GameContext& context);
+
+}  // namespace server

@@ -1,0 +1,30 @@
+// Typed access to the query parameters of a request, as sent (see RawQuery).
+#pragma once
+
+#include <httplib.h>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/RawQuery.h"
+
+namespace server {
+
+// Longest parameter value accepted; anything longer is refused as a bad parameter.
+inline constexpr size_t kMaxParameterLength = 512;
+
+class RequestParams {
+public:
+    explicit RequestParams(const httplib::Request& request) : m_query(request.target) {}
+
+    // A present, non-empty value of at most kMaxParameterLength characters.
+    std::optional<std::string_view> text(std::string_view name) const;
+    std::optional<int> integer(std::string_view name) const;
+    std::optional<int64_t> playerId(std::string_view name) const;
+
+private:
+    RawQuery m_query;
+};
+
+}  // namespace server

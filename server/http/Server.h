@@ -1,0 +1,64 @@
+// One process serving both services: the account service at the base address and the
+// game-play service under "/game".
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/Clock.h"
+#include "core/Log.h"
+#include "core/Settings.h"
+#include "game/Bots.h"
+#include "game/GameContext.h"
+#include "http/Route.h"
+#include "storage/Storage.h"
+
+namespace server {
+
+struct ServerOptions {
+    Settings settings;
+    Clock clock = systemMilliseconds;
+    LogSink log = logToStandardError;
+    // Benchmark baseline: spins answer one fixed result and touch no storage.
+    bool cannedSpins = false;
+};
+
+class Server {
+public:
+    // Opens the data folder and binds the port; throws std::runtime_error when either fails.
+    explicit Server(ServerOptions options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    int port() const { return m_port; }
+    // The account service's base address, ending in "/".
+    const std::string& accountUrl() const { return m_accountUrl; }
+    const std::string& gameUrl() const { return m_context->gameUrl; }
+
+    // Serves on the calling thread until stop().
+    void run();
+    // Serves on a thread of its own; returns once requests are accepted.
+    void start();
+    // Stops serving and the bots; safe to call more than once and from any thread.
+    void stop();
+
+private:
+    void addRoute(Route route);
+    void answer(const httplib::Request& request, httplib::Response& response, const Answer& answer,
+                std::chrono::steady_clock::time_point started) const;
+
+    ServerOptions m_options;
+    std::unique_ptr<Storage> m_storage;
+    httplib::Server m_http;
+    int m_port = 0;
+    std::string m_accountUrl;
+    std::unique_ptr<GameContext> m_context;
+    std::unique_ptr<Bots> m_bots;
+    std::thread m_thread;
+};
+
+}  // namespace server

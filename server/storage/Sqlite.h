@@ -1,0 +1,98 @@
+// Thin RAII layer over SQLite: a connection, its cached prepared statements, and the error
+// every failing call turns into.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace server {
+
+class StorageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Parameters are numbered from 1, as in the SQL text.
+    Statement& bind(int index, int64_t value);
+    Statement& bind(int index, std::string_view value);
+
+    template <typename... Values>
+    Statement& bindAll(const Values&... values) {
+        int index = 0;
+        (bindOne(++index, values), ...);
+        return *this;
+    }
+
+    // True while a row is available.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+
+    int64_t integer(int column) const;
+    std::string text(int column) const;
+
+    // Ends the current use: releases the read snapshot and clears the parameters.
+    void reset();
+
+private:
+    void bindOne(int index, int64_t value) { bind(index, value); }
+    void bindOne(int index, int value) { bind(index, static_cast<int64_t>(value)); }
+    void bindOne(int index, std::string_view value) { bind(index, value); }
+    void bindOne(int index, const std::string& value) { bind(index, std::string_view(value)); }
+    void bindOne(int index, const char* value) { bind(index, std::string_view(value)); }
+
+    sqlite3* m_db;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// One use of a cached statement; resetting it at the end of the scope keeps no read snapshot
+// open between requests.
+class Query {
+public:
+    explicit Query(Statement& statement) : m_statement(statement) {}
+    ~Query() { m_statement.reset(); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    Statement* operator->() const { return &m_statement; }
+
+private:
+    Statement& m_statement;
+};
+
+class Connection {
+public:
+    explicit Connection(const std::string& path);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The cached statement for `sql`, ready to bind. Statements are keyed by the text's
+    // address, so callers pass string literals.
+    Query prepare(const char* sql);
+
+    // Runs SQL without parameters (schema, pragmas, transaction control).
+    void execute(const char* sql);
+
+    int64_t lastInsertId() const;
+    int changes() const;
+
+private:
+    sqlite3* m_db = nullptr;
+    std::unordered_map<const char*, std::unique_ptr<Statement>> m_statements;
+};
+
+}  // namespace server
