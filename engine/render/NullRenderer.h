@@ -12,11 +12,15 @@ public:
     void endFrame() override;
     uint64_t drawCount() const override { return m_drawCount; }
 
-    uint64_t frameCount() const { return m_frameCount; }
+    void drawTexturedQuad(const TexturedQuad&) override { ++m_drawCount; }
+    void drawSolidQuad(const Rect&, const AffineTransform&, Color4B, BlendMode) override { ++m_drawCount; }
+    void pushScissor(const Rect&) override {}
+    void popScissor() override {}
+    void beginStencilContent() override {}
+    void beginStencilMask() override {}
+    void endStencil(float, bool) override {}
 
-protected:
-    // Subclasses that accept draw calls count each one here.
-    void countDraw() { ++m_drawCount; }
+    uint64_t frameCount() const { return m_frameCount; }
 
 private:
     uint64_t m_drawCount = 0;

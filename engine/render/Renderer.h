@@ -5,7 +5,28 @@
 
 #include <cstdint>
 
+#include "engine/math/Geometry.h"
+
 namespace engine {
+
+class Texture;
+
+enum class BlendMode {
+    Normal,    // source over destination by the source's alpha
+    Additive,  // source added to destination: glows and light effects
+};
+
+struct TexturedQuad {
+    const Texture* texture = nullptr;
+    // Texture pixels, counted from the texture's top-left corner.
+    Rect source;
+    // Node coordinates (y up) the source is stretched over.
+    Rect destination;
+    AffineTransform transform;
+    // Tint multiplied into the texture's colour, and opacity.
+    Color4B color;
+    BlendMode blend = BlendMode::Normal;
+};
 
 class Renderer {
 public:
@@ -16,6 +37,22 @@ public:
 
     // Draw calls handed over since the start of the current frame.
     virtual uint64_t drawCount() const = 0;
+
+    // The texture's own filter decides nearest or linear sampling.
+    virtual void drawTexturedQuad(const TexturedQuad& quad) = 0;
+    virtual void drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) = 0;
+
+    // Draws until the matching pop stay inside this frame-pixel rectangle (and inside every
+    // box pushed before it).
+    virtual void pushScissor(const Rect& frameRect) = 0;
+    virtual void popScissor() = 0;
+
+    // Stencil clipping: draws after beginStencilContent are the clipped content, draws after
+    // beginStencilMask the stencil; endStencil puts the content on the frame where the
+    // stencil's alpha exceeds the threshold (or, inverted, everywhere else). Nests.
+    virtual void beginStencilContent() = 0;
+    virtual void beginStencilMask() = 0;
+    virtual void endStencil(float alphaThreshold, bool inverted) = 0;
 };
 
 }  // namespace engine

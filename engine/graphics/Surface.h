@@ -1,0 +1,39 @@
+// Owned SDL surfaces in the one pixel layout the engine draws with (32-bit ARGB, straight alpha),
+// and decoding of PNG/JPEG bytes into it.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+inline constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// A cleared (transparent) surface; null only when SDL cannot allocate it.
+SurfacePtr createSurface(int width, int height);
+// Any SDL surface converted to the engine's layout; null on failure.
+SurfacePtr convertSurface(SDL_Surface* source);
+// PNG or JPEG bytes; null and `error` set when they do not decode.
+SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error);
+
+Color4B readPixel(const SDL_Surface& surface, int x, int y);
+// Turns premultiplied colour into straight colour in place.
+void unpremultiplyAlpha(SDL_Surface& surface);
+// Straight-alpha "source over destination" of `source` placed at (x, y) (top-left origin),
+// its alpha scaled by `opacity` (0-1); parts outside `destination` are dropped.
+void compositeOver(SDL_Surface& destination, const SDL_Surface& source, int x, int y, float opacity);
+// Blurs the alpha channel with a box of (2 * radius + 1) pixels, horizontally then vertically.
+void blurAlpha(SDL_Surface& surface, int radius);
+
+}  // namespace engine

@@ -1,0 +1,131 @@
+#include "engine/graphics/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+int widthOf(TTF_Font& font, const std::string& text) {
+    int width = 0;
+    if (!text.empty() && TTF_SizeUTF8(&font, text.c_str(), &width, nullptr) != 0) {
+        return 0;
+    }
+    return width;
+}
+
+std::vector<std::string> splitParagraphs(const std::string& text) {
+    std::vector<std::string> paragraphs(1);
+    for (const char c : text) {
+        if (c == '\n') {
+            paragraphs.emplace_back();
+        } else {
+            paragraphs.back() += c;
+        }
+    }
+    return paragraphs;
+}
+
+// Words move to the next line when the line would exceed `maxWidth`; a word wider than that
+// stays whole on its own line.
+void wrapParagraph(TTF_Font& font, const std::string& paragraph, int maxWidth, std::vector<std::string>& lines) {
+    std::string line;
+    std::size_t start = 0;
+    while (start <= paragraph.size()) {
+        std::size_t end = paragraph.find(' ', start);
+        if (end == std::string::npos) {
+            end = paragraph.size();
+        }
+        const std::string word = paragraph.substr(start, end - start);
+        const std::string candidate = line.empty() ? word : line + " " + word;
+        if (!line.empty() && widthOf(font, candidate) > maxWidth) {
+            lines.push_back(line);
+            line = word;
+        } else {
+            line = candidate;
+        }
+        start = end + 1;
+    }
+    lines.push_back(line);
+}
+
+}  // namespace
+
+TextLayout layoutText(TTF_Font& font, const std::string& text, const TextStyle& style) {
+    TextLayout layout;
+    layout.lineSkip = TTF_FontLineSkip(&font);
+    const int boxWidth = static_cast<int>(std::lround(style.dimensions.width));
+    for (const std::string& paragraph : splitParagraphs(text)) {
+        if (boxWidth > 0) {
+            wrapParagraph(font, paragraph, boxWidth, layout.lines);
+        } else {
+            layout.lines.push_back(paragraph);
+        }
+    }
+    int widest = 0;
+    for (const std::string& line : layout.lines) {
+        layout.lineWidths.push_back(widthOf(font, line));
+        widest = std::max(widest, layout.lineWidths.back());
+    }
+    const int linesHeight = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(&font);
+    layout.contentSize = {boxWidth > 0 ? style.dimensions.width : static_cast<float>(widest),
+                          style.dimensions.height > 0 ? style.dimensions.height : static_cast<float>(linesHeight)};
+    return layout;
+}
+
+RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyle& style) {
+    const int width = static_cast<int>(std::ceil(layout.contentSize.width));
+    const int height = static_cast<int>(std::ceil(layout.contentSize.height));
+    if (width <= 0 || height <= 0) {
+        return {};
+    }
+    SurfacePtr text = createSurface(width, height);
+    if (!text) {
+        return {};
+    }
+    const int blockHeight = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(&font);
+    const int blockTop = style.vertical == TextVAlignment::Top      ? 0
+                         : style.vertical == TextVAlignment::Center ? (height - blockHeight) / 2
+                                                                    : height - blockHeight;
+    for (std::size_t i = 0; i < layout.lines.size(); ++i) {
+        if (layout.lines[i].empty()) {
+            continue;
+        }
+        const SurfacePtr line = convertSurface(TTF_RenderUTF8_Blended(&font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        if (!line) {
+            continue;
+        }
+        const int left = style.horizontal == TextHAlignment::Left     ? 0
+                         : style.horizontal == TextHAlignment::Center ? (width - layout.lineWidths[i]) / 2
+                                                                      : width - layout.lineWidths[i];
+        compositeOver(*text, *line, left, blockTop + static_cast<int>(i) * layout.lineSkip, 1.0f);
+    }
+    if (!style.shadow.enabled) {
+        return {std::move(text), {0, 0}};
+    }
+    const int radius = static_cast<int>(std::ceil(std::max(style.shadow.blur, 0.0f)));
+    const int dx = static_cast<int>(std::lround(style.shadow.offset.x));
+    const int dy = static_cast<int>(std::lround(style.shadow.offset.y));
+    const int marginLeft = std::max(0, -dx) + radius, marginRight = std::max(0, dx) + radius;
+    const int marginTop = std::max(0, dy) + radius, marginBottom = std::max(0, -dy) + radius;
+    SurfacePtr canvas = createSurface(width + marginLeft + marginRight, height + marginTop + marginBottom);
+    SurfacePtr shadow = createSurface(canvas ? canvas->w : 0, canvas ? canvas->h : 0);
+    if (!canvas || !shadow) {
+        return {std::move(text), {0, 0}};
+    }
+    compositeOver(*shadow, *text, marginLeft + dx, marginTop - dy, 1.0f);
+    SDL_SetSurfaceBlendMode(shadow.get(), SDL_BLENDMODE_NONE);
+    SDL_Surface& shadowPixels = *shadow;
+    for (int y = 0; y < shadowPixels.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(shadowPixels.pixels) + static_cast<ptrdiff_t>(y) * shadowPixels.pitch);
+        for (int x = 0; x < shadowPixels.w; ++x) {
+            row[x] &= 0xff000000u;  // dark shadow: keep the coverage, drop the colour
+        }
+    }
+    blurAlpha(*shadow, radius);
+    compositeOver(*canvas, *shadow, 0, 0, style.shadow.opacity);
+    compositeOver(*canvas, *text, marginLeft, marginTop, 1.0f);
+    return {std::move(canvas), {static_cast<float>(-marginLeft), static_cast<float>(-marginBottom)}};
+}
+
+}  // namespace engine

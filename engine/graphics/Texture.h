@@ -1,0 +1,43 @@
+// A picture in memory: straight-alpha ARGB pixels with their size and sampling filter. Renderers
+// upload it on first use and find their copy again by `id()`, which is never reused.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/base/Ref.h"
+#include "engine/graphics/Surface.h"
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+
+class Texture : public Ref {
+public:
+    // `name` is what logs call the texture (its file, or what made it).
+    static Texture* create(SurfacePtr surface, std::string name);
+    bool init(SurfacePtr surface, std::string name);
+
+    int pixelsWide() const { return m_surface->w; }
+    int pixelsHigh() const { return m_surface->h; }
+    Size contentSize() const { return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)}; }
+    const SDL_Surface& surface() const { return *m_surface; }
+    const std::string& name() const { return m_name; }
+    uint64_t id() const { return m_id; }
+
+    TextureFilter filter() const { return m_filter; }
+    // Nearest keeps pixel edges hard, e.g. reel cells that scroll by whole cells.
+    void setFilter(TextureFilter filter) { m_filter = filter; }
+
+    // Pixel at (x, y) counted from the top-left corner; transparent outside.
+    Color4B pixelAt(int x, int y) const { return readPixel(*m_surface, x, y); }
+
+private:
+    SurfacePtr m_surface;
+    std::string m_name;
+    uint64_t m_id = 0;
+    TextureFilter m_filter = TextureFilter::Linear;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "engine/input/InputTranslator.h"
+
+#include "engine/base/Log.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/input/KeyMapping.h"
+
+namespace engine {
+InputTranslator::InputTranslator() {
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        openPad(i);
+    }
+}
+
+void InputTranslator::openPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) {
+        return;
+    }
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        log("Input: cannot open game pad %d: %s", deviceIndex, SDL_GetError());
+        return;
+    }
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (m_pads.contains(id)) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    log("Input: game pad connected: %s", SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed");
+    m_pads.emplace(id, pad);
+}
+
+int InputTranslator::translate(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN: {
+            const int code = androidKeyCodeForKey(event.key.keysym.sym);
+            // Held arrows repeat like a remote's; other keys act once per press.
+            const bool isArrow = code == keys::kUp || code == keys::kDown || code == keys::kLeft || code == keys::kRight;
+            return event.key.repeat && !isArrow ? 0 : code;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+            return androidKeyCodeForPadButton(static_cast<SDL_GameControllerButton>(event.cbutton.button));
+        case SDL_CONTROLLERDEVICEADDED:
+            openPad(event.cdevice.which);
+            return 0;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (m_pads.erase(event.cdevice.which) > 0) {
+                log("Input: game pad disconnected");
+            }
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace engine

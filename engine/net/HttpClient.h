@@ -1,0 +1,70 @@
+// The engine's HTTP client for pictures: requests run one after another on a worker thread;
+// their responses are handed to the callbacks on the main thread, from the director's frame
+// (or `dispatchResponses`). A failed transfer is a failed response, never a crash. Requests
+// and responses are reference counted on the main thread only; the worker sees plain copies.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/net/HttpTransfer.h"
+
+namespace engine {
+
+class HttpClient {
+public:
+    static HttpClient& shared();
+
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    // Keeps the request until its callback has run.
+    void send(HttpRequest* request);
+    void setTimeout(long seconds) { m_timeoutSeconds = seconds; }
+
+    // Runs the callbacks of every finished transfer; main thread.
+    void dispatchResponses();
+    // Requests sent whose callback has not run yet.
+    std::size_t pendingCount() const { return m_waiting.size(); }
+
+private:
+    struct Job {
+        uint64_t id;
+        std::string url;
+        long timeoutSeconds;
+    };
+    struct Finished {
+        uint64_t id;
+        TransferResult result;
+    };
+    // What the director's scheduler holds to call back into the client each frame.
+    class DispatchTarget : public Ref {};
+
+    void runWorker();
+    void scheduleDispatch();
+    static bool isStopping(void* client);
+
+    std::map<uint64_t, RefPtr<HttpRequest>> m_waiting;  // main thread only
+    uint64_t m_nextId = 1;
+    long m_timeoutSeconds = 30;
+    RefPtr<DispatchTarget> m_dispatchTarget;
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Job> m_jobs;
+    std::vector<Finished> m_finished;
+    bool m_stopping = false;
+    std::thread m_worker;  // last: starts after everything it uses exists
+};
+
+}  // namespace engine

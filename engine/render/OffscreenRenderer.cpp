@@ -1,0 +1,313 @@
+#include "engine/render/OffscreenRenderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/graphics/Texture.h"
+
+namespace engine {
+namespace {
+
+// An upload not drawn for this many frames is dropped; textures never change, so a live one
+// is simply uploaded again when it shows up.
+constexpr uint64_t kUploadLifetimeFrames = 120;
+
+SDL_BlendMode sdlBlendMode(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+
+int roundToPixel(float value) { return static_cast<int>(std::lround(value)); }
+
+bool isUprightScaling(const AffineTransform& t) {
+    constexpr float kEpsilon = 1e-5f;
+    return std::fabs(t.b) < kEpsilon && std::fabs(t.c) < kEpsilon && t.a > 0.0f && t.d > 0.0f;
+}
+
+SDL_Color sdlColor(Color4B color) { return {color.r, color.g, color.b, color.a}; }
+
+}  // namespace
+
+OffscreenRenderer::OffscreenRenderer(int width, int height) : m_frame(createSurface(std::max(width, 1), std::max(height, 1))) {
+    if (m_frame) {
+        m_renderer = SDL_CreateSoftwareRenderer(m_frame.get());
+    }
+    if (!m_renderer) {
+        log("OffscreenRenderer: cannot create a %dx%d frame: %s", width, height, SDL_GetError());
+    }
+}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    for (const auto& [id, upload] : m_uploads) {
+        SDL_DestroyTexture(upload.texture);
+    }
+    for (const StencilLayer& layer : m_stencils) {
+        SDL_DestroyTexture(layer.content);
+        SDL_DestroyTexture(layer.mask);
+    }
+    if (m_renderer) {
+        SDL_DestroyRenderer(m_renderer);
+    }
+}
+
+void OffscreenRenderer::beginFrame() {
+    m_drawCount = 0;
+    ++m_frameNumber;
+    if (!m_renderer) {
+        return;
+    }
+    ENGINE_ASSERT(m_scissors.empty() && m_stencils.empty(), "scissor and stencil calls balanced in the last frame");
+    m_scissors.clear();
+    for (const StencilLayer& layer : m_stencils) {
+        SDL_DestroyTexture(layer.content);
+        SDL_DestroyTexture(layer.mask);
+    }
+    m_stencils.clear();
+    selectTarget(nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    SDL_RenderClear(m_renderer);
+}
+
+void OffscreenRenderer::endFrame() {
+    if (m_renderer) {
+        SDL_RenderFlush(m_renderer);
+        evictUnusedUploads();
+    }
+}
+
+SDL_Texture* OffscreenRenderer::upload(const Texture& texture) {
+    const auto found = m_uploads.find(texture.id());
+    if (found != m_uploads.end()) {
+        found->second.lastUsedFrame = m_frameNumber;
+        return found->second.texture;
+    }
+    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(m_renderer, const_cast<SDL_Surface*>(&texture.surface()));
+    if (!uploaded) {
+        log("OffscreenRenderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
+        return nullptr;
+    }
+    m_uploads.emplace(texture.id(), UploadedTexture{uploaded, m_frameNumber});
+    return uploaded;
+}
+
+void OffscreenRenderer::evictUnusedUploads() {
+    std::erase_if(m_uploads, [this](const auto& entry) {
+        if (m_frameNumber - entry.second.lastUsedFrame <= kUploadLifetimeFrames) {
+            return false;
+        }
+        SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+}
+
+void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
+    ++m_drawCount;
+    if (!m_renderer || !quad.texture || quad.color.a == 0) {
+        return;
+    }
+    SDL_Texture* texture = upload(*quad.texture);
+    if (!texture) {
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, sdlBlendMode(quad.blend));
+    SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const Rect& d = quad.destination;
+    const int frameHeight = height();
+    if (isUprightScaling(quad.transform)) {
+        const Vec2 low = quad.transform.apply(d.origin);
+        const Vec2 high = quad.transform.apply({d.maxX(), d.maxY()});
+        const SDL_Rect target{roundToPixel(low.x), frameHeight - roundToPixel(high.y), roundToPixel(high.x) - roundToPixel(low.x),
+                              roundToPixel(high.y) - roundToPixel(low.y)};
+        const Rect& s = quad.source;
+        const SDL_Rect source{roundToPixel(s.minX()), roundToPixel(s.minY()), roundToPixel(s.maxX()) - roundToPixel(s.minX()),
+                              roundToPixel(s.maxY()) - roundToPixel(s.minY())};
+        if (target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) {
+            return;
+        }
+        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(texture, quad.color.a);
+        SDL_RenderCopy(m_renderer, texture, &source, &target);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    const float textureWidth = static_cast<float>(quad.texture->pixelsWide());
+    const float textureHeight = static_cast<float>(quad.texture->pixelsHigh());
+    const float u0 = quad.source.minX() / textureWidth, u1 = quad.source.maxX() / textureWidth;
+    const float v0 = quad.source.minY() / textureHeight, v1 = quad.source.maxY() / textureHeight;
+    const auto corner = [&](Vec2 point, float u, float v) {
+        const Vec2 p = quad.transform.apply(point);
+        return SDL_Vertex{{p.x, static_cast<float>(frameHeight) - p.y}, sdlColor(quad.color), {u, v}};
+    };
+    const SDL_Vertex corners[4] = {corner(d.origin, u0, v1), corner({d.maxX(), d.minY()}, u1, v1),
+                                   corner({d.minX(), d.maxY()}, u0, v0), corner({d.maxX(), d.maxY()}, u1, v0)};
+    drawGeometry(texture, corners);
+}
+
+void OffscreenRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) {
+    ++m_drawCount;
+    if (!m_renderer || color.a == 0) {
+        return;
+    }
+    const int frameHeight = height();
+    if (isUprightScaling(transform)) {
+        const Vec2 low = transform.apply(rect.origin);
+        const Vec2 high = transform.apply({rect.maxX(), rect.maxY()});
+        const SDL_Rect target{roundToPixel(low.x), frameHeight - roundToPixel(high.y), roundToPixel(high.x) - roundToPixel(low.x),
+                              roundToPixel(high.y) - roundToPixel(low.y)};
+        if (target.w <= 0 || target.h <= 0) {
+            return;
+        }
+        SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 && blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
+        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(m_renderer, &target);
+        return;
+    }
+    SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(blend));
+    const auto corner = [&](Vec2 point) {
+        const Vec2 p = transform.apply(point);
+        return SDL_Vertex{{p.x, static_cast<float>(frameHeight) - p.y}, sdlColor(color), {0, 0}};
+    };
+    const SDL_Vertex corners[4] = {corner(rect.origin), corner({rect.maxX(), rect.minY()}), corner({rect.minX(), rect.maxY()}),
+                                   corner({rect.maxX(), rect.maxY()})};
+    drawGeometry(nullptr, corners);
+}
+
+void OffscreenRenderer::drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
+    static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(m_renderer, texture, corners, 4, kIndices, 6);
+}
+
+void OffscreenRenderer::pushScissor(const Rect& frameRect) {
+    const int frameHeight = height();
+    SDL_Rect box{roundToPixel(frameRect.minX()), frameHeight - roundToPixel(frameRect.maxY()),
+                 roundToPixel(frameRect.maxX()) - roundToPixel(frameRect.minX()),
+                 roundToPixel(frameRect.maxY()) - roundToPixel(frameRect.minY())};
+    const SDL_Rect outer = m_scissors.empty() ? SDL_Rect{0, 0, width(), frameHeight} : m_scissors.back();
+    SDL_Rect inside{};
+    if (box.w <= 0 || box.h <= 0 || !SDL_IntersectRect(&box, &outer, &inside)) {
+        inside = {0, 0, 0, 0};
+    }
+    m_scissors.push_back(inside);
+    applyScissor();
+}
+
+void OffscreenRenderer::popScissor() {
+    ENGINE_ASSERT(!m_scissors.empty(), "popScissor matches a pushScissor");
+    if (!m_scissors.empty()) {
+        m_scissors.pop_back();
+    }
+    applyScissor();
+}
+
+void OffscreenRenderer::applyScissor() {
+    if (!m_renderer) {
+        return;
+    }
+    SDL_RenderSetClipRect(m_renderer, m_scissors.empty() ? nullptr : &m_scissors.back());
+}
+
+void OffscreenRenderer::selectTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(m_renderer, target);
+    applyScissor();
+}
+
+SDL_Texture* OffscreenRenderer::createLayerTexture() {
+    SDL_Texture* layer = SDL_CreateTexture(m_renderer, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
+    if (!layer) {
+        log("OffscreenRenderer: cannot create a stencil layer: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderTarget(m_renderer, layer);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer);
+    return layer;
+}
+
+void OffscreenRenderer::beginStencilContent() {
+    if (!m_renderer) {
+        return;
+    }
+    StencilLayer layer;
+    layer.outerTarget = SDL_GetRenderTarget(m_renderer);
+    layer.content = createLayerTexture();
+    m_stencils.push_back(layer);
+    selectTarget(layer.content);
+}
+
+void OffscreenRenderer::beginStencilMask() {
+    if (!m_renderer || m_stencils.empty()) {
+        ENGINE_ASSERT(!m_stencils.empty(), "beginStencilMask follows beginStencilContent");
+        return;
+    }
+    m_stencils.back().mask = createLayerTexture();
+    selectTarget(m_stencils.back().mask);
+}
+
+SurfacePtr OffscreenRenderer::readTarget(SDL_Texture* target) {
+    SurfacePtr pixels = createSurface(width(), height());
+    if (!pixels || !target) {
+        return pixels;
+    }
+    SDL_SetRenderTarget(m_renderer, target);
+    SDL_RenderReadPixels(m_renderer, nullptr, kSurfaceFormat, pixels->pixels, pixels->pitch);
+    return pixels;
+}
+
+void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
+    if (!m_renderer || m_stencils.empty()) {
+        ENGINE_ASSERT(!m_stencils.empty(), "endStencil follows beginStencilContent");
+        return;
+    }
+    const StencilLayer layer = m_stencils.back();
+    m_stencils.pop_back();
+    const SurfacePtr content = readTarget(layer.content);
+    const SurfacePtr mask = readTarget(layer.mask);
+    SDL_DestroyTexture(layer.content);
+    SDL_DestroyTexture(layer.mask);
+    selectTarget(layer.outerTarget);
+    if (!content || !mask) {
+        return;
+    }
+    // Without an alpha test every covered pixel of the stencil counts.
+    const Uint32 threshold = alphaThreshold >= 1.0f ? 0u : static_cast<Uint32>(std::max(alphaThreshold, 0.0f) * 255.0f);
+    for (int y = 0; y < content->h; ++y) {
+        auto* contentRow = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(content->pixels) + static_cast<ptrdiff_t>(y) * content->pitch);
+        const auto* maskRow =
+            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(mask->pixels) + static_cast<ptrdiff_t>(y) * mask->pitch);
+        for (int x = 0; x < content->w; ++x) {
+            const bool inStencil = (maskRow[x] >> 24) > threshold;
+            if (inStencil == inverted) {
+                contentRow[x] = 0;
+            }
+        }
+    }
+    // Layers hold premultiplied colour (drawn over transparent black); the frame takes straight.
+    unpremultiplyAlpha(*content);
+    SDL_Texture* composed = SDL_CreateTextureFromSurface(m_renderer, content.get());
+    if (!composed) {
+        return;
+    }
+    SDL_SetTextureBlendMode(composed, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(m_renderer, composed, nullptr, nullptr);
+    SDL_DestroyTexture(composed);
+}
+
+Color4B OffscreenRenderer::pixelAt(int x, int y) const {
+    if (!m_frame) {
+        return {0, 0, 0, 0};
+    }
+    return readPixel(*m_frame, x, m_frame->h - 1 - y);
+}
+
+bool OffscreenRenderer::savePng(const std::string& path) const {
+    if (!m_frame || IMG_SavePNG(m_frame.get(), path.c_str()) != 0) {
+        log("OffscreenRenderer: cannot write screenshot \"%s\": %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,79 @@
+// The engine's one rasteriser: draws a frame into a 32-bit surface in memory through SDL's
+// software renderer. Headless screenshots read that surface; the window shows the same surface,
+// so both draw the same picture. Frame pixels are design points (origin bottom-left, y up).
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/graphics/Surface.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+class OffscreenRenderer : public Renderer {
+public:
+    // Check `isValid()`: SDL can fail to allocate the frame.
+    OffscreenRenderer(int width, int height);
+    ~OffscreenRenderer() override;
+    OffscreenRenderer(const OffscreenRenderer&) = delete;
+    OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
+
+    bool isValid() const { return m_renderer != nullptr; }
+    int width() const { return m_frame ? m_frame->w : 0; }
+    int height() const { return m_frame ? m_frame->h : 0; }
+
+    // The colour the frame starts from.
+    void setClearColor(Color4B color) { m_clearColor = color; }
+
+    void beginFrame() override;
+    void endFrame() override;
+    uint64_t drawCount() const override { return m_drawCount; }
+
+    void drawTexturedQuad(const TexturedQuad& quad) override;
+    void drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) override;
+    void pushScissor(const Rect& frameRect) override;
+    void popScissor() override;
+    void beginStencilContent() override;
+    void beginStencilMask() override;
+    void endStencil(float alphaThreshold, bool inverted) override;
+
+    // The last frame drawn: pixel (x, y) counted from the bottom-left, like design points.
+    Color4B pixelAt(int x, int y) const;
+    const SDL_Surface& frame() const { return *m_frame; }
+    // False, with a log line, when the file cannot be written.
+    bool savePng(const std::string& path) const;
+
+private:
+    struct UploadedTexture {
+        SDL_Texture* texture;
+        uint64_t lastUsedFrame;
+    };
+    struct StencilLayer {
+        SDL_Texture* content = nullptr;
+        SDL_Texture* mask = nullptr;
+        SDL_Texture* outerTarget = nullptr;
+    };
+
+    SDL_Texture* upload(const Texture& texture);
+    void evictUnusedUploads();
+    void applyScissor();
+    void selectTarget(SDL_Texture* target);
+    SDL_Texture* createLayerTexture();
+    SurfacePtr readTarget(SDL_Texture* target);
+    void drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
+
+    SurfacePtr m_frame;
+    SDL_Renderer* m_renderer = nullptr;
+    Color4B m_clearColor{0, 0, 0, 255};
+    uint64_t m_drawCount = 0;
+    uint64_t m_frameNumber = 0;
+    std::unordered_map<uint64_t, UploadedTexture> m_uploads;
+    std::vector<SDL_Rect> m_scissors;  // SDL pixels (y down), each already inside the one below
+    std::vector<StencilLayer> m_stencils;
+};
+
+}  // namespace engine
