@@ -11,18 +11,24 @@ int wildMultiplier(const MachineDefinition& definition, int symbol)
     return 0;
 }
 
-// The rule's pay on this row, wild multipliers included; 0 when it does not match.
+// The rule's pay on this row, wild multipliers included; 0 when it does not match. Wilds alone do
+// not make another symbol's line: a row of wilds pays the wilds' own rule.
 int rulePays(const MachineDefinition& definition, const PayRule& rule, const MiddleRow& row)
 {
     int multiplier = 1;
+    bool natural = false;
     for (int reel = 0; reel < kReels; ++reel) {
         const SymbolSet accepted = rule.reels[reel];
-        if (accepted == 0 || contains(accepted, row[reel])) continue;
+        if (accepted == 0) continue;
+        if (contains(accepted, row[reel])) {
+            natural = true;
+            continue;
+        }
         const int wild = wildMultiplier(definition, row[reel]);
         if (wild == 0) return 0;
         multiplier *= wild;
     }
-    return rule.pays * multiplier;
+    return natural ? rule.pays * multiplier : 0;
 }
 
 }  // namespace

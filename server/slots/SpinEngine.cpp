@@ -38,9 +38,11 @@ Json::Value matrixOf(const Window& window)
 void addRespinColumns(const Machine& machine, const PlayedSpin& played, Json::Value& second)
 {
     if (!played.respinReel) return;
+    const RespinChoice choice = std::get<SingleRespinRule>(machine.definition().feature).choice;
+    if (choice == RespinChoice::FixedReel) return;  // the client knows which reel that is
     const int respinReel = *played.respinReel;
     second["respinColumn"] = respinReel + 1;
-    if (std::get<SingleRespinRule>(machine.definition().feature).choice != RespinChoice::MatchingPair) return;
+    if (choice != RespinChoice::MatchingPair) return;
     second["holdColumn"] = Json::Value(Json::arrayValue);
     for (int reel = 0; reel < kReels; ++reel) second["holdColumn"].append(reel == respinReel ? 0 : 1);
 }
@@ -57,8 +59,8 @@ SpinOutcome spin(int machineId, int64_t bet, Random& random)
     if (!isValidBet(bet)) throw std::invalid_argument("bet out of range");
     const Machine& machine = machineById(machineId);
     const PlayedSpin played = playSpin(machine, random);
-    const bool paysPrizes = std::holds_alternative<SeriesRule>(machine.definition().feature) &&
-                            std::get<SeriesRule>(machine.definition().feature).prizePays > 0;
+    const auto* series = std::get_if<SeriesRule>(&machine.definition().feature);
+    const bool paysPrizes = series != nullptr && series->prizePays > 0;
 
     SpinOutcome outcome;
     int64_t paidSoFar = 0;
