@@ -1,0 +1,26 @@
+// A layer filled with one colour: backgrounds, dimming behind dialogs, masks.
+#pragma once
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
+
+namespace engine {
+
+class ColorLayer : public Layer {
+public:
+    // The design area's size when no size is given.
+    static ColorLayer* create(const Color4B& color);
+    static ColorLayer* create(const Color4B& color, float width, float height);
+
+    bool init() override;
+    bool init(const Color4B& color, float width, float height);
+
+    void setBlendFunc(BlendMode blend) { m_blend = blend; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+private:
+    BlendMode m_blend = BlendMode::Normal;
+};
+
+}  // namespace engine

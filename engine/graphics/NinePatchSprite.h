@@ -1,0 +1,43 @@
+// A stretchable picture: the corners keep their size, the edges stretch along one axis and the
+// centre along both, so a small button or panel picture fills any size.
+#pragma once
+
+#include <string>
+
+#include "engine/graphics/SpriteFrame.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+class NinePatchSprite : public Node {
+public:
+    // Null, with a log line, when the picture does not exist.
+    static NinePatchSprite* create(const std::string& fileName);
+    static NinePatchSprite* createWithSpriteFrameName(const std::string& frameName);
+    static NinePatchSprite* createWithSpriteFrame(SpriteFrame* frame);
+    // No picture: draws nothing.
+    static NinePatchSprite* create();
+
+    bool init() override;
+    bool initWithSpriteFrame(SpriteFrame* frame);
+
+    SpriteFrame* getSpriteFrame() const { return m_frame.get(); }
+    // The picture's own size; the preferred size starts as this.
+    Size getOriginalSize() const;
+    void setPreferredSize(const Size& size) { setContentSize(size); }
+    Size getPreferredSize() const { return getContentSize(); }
+    // The stretching centre, in picture pixels from its top-left; empty means the middle third.
+    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
+    const Rect& getCapInsets() const { return m_capInsets; }
+
+    void draw(Renderer& renderer, const AffineTransform& transform) override;
+
+private:
+    Rect centreOf(const Size& picture) const;
+
+    RefPtr<SpriteFrame> m_frame;
+    Rect m_capInsets;
+};
+
+}  // namespace engine

@@ -1,0 +1,175 @@
+#include "engine/platform/Window.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/graphics/FontCache.h"
+#include "engine/graphics/TextLayout.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/ui/MessageBox.h"
+
+namespace engine {
+namespace {
+
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER;
+constexpr const char* kOverlayFont = "Arial";
+
+}  // namespace
+
+SDL_Rect fitShowAll(int contentWidth, int contentHeight, int areaWidth, int areaHeight) {
+    if (contentWidth <= 0 || contentHeight <= 0) {
+        return {0, 0, areaWidth, areaHeight};
+    }
+    const double scale = std::min(static_cast<double>(areaWidth) / contentWidth, static_cast<double>(areaHeight) / contentHeight);
+    const int width = static_cast<int>(contentWidth * scale + 0.5);
+    const int height = static_cast<int>(contentHeight * scale + 0.5);
+    return {(areaWidth - width) / 2, (areaHeight - height) / 2, width, height};
+}
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+    if (SDL_InitSubSystem(kSubsystems) != 0) {
+        log("Window: no display: %s", SDL_GetError());
+        return nullptr;
+    }
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, flags);
+    if (!window) {
+        log("Window: cannot open a window: %s", SDL_GetError());
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        log("Window: cannot draw into the window: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(kSubsystems);
+        return nullptr;
+    }
+    return std::unique_ptr<Window>(new Window(window, renderer));
+}
+
+Window::Window(SDL_Window* window, SDL_Renderer* renderer)
+    : m_window(window), m_renderer(renderer), m_input(std::make_unique<InputTranslator>()) {}
+
+Window::~Window() {
+    m_input.reset();
+    m_frameTexture.reset();
+    SDL_DestroyRenderer(m_renderer);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(kSubsystems);
+}
+
+int Window::drawableWidth() const {
+    int width = 0;
+    SDL_GetRendererOutputSize(m_renderer, &width, nullptr);
+    return width;
+}
+
+int Window::drawableHeight() const {
+    int height = 0;
+    SDL_GetRendererOutputSize(m_renderer, nullptr, &height);
+    return height;
+}
+
+bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
+    bool keepRunning = true;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT) {
+            keepRunning = false;
+            continue;
+        }
+        const int code = m_input->translate(event);
+        if (code == 0) {
+            continue;
+        }
+        if (MessageBox::shared().current()) {
+            // The box is modal: its OK (centre) or back closes it, other keys wait.
+            if (code == keys::kCenter || code == keys::kBack) {
+                MessageBox::shared().dismiss();
+            }
+            continue;
+        }
+        if (onKey) {
+            onKey(code);
+        }
+    }
+    return keepRunning;
+}
+
+void Window::present(const OffscreenRenderer& frame) {
+    const SDL_Surface& pixels = frame.frame();
+    if (!m_frameTexture || m_frameWidth != pixels.w || m_frameHeight != pixels.h) {
+        m_frameTexture.reset(SDL_CreateTexture(m_renderer, pixels.format->format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));
+        m_frameWidth = pixels.w;
+        m_frameHeight = pixels.h;
+        if (!m_frameTexture) {
+            log("Window: cannot create the frame texture: %s", SDL_GetError());
+            return;
+        }
+        SDL_SetTextureScaleMode(m_frameTexture.get(), SDL_ScaleModeLinear);
+    }
+    SDL_UpdateTexture(m_frameTexture.get(), nullptr, pixels.pixels, pixels.pitch);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    const SDL_Rect area = fitShowAll(pixels.w, pixels.h, drawableWidth(), drawableHeight());
+    SDL_RenderCopy(m_renderer, m_frameTexture.get(), nullptr, &area);
+    if (const MessageBoxContent* message = MessageBox::shared().current()) {
+        drawMessageBox(*message, area);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+Window::TexturePtr Window::textTexture(const std::string& text, float fontSize, float boxWidth) {
+    TTF_Font* font = FontCache::shared().font(kOverlayFont, static_cast<int>(fontSize));
+    if (!font || text.empty()) {
+        return nullptr;
+    }
+    TextStyle style;
+    style.fontName = kOverlayFont;
+    style.fontSize = fontSize;
+    style.dimensions = {boxWidth, 0};
+    style.horizontal = TextHAlignment::Center;
+    const RenderedText rendered = renderText(*font, layoutText(*font, text, style), style);
+    return rendered.surface ? TexturePtr(SDL_CreateTextureFromSurface(m_renderer, rendered.surface.get())) : nullptr;
+}
+
+void Window::drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area) {
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 160);
+    SDL_RenderFillRect(m_renderer, &area);
+    const int boxWidth = area.w * 6 / 10;
+    const float fontSize = std::max(14.0f, static_cast<float>(area.h) / 24.0f);
+    const TexturePtr title = textTexture(message.title, fontSize * 1.25f, static_cast<float>(boxWidth - 40));
+    const TexturePtr text = textTexture(message.text + "\n\n(OK)", fontSize, static_cast<float>(boxWidth - 40));
+    int titleWidth = 0, titleHeight = 0, textWidth = 0, textHeight = 0;
+    if (title) {
+        SDL_QueryTexture(title.get(), nullptr, nullptr, &titleWidth, &titleHeight);
+    }
+    if (text) {
+        SDL_QueryTexture(text.get(), nullptr, nullptr, &textWidth, &textHeight);
+    }
+    const int boxHeight = titleHeight + textHeight + 60;
+    const SDL_Rect box{area.x + (area.w - boxWidth) / 2, area.y + (area.h - boxHeight) / 2, boxWidth, boxHeight};
+    SDL_SetRenderDrawColor(m_renderer, 40, 24, 64, 240);
+    SDL_RenderFillRect(m_renderer, &box);
+    SDL_SetRenderDrawColor(m_renderer, 230, 190, 80, 255);
+    SDL_RenderDrawRect(m_renderer, &box);
+    if (title) {
+        const SDL_Rect where{box.x + (box.w - titleWidth) / 2, box.y + 20, titleWidth, titleHeight};
+        SDL_SetTextureColorMod(title.get(), 255, 220, 120);
+        SDL_RenderCopy(m_renderer, title.get(), nullptr, &where);
+    }
+    if (text) {
+        const SDL_Rect where{box.x + (box.w - textWidth) / 2, box.y + 40 + titleHeight, textWidth, textHeight};
+        SDL_RenderCopy(m_renderer, text.get(), nullptr, &where);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The desktop window: opens a window (1280x720 or full screen) with vsync, turns keyboard and
+// game-pad input into remote key codes, and shows frames drawn by the offscreen renderer,
+// scaled to fit with letterboxing. The message box overlay is drawn here, on top of the frame.
+//
+// Typical loop:
+//   auto window = Window::open({});
+//   OffscreenRenderer frame(window->drawableWidth(), window->drawableHeight());
+//   while (window->pollEvents([](int key) { keypad.queueKey(key); })) { ...draw...; window->present(frame); }
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/input/InputTranslator.h"
+#include "engine/math/Geometry.h"
+
+namespace engine {
+
+class OffscreenRenderer;
+struct MessageBoxContent;
+
+struct WindowOptions {
+    std::string title = "Lanterna";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+};
+
+// Where a picture of `content` size goes inside `area`: as large as fits whole, centred.
+SDL_Rect fitShowAll(int contentWidth, int contentHeight, int areaWidth, int areaHeight);
+
+class Window {
+public:
+    // Null, with a log line, when there is no display.
+    static std::unique_ptr<Window> open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    int drawableWidth() const;
+    int drawableHeight() const;
+
+    // Handles every waiting event; remote keys go to `onKey` (except those that dismiss a
+    // message box). False once the window was closed.
+    bool pollEvents(const std::function<void(int keyCode)>& onKey);
+    // Shows the frame (and the message box, if one waits); waits for vsync when asked to.
+    void present(const OffscreenRenderer& frame);
+
+private:
+    struct TextureDestroyer {
+        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    };
+    using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
+
+    Window(SDL_Window* window, SDL_Renderer* renderer);
+    void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);
+    TexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
+
+    SDL_Window* m_window;
+    SDL_Renderer* m_renderer;
+    TexturePtr m_frameTexture;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    std::unique_ptr<InputTranslator> m_input;
+};
+
+}  // namespace engine
