@@ -45,10 +45,10 @@ void ActionInterval::startWithTarget(Node* target) {
 void ActionInterval::step(float dt) {
     m_elapsed += dt;
     if (m_duration <= 0.0f || reachedTime(m_elapsed, m_duration)) {
-        update(1.0f);
+        updateExact(1.0);
         return;
     }
-    update(static_cast<float>(std::clamp(m_elapsed / m_duration, 0.0, 1.0)));
+    updateExact(std::clamp(m_elapsed / m_duration, 0.0, 1.0));
 }
 
 bool ActionInterval::isDone() const { return reachedTime(m_elapsed, m_duration); }

@@ -49,6 +49,10 @@ public:
     // have no reverse.
     virtual FiniteTimeAction* reverse() const;
 
+    // update(t) at double precision. Composites override it so that long chains hand exact
+    // times to their parts; everything else sees update(float).
+    virtual void updateExact(double t) { update(static_cast<float>(t)); }
+
 protected:
     float m_duration = 0.0f;
 };

@@ -8,11 +8,11 @@
 namespace engine {
 namespace {
 
-float fractionOf(double time, double start, double duration) {
+double fractionOf(double time, double start, double duration) {
     if (duration <= 0.0) {
-        return 1.0f;
+        return 1.0;
     }
-    return static_cast<float>(std::clamp((time - start) / duration, 0.0, 1.0));
+    return std::clamp((time - start) / duration, 0.0, 1.0);
 }
 
 std::vector<FiniteTimeAction*> reversedParts(const std::vector<RefPtr<FiniteTimeAction>>& parts, bool backwards) {
@@ -70,8 +70,8 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float t) {
-    const double time = static_cast<double>(t) * m_duration;
+void Sequence::updateExact(double t) {
+    const double time = t * m_duration;
     Node* const target = m_target;
     while (m_current < m_actions.size()) {
         FiniteTimeAction* part = m_actions[m_current].get();
@@ -81,8 +81,8 @@ void Sequence::update(float t) {
         }
         const double start = m_starts[m_current];
         const double end = start + part->getDuration();
-        const bool finished = t >= 1.0f || reachedTime(time, end);
-        part->update(finished ? 1.0f : fractionOf(time, start, part->getDuration()));
+        const bool finished = t >= 1.0 || reachedTime(time, end);
+        part->updateExact(finished ? 1.0 : fractionOf(time, start, part->getDuration()));
         // A part may stop this sequence (a call that stops the node's actions).
         if (m_target != target) {
             return;
@@ -133,16 +133,16 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-void Spawn::update(float t) {
-    const double time = static_cast<double>(t) * m_duration;
+void Spawn::updateExact(double t) {
+    const double time = t * m_duration;
     Node* const target = m_target;
     for (Part& part : m_parts) {
         if (part.finished) {
             continue;
         }
         const double duration = part.action->getDuration();
-        const bool finished = t >= 1.0f || reachedTime(time, duration);
-        part.action->update(finished ? 1.0f : fractionOf(time, 0.0, duration));
+        const bool finished = t >= 1.0 || reachedTime(time, duration);
+        part.action->updateExact(finished ? 1.0 : fractionOf(time, 0.0, duration));
         if (m_target != target) {
             return;
         }
@@ -192,14 +192,14 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-void Repeat::update(float t) {
+void Repeat::updateExact(double t) {
     const double innerDuration = m_inner->getDuration();
-    const double time = static_cast<double>(t) * m_duration;
+    const double time = t * m_duration;
     Node* const target = m_target;
     while (m_completed < m_times) {
         const double start = innerDuration * m_completed;
-        const bool finished = t >= 1.0f || reachedTime(time, start + innerDuration);
-        m_inner->update(finished ? 1.0f : fractionOf(time, start, innerDuration));
+        const bool finished = t >= 1.0 || reachedTime(time, start + innerDuration);
+        m_inner->updateExact(finished ? 1.0 : fractionOf(time, start, innerDuration));
         if (m_target != target || !finished) {
             return;
         }
@@ -241,7 +241,7 @@ void RepeatForever::step(float dt) {
     // An instant round runs once per frame; timed rounds run as often as the time covers.
     while (true) {
         const bool finished = reachedTime(m_innerElapsed, duration);
-        m_inner->update(finished ? 1.0f : fractionOf(m_innerElapsed, 0.0, duration));
+        m_inner->updateExact(finished ? 1.0 : fractionOf(m_innerElapsed, 0.0, duration));
         if (m_target != target || !finished) {
             return;
         }

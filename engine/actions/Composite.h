@@ -28,7 +28,8 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { updateExact(t); }
+    void updateExact(double t) override;
     FiniteTimeAction* reverse() const override;
 
 private:
@@ -49,7 +50,8 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { updateExact(t); }
+    void updateExact(double t) override;
     FiniteTimeAction* reverse() const override;
 
 private:
@@ -68,7 +70,8 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
-    void update(float t) override;
+    void update(float t) override { updateExact(t); }
+    void updateExact(double t) override;
 
 private:
     RefPtr<FiniteTimeAction> m_inner;

@@ -160,8 +160,8 @@ void Director::setRenderer(Renderer* renderer) { m_renderer = renderer ? rendere
 void Director::renderFrame() {
     m_renderer->beginFrame();
     Scene* shown = m_runningScene.get();
-    if (m_fade.to && m_fade.elapsed * 2.0 >= m_fade.duration) {
-        shown = m_fade.to.get();
+    if (m_fade.to) {
+        shown = m_fade.elapsed * 2.0 >= m_fade.duration ? m_fade.to.get() : m_fade.from.get();
     }
     if (shown) {
         shown->visit(*m_renderer, m_designToFrame);

@@ -1,0 +1,218 @@
+// The director: scene changes (plain and faded), the frame, stepping helpers, the main loop's
+// end, animation stop, and the design resolution.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineTest.h"
+#include "engine/base/Log.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Layer.h"
+
+namespace engine::testing {
+namespace {
+
+
+class RecordingScene : public Scene {
+public:
+    static RecordingScene* create(std::vector<std::string>* events, std::string name) {
+        RecordingScene* scene = createAutoreleased<RecordingScene>();
+        scene->m_events = events;
+        scene->m_name = std::move(name);
+        return scene;
+    }
+    ~RecordingScene() override { m_events->push_back(m_name + ".destroyed"); }
+    void onEnter() override {
+        Scene::onEnter();
+        m_events->push_back(m_name + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        m_events->push_back(m_name + ".entered");
+    }
+    void onExit() override {
+        m_events->push_back(m_name + ".exit");
+        Scene::onExit();
+    }
+    void draw(Renderer&, const AffineTransform&) override { ++draws; }
+
+    int draws = 0;
+
+private:
+    std::vector<std::string>* m_events = nullptr;
+    std::string m_name;
+};
+
+class DirectorTest : public EngineTest {
+protected:
+    // Outlives the scenes, which note their destruction here when TearDown resets the director.
+    std::vector<std::string> events;
+};
+
+TEST_F(DirectorTest, ReplaceSceneSwitchesInTheNextFrame) {
+    director().runWithScene(RecordingScene::create(&events, "first"));
+    EXPECT_EQ(events, (std::vector<std::string>{"first.enter", "first.entered"}));
+
+    events.clear();
+    auto* second = RecordingScene::create(&events, "second");
+    director().replaceScene(second);
+    EXPECT_NE(director().getRunningScene(), second);
+    director().runFrames(1);
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_EQ(events, (std::vector<std::string>{"first.exit", "second.enter", "second.entered", "first.destroyed"}));
+    EXPECT_EQ(second->draws, 1);
+}
+
+TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewOne) {
+    auto* first = RecordingScene::create(&events, "first");
+    director().runWithScene(first);
+    director().runFrames(1);
+    events.clear();
+
+    auto* second = RecordingScene::create(&events, "second");
+    director().replaceSceneWithFade(second, 0.6f);
+    director().runFrames(1);
+    // The new scene enters as the fade starts and is the one new dialogs and keys go to.
+    EXPECT_EQ(events, (std::vector<std::string>{"second.enter"}));
+    EXPECT_EQ(director().getRunningScene(), second);
+    EXPECT_TRUE(director().isInTransition());
+
+    director().runFrames(17);
+    EXPECT_EQ(first->draws, 19);
+    EXPECT_EQ(second->draws, 0);
+    director().runFrames(18);
+    EXPECT_EQ(second->draws, 18);
+    EXPECT_TRUE(director().isInTransition());
+    director().runFrames(1);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(events, (std::vector<std::string>{"second.enter", "first.exit", "second.entered", "first.destroyed"}));
+}
+
+TEST_F(DirectorTest, ReplacingDuringAFadeFinishesItFirst) {
+    director().runWithScene(RecordingScene::create(&events, "a"));
+    director().replaceSceneWithFade(RecordingScene::create(&events, "b"));
+    director().runFrames(5);
+    auto* c = RecordingScene::create(&events, "c");
+    director().replaceScene(c);
+    director().runFrames(1);
+    EXPECT_EQ(director().getRunningScene(), c);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.enter", "a.entered", "b.enter", "a.exit", "b.entered",
+                                                "a.destroyed", "b.exit", "c.enter", "c.entered", "b.destroyed"}));
+}
+
+TEST_F(DirectorTest, EndStopsTheLoop) {
+    Scene* scene = runScene();
+    int ticks = 0;
+    scene->schedule([&](float) {
+        if (++ticks == 3) {
+            director().end();
+        }
+    }, "tick");
+    director().runFrames(10);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(ticks, 3);
+    EXPECT_EQ(director().getTotalFrames(), 3u);
+    EXPECT_FALSE(director().mainLoopStep(1.0 / 60.0));
+}
+
+TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
+    runScene();
+    director().stopAnimation();
+    director().runFrames(10);
+    EXPECT_TRUE(director().mainLoopStep(1.0 / 60.0));
+    EXPECT_EQ(director().getTotalFrames(), 0u);
+    director().startAnimation();
+    director().runFor(3.0f);
+    EXPECT_EQ(director().getTotalFrames(), 180u);
+}
+
+TEST_F(DirectorTest, RealTimeStepIsCapped) {
+    runScene();
+    director().mainLoopStep(0.02);
+    director().mainLoopStep(5.0);
+    EXPECT_NEAR(director().getGameSeconds(), 0.27, 1e-6);
+}
+
+TEST_F(DirectorTest, RunUntilWaitsForRealThreads) {
+    runScene();
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        done.store(true, std::memory_order_release);
+    });
+    EXPECT_TRUE(director().runUntil([&] { return done.load(std::memory_order_acquire); }, 10.0));
+    worker.join();
+    EXPECT_GT(director().getTotalFrames(), 0u);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(director().runUntil([] { return false; }, 0.05));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+}
+
+TEST_F(DirectorTest, FrameDrainsThePoolAndDrawsIntoTheRenderer) {
+    NullRenderer renderer;
+    director().setRenderer(&renderer);
+    runScene();
+    Node::create();
+    EXPECT_GT(AutoreleasePool::shared().size(), 0u);
+    director().runFrames(2);
+    EXPECT_EQ(AutoreleasePool::shared().size(), 0u);
+    EXPECT_EQ(renderer.frameCount(), 2u);
+}
+
+struct FitCase {
+    Size frame;
+    Size design;
+    float scale;
+    Vec2 offset;
+};
+
+TEST_F(DirectorTest, ShowAllFitsTheDesignIntoTheFrame) {
+    const FitCase cases[] = {
+        {{1920, 1080}, {1136, 640}, 1080.0f / 640.0f, {(1920 - 1136 * 1080.0f / 640.0f) / 2, 0}},
+        {{1280, 800}, {1024, 640}, 1.25f, {0, 0}},
+        {{1024, 768}, {960, 640}, 1024.0f / 960.0f, {0, (768 - 640 * 1024.0f / 960.0f) / 2}},
+        {{1280, 1024}, {1024, 819.2f}, 1.25f, {0, 0}},
+    };
+    for (const FitCase& c : cases) {
+        director().setFrameSize(c.frame);
+        director().setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
+        EXPECT_EQ(director().getWinSize(), c.design);
+        EXPECT_EQ(director().getVisibleSize(), c.design);
+        const AffineTransform& t = director().getDesignToFrameTransform();
+        EXPECT_NEAR(t.a, c.scale, 1e-4f);
+        EXPECT_NEAR(t.d, c.scale, 1e-4f);
+        EXPECT_NEAR(t.tx, c.offset.x, 1e-2f);
+        EXPECT_NEAR(t.ty, c.offset.y, 1e-2f);
+    }
+    // Scenes and layers made afterwards cover the design area.
+    EXPECT_EQ(Layer::create()->getContentSize(), Size(1024, 819.2f));
+}
+
+TEST_F(DirectorTest, ResetLeavesAFreshDirector) {
+    director().runWithScene(RecordingScene::create(&events, "s"));
+    director().getRunningScene()->schedule([](float) {}, "tick");
+    director().end();
+    director().reset();
+    EXPECT_EQ(director().getRunningScene(), nullptr);
+    EXPECT_FALSE(director().hasEnded());
+    EXPECT_EQ(events, (std::vector<std::string>{"s.enter", "s.entered", "s.exit", "s.destroyed"}));
+    EXPECT_EQ(director().getTotalFrames(), 0u);
+}
+
+TEST_F(DirectorTest, SecondRunWithSceneIsAReplacement) {
+    LogCapture capture;
+    runScene();
+    Scene* second = Scene::create();
+    director().runWithScene(second);
+    EXPECT_TRUE(capture.contains("Assert failed: Director::runWithScene() - a scene is already running"));
+    director().runFrames(1);
+    EXPECT_EQ(director().getRunningScene(), second);
+}
+
+}  // namespace
+}  // namespace engine::testing

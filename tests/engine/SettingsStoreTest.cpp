@@ -1,0 +1,128 @@
+// The settings store on real files: values survive a restart, a damaged file reads as empty,
+// and a flush killed at any moment leaves the old or the new store.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <thread>
+#include <string>
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("lanterna-settings-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        m_path = (m_dir / SettingsStore::kFileName).string();
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    fs::path m_dir;
+    std::string m_path;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveARestart) {
+    {
+        SettingsStore store;
+        store.open(m_path);
+        store.setInteger("spin_count", 41);
+        store.setBool("is_facebook_user", true);
+        store.setDouble("volume", 0.25);
+        store.setString("userData", "c2VjcmV0");
+        store.setBool("gone", true);
+        store.remove("gone");
+        ASSERT_TRUE(store.flush());
+    }
+    SettingsStore reopened;
+    reopened.open(m_path);
+    EXPECT_EQ(reopened.getInteger("spin_count"), 41);
+    EXPECT_TRUE(reopened.getBool("is_facebook_user"));
+    EXPECT_EQ(reopened.getDouble("volume"), 0.25);
+    EXPECT_EQ(reopened.getString("userData"), "c2VjcmV0");
+    EXPECT_FALSE(reopened.contains("gone"));
+    // Absent or mistyped keys read as the fallback.
+    EXPECT_EQ(reopened.getInteger("userData", 7), 7);
+    EXPECT_FALSE(reopened.getBool("prev_guide"));
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsLoggedAndReadAsEmpty) {
+    for (const char* damage : {"{\"spin_count\": 4", "[1, 2]", "\x01\x02garbage"}) {
+        std::ofstream(m_path, std::ios::trunc) << damage;
+        LogCapture capture;
+        SettingsStore store;
+        store.open(m_path);
+        EXPECT_TRUE(capture.contains("is damaged")) << damage;
+        EXPECT_FALSE(store.contains("spin_count"));
+        store.setInteger("spin_count", 1);
+        EXPECT_TRUE(store.flush());
+    }
+}
+
+// Every value of a generation holds the same text, so a file mixing two flushes is detectable.
+void fillGeneration(SettingsStore& store, int generation) {
+    const std::string value(120, static_cast<char>('a' + generation % 26));
+    for (int key = 0; key < 3000; ++key) {
+        store.setString("key" + std::to_string(key), value);
+    }
+    store.setInteger("generation", generation);
+}
+
+TEST_F(SettingsStoreTest, KilledFlushLeavesOldOrNewStore) {
+    {
+        SettingsStore initial;
+        initial.open(m_path);
+        fillGeneration(initial, 0);
+        ASSERT_TRUE(initial.flush());
+    }
+    std::mt19937 random(12345);
+    int lastSeen = 0;
+    for (int round = 0; round < 12; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setLogToStderr(false);
+            SettingsStore store;
+            store.open(m_path);
+            for (int generation = static_cast<int>(store.getInteger("generation")) + 1;; ++generation) {
+                fillGeneration(store, generation);
+                store.flush();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        LogCapture capture;
+        SettingsStore store;
+        store.open(m_path);
+        ASSERT_FALSE(capture.contains("is damaged")) << "round " << round;
+        const int generation = static_cast<int>(store.getInteger("generation", -1));
+        ASSERT_GE(generation, lastSeen) << "round " << round;
+        lastSeen = generation;
+        const std::string expected(120, static_cast<char>('a' + generation % 26));
+        for (int key = 0; key < 3000; ++key) {
+            ASSERT_EQ(store.getString("key" + std::to_string(key)), expected) << "round " << round << " key " << key;
+        }
+    }
+    EXPECT_GT(lastSeen, 0);
+}
+
+}  // namespace
+}  // namespace engine
