@@ -72,7 +72,12 @@ private:
     std::map<Stops, RespinStatistics> m_cache;
 };
 
-double computeReturn(const Machine& machine)
+struct Returns {
+    double base = 0;   // the first result alone, as if no feature existed
+    double total = 0;  // with the features
+};
+
+Returns computeReturns(const Machine& machine)
 {
     const auto& feature = machine.definition().feature;
     const auto* slide = std::get_if<SlideRule>(&feature);
@@ -82,39 +87,46 @@ double computeReturn(const Machine& machine)
     if (series) seriesExpectation.emplace(machine, *series);
 
     const int length = machine.stripLength();
+    double base = 0;
     double total = 0;
     Stops stops{};
     for (stops[0] = 0; stops[0] < length; ++stops[0])
         for (stops[1] = 0; stops[1] < length; ++stops[1])
             for (stops[2] = 0; stops[2] < length; ++stops[2]) {
-                const ResultPays base = evaluateResult(machine, stops, false);
-                double pays = base.total();
+                const ResultPays first = evaluateResult(machine, stops, false);
+                double pays = first.total();
+                base += pays;
                 if (slide) {
-                    if (const auto nudged = chooseSlide(machine, *slide, stops, base.line))
+                    if (const auto nudged = chooseSlide(machine, *slide, stops, first.line))
                         pays = evaluateResult(machine, *nudged, false).total();
                 } else if (series) {
                     if (const int respins = seriesRespins(machine, *series, stops); respins > 0)
                         pays += seriesExpectation->expectedPays(stops, respins);
                 } else if (single) {
-                    if (const auto reel = chooseRespinReel(machine, *single, stops, base.line))
+                    if (const auto reel = chooseRespinReel(machine, *single, stops, first.line))
                         pays += meanRespinPays(machine, stops, *reel);
                 }
                 total += pays;
             }
-    return total / (static_cast<double>(length) * length * length);
+    const double combinations = static_cast<double>(length) * length * length;
+    return {base / combinations, total / combinations};
+}
+
+const Returns& returnsOf(int machineId)
+{
+    const Machine& machine = machineById(machineId);
+    static std::mutex mutex;
+    static std::map<int, Returns> computed;
+    const std::lock_guard lock(mutex);
+    const auto known = computed.find(machineId);
+    if (known != computed.end()) return known->second;
+    return computed.emplace(machineId, computeReturns(machine)).first->second;
 }
 
 }  // namespace
 
-double designedReturn(int machineId)
-{
-    const Machine& machine = machineById(machineId);
-    static std::mutex mutex;
-    static std::map<int, double> computed;
-    const std::lock_guard lock(mutex);
-    const auto known = computed.find(machineId);
-    if (known != computed.end()) return known->second;
-    return computed.emplace(machineId, computeReturn(machine)).first->second;
-}
+double designedReturn(int machineId) { return returnsOf(machineId).total; }
+
+double designedBaseReturn(int machineId) { return returnsOf(machineId).base; }
 
 }  // namespace server::slots

@@ -64,17 +64,20 @@ int runSimulateCommand(int argc, char** argv)
     if (allMachines) machines.assign(machineCatalogue().begin(), machineCatalogue().end());
     else machines.push_back(*chosen);
 
-    std::printf("%-13s %9s %9s %8s %9s %9s %11s\n", "machine", "designed", "measured", "std.err", "deviation",
-                "hit rate", "feature rate");
+    std::printf("%-13s %9s %9s %9s %8s %9s %9s %12s\n", "machine", "base", "designed", "measured", "std.err",
+                "deviation", "hit rate", "feature rate");
     for (const MachineInfo& info : machines) {
         const double designed = designedReturn(info.id);
         const SimulationReport report = simulate(info.id, spins, static_cast<uint64_t>(seed));
         const double deviation =
             report.standardError > 0 ? (report.returnToPlayer - designed) / report.standardError : 0;
-        std::printf("%3d %-9s %8.3f%% %8.3f%% %7.3f%% %+8.2fs %8.3f%% %10.3f%%\n", info.id,
-                    std::string(info.key).c_str(), 100 * designed, 100 * report.returnToPlayer,
+        std::printf("%3d %-9s %8.3f%% %8.3f%% %8.3f%% %7.3f%% %+8.2fs %8.3f%% %11.3f%%\n", info.id,
+                    std::string(info.key).c_str(), 100 * designedBaseReturn(info.id), 100 * designed,
+                    100 * report.returnToPlayer,
                     100 * report.standardError, deviation, 100 * report.hitRate, 100 * report.featureRate);
     }
+    std::printf("base: exact return of the first result alone; designed: exact, features included;\n"
+                "deviation: (measured - designed) / std.err\n");
     std::printf("%lld spins per machine, seed %lld\n", static_cast<long long>(spins), static_cast<long long>(seed));
     return 0;
 }

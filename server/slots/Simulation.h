@@ -21,6 +21,9 @@ SimulationReport simulate(int machineId, int64_t spins, uint64_t seed);
 // features included. Computed once per machine, then cached (thread-safe).
 double designedReturn(int machineId);
 
+// The part of designedReturn that the first result pays on its own, features left out.
+double designedBaseReturn(int machineId);
+
 // `lanterna-server simulate MACHINE SPINS [SEED]`: argv holds the words after "simulate"
 // (argv[0] = MACHINE: an id, a key, or "all"). Prints the designed return and the measured
 // figures to stdout; returns 0, or 2 with a usage line on stderr for bad arguments.

@@ -11,6 +11,36 @@ namespace {
 constexpr int64_t kBet = 10;
 constexpr int kSpinsPerMachine = 3000;
 
+// How the client draws a slide: Cherry slides reel 1 down and reel 2 up when their middle symbol
+// changes; HighFive slides down every reel that stopped on a blank middle.
+struct ClientSlide {
+    std::array<int, kReels> shift;  // +1 down, -1 up, 0 never slides
+    bool blankMiddleOnly;
+};
+
+ClientSlide clientSlideOf(int machineId)
+{
+    return machineId == 105 ? ClientSlide{{1, -1, 0}, false} : ClientSlide{{1, 1, 1}, true};
+}
+
+// Reels the client spins again in a series, and the middle symbols it marks as the cause.
+struct ClientSeries {
+    std::array<bool, kReels> respun;
+    std::array<SymbolSet, kReels> marked;  // a series starts only with one of these in the middle
+};
+
+ClientSeries clientSeriesOf(int machineId)
+{
+    const SymbolSet none = 0;
+    switch (machineId) {
+    case 109: return {{true, false, true}, {none, symbolSet({6, 7, 8}), none}};
+    case 112: return {{true, false, true}, {none, symbolSet({6}), none}};
+    case 115: return {{true, true, true}, {none, symbolSet({5}), none}};
+    case 116: return {{true, false, true}, {none, symbolSet({4}), none}};
+    default: return {{true, true, true}, {symbolSet({5}), symbolSet({5}), symbolSet({5})}};  // Chip
+    }
+}
+
 Column columnOf(const Json::Value& result, int reel)
 {
     Column column{};
@@ -102,8 +132,9 @@ void checkCommonShape(const Machine& machine, const SpinOutcome& outcome)
     for (const std::string& key : outcome.winType.getMemberNames()) EXPECT_EQ(outcome.winType[key].asInt64(), outcome.totalWin);
 }
 
-void checkSlide(const Machine& machine, const SlideRule& rule, const Json::Value& results)
+void checkSlide(const Machine& machine, const Json::Value& results)
 {
+    const ClientSlide client = clientSlideOf(machine.id());
     ASSERT_LE(results.size(), 2u);
     if (results.size() < 2) return;
     const Json::Value& before = results[0];
@@ -122,20 +153,20 @@ void checkSlide(const Machine& machine, const SlideRule& rule, const Json::Value
             EXPECT_EQ(from, to) << "reel " << reel;
             continue;
         }
-        ASSERT_NE(rule.shift[reel], 0) << "reel " << reel << " cannot slide";
-        if (rule.shift[reel] > 0) {  // down: the wheel shows [m0 bottom, m1 bottom, m1 middle, m1 top]
+        ASSERT_NE(client.shift[reel], 0) << "reel " << reel << " cannot slide";
+        if (client.shift[reel] > 0) {  // down: the wheel shows [m0 bottom, m1 bottom, m1 middle, m1 top]
             EXPECT_EQ(to[2], from[1]);
             EXPECT_EQ(to[1], from[0]);
         } else {  // up: the wheel shows [m1 bottom, m1 middle, m1 top, m0 top]
             EXPECT_EQ(to[0], from[1]);
             EXPECT_EQ(to[1], from[2]);
         }
-        if (rule.blankMiddleReelsOnly) {
+        if (client.blankMiddleOnly) {
             EXPECT_EQ(from[kMiddleRow], machine.blank());
         }
     }
     EXPECT_TRUE(anyMoved);
-    if (rule.blankMiddleReelsOnly) {
+    if (client.blankMiddleOnly) {
         for (int reel = 0; reel < kReels; ++reel)
             if (middleOf(before, reel) == machine.blank()) {
                 EXPECT_NE(middleOf(after, reel), machine.blank()) << "reel " << reel;
@@ -152,10 +183,14 @@ int triggeredRespins(const SeriesRule& rule, const Json::Value& first)
     return respins;
 }
 
-void checkSeries(const SeriesRule& rule, const Json::Value& results)
+void checkSeries(int machineId, const SeriesRule& rule, const Json::Value& results)
 {
+    const ClientSeries client = clientSeriesOf(machineId);
     const int respins = triggeredRespins(rule, results[0]);
     const int played = static_cast<int>(results.size()) - 1;
+    bool marked = false;
+    for (int reel = 0; reel < kReels; ++reel) marked = marked || contains(client.marked[reel], middleOf(results[0], reel));
+    EXPECT_EQ(played > 0, marked);
     if (rule.whileWinning) {
         EXPECT_LE(played, respins);
         EXPECT_EQ(played == 0, respins == 0);
@@ -169,7 +204,7 @@ void checkSeries(const SeriesRule& rule, const Json::Value& results)
     }
     for (int i = 1; i <= played; ++i)
         for (int reel = 0; reel < kReels; ++reel)
-            if (!rule.respun[reel]) {
+            if (!client.respun[reel]) {
                 EXPECT_EQ(columnOf(results[i], reel), columnOf(results[0], reel)) << "held reel " << reel;
             }
     for (int i = 0; i <= played; ++i) {
@@ -179,25 +214,34 @@ void checkSeries(const SeriesRule& rule, const Json::Value& results)
     }
 }
 
+// Money respins reel 3 after the money bag (7) lands in the middle of reel 2; SSeven and Flash
+// name their respin reel, SSeven also the held ones.
 void checkSingleRespin(const Machine& machine, const SingleRespinRule& rule, const Json::Value& results)
 {
+    constexpr int kMoneyBag = 7;
+    const bool isMoney = machine.id() == 110;
     ASSERT_LE(results.size(), 2u);
     const Json::Value& first = results[0];
-    if (rule.choice == RespinChoice::FixedReel) {
-        EXPECT_EQ(results.size() == 2, contains(rule.trigger, middleOf(first, rule.triggerReel)));
+    if (isMoney) {
+        EXPECT_EQ(results.size() == 2, middleOf(first, 1) == kMoneyBag);
     }
     if (results.size() < 2) return;
     const Json::Value& second = results[1];
-    const int respinReel = rule.choice == RespinChoice::FixedReel ? rule.reel : second["respinColumn"].asInt() - 1;
+    EXPECT_EQ(second.isMember("respinColumn"), !isMoney);
+    EXPECT_EQ(second.isMember("holdColumn"), machine.id() == 111);
+    const int respinReel = isMoney ? 2 : second["respinColumn"].asInt() - 1;
     ASSERT_GE(respinReel, 0);
     ASSERT_LT(respinReel, kReels);
-    for (int reel = 0; reel < kReels; ++reel)
+    for (int reel = 0; reel < kReels; ++reel) {
         if (reel != respinReel) {
             EXPECT_EQ(columnOf(second, reel), columnOf(first, reel)) << "held reel " << reel;
         }
+    }
+    if (isMoney) return;
 
-    if (rule.choice == RespinChoice::MatchingPair) {
-        EXPECT_EQ(first["win"].asInt64(), 0);
+    // SSeven and Flash respin only a losing line.
+    EXPECT_EQ(first["win"].asInt64(), 0);
+    if (second.isMember("holdColumn")) {
         ASSERT_EQ(second["holdColumn"].size(), static_cast<unsigned>(kReels));
         std::vector<int> heldMiddles;
         for (int reel = 0; reel < kReels; ++reel) {
@@ -206,17 +250,11 @@ void checkSingleRespin(const Machine& machine, const SingleRespinRule& rule, con
         }
         EXPECT_EQ(heldMiddles[0], heldMiddles[1]);
         EXPECT_NE(heldMiddles[0], machine.blank());
-    }
-    if (rule.choice == RespinChoice::BestChance) {
-        EXPECT_EQ(first["win"].asInt64(), 0);
-        EXPECT_FALSE(second.isMember("holdColumn"));
+    } else {
         EXPECT_FALSE(contains(rule.trigger, middleOf(first, respinReel)));
         bool triggered = false;
         for (int reel = 0; reel < kReels; ++reel) triggered = triggered || contains(rule.trigger, middleOf(first, reel));
         EXPECT_TRUE(triggered);
-    }
-    if (rule.choice == RespinChoice::FixedReel) {
-        EXPECT_FALSE(second.isMember("respinColumn"));
     }
 }
 
@@ -237,8 +275,8 @@ TEST(SpinShape, EveryMachineAnswersInTheShapeItsClientPlays)
             checkCommonShape(machine, outcome);
             featured += outcome.featureTriggered;
             paying += outcome.totalWin > 0;
-            if (const auto* slide = std::get_if<SlideRule>(&feature)) checkSlide(machine, *slide, outcome.results);
-            if (const auto* series = std::get_if<SeriesRule>(&feature)) checkSeries(*series, outcome.results);
+            if (info.feature == Feature::Slide) checkSlide(machine, outcome.results);
+            if (const auto* series = std::get_if<SeriesRule>(&feature)) checkSeries(info.id, *series, outcome.results);
             if (const auto* single = std::get_if<SingleRespinRule>(&feature)) checkSingleRespin(machine, *single, outcome.results);
         }
         EXPECT_GT(paying, kSpinsPerMachine / 20);
