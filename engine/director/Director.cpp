@@ -157,16 +157,24 @@ void Director::setRenderer(Renderer* renderer) { m_renderer = renderer ? rendere
 
 // --- frames
 
-void Director::renderFrame() {
-    m_renderer->beginFrame();
-    Scene* shown = m_runningScene.get();
-    if (m_fade.to) {
-        shown = m_fade.elapsed * 2.0 >= m_fade.duration ? m_fade.to.get() : m_fade.from.get();
+void Director::drawScene(Renderer& renderer) {
+    renderer.beginFrame();
+    if (!m_fade.to) {
+        if (m_runningScene) {
+            m_runningScene->visit(renderer, m_designToFrame);
+        }
+        renderer.endFrame();
+        return;
     }
-    if (shown) {
-        shown->visit(*m_renderer, m_designToFrame);
-    }
-    m_renderer->endFrame();
+    // Through black: the old scene darkens over the first half, the new one brightens over the
+    // second.
+    const double progress = std::clamp(m_fade.elapsed / m_fade.duration, 0.0, 1.0);
+    const bool secondHalf = reachedTime(m_fade.elapsed * 2.0, m_fade.duration);
+    (secondHalf ? m_fade.to : m_fade.from)->visit(renderer, m_designToFrame);
+    const double cover = std::clamp(secondHalf ? 2.0 - 2.0 * progress : 2.0 * progress, 0.0, 1.0);
+    const Color4B black{0, 0, 0, static_cast<uint8_t>(std::lround(255.0 * cover))};
+    renderer.drawSolidQuad(Rect({0.0f, 0.0f}, m_designSize), m_designToFrame, black, BlendMode::Normal);
+    renderer.endFrame();
 }
 
 void Director::drawFrame(float dt) {
@@ -177,7 +185,7 @@ void Director::drawFrame(float dt) {
     m_scheduler.update(dt);
     advanceFade(dt);
     switchToNextScene();
-    renderFrame();
+    drawScene(*m_renderer);
     AutoreleasePool::shared().drain();
     ++m_totalFrames;
     m_gameSeconds += dt;

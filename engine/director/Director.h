@@ -76,6 +76,8 @@ public:
 
     // One frame of `dt` seconds.
     void drawFrame(float dt);
+    // Draws the current state into `renderer` without moving time (screenshots).
+    void drawScene(Renderer& renderer);
     // Fixed steps of the animation interval (1/60 s unless changed); nothing runs while the
     // animation is stopped or after end().
     void runFrames(int frames);
@@ -109,7 +111,6 @@ private:
     void advanceFade(float dt);
     void finishFade();
     void switchToNextScene();
-    void renderFrame();
     void updateDesignToFrame();
     static void exitScene(Scene* scene);
 

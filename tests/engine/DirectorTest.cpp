@@ -92,6 +92,35 @@ TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewOne) {
     EXPECT_EQ(events, (std::vector<std::string>{"second.enter", "first.exit", "second.entered", "first.destroyed"}));
 }
 
+// Notes the opacity of every solid quad drawn.
+class CoverRecorder : public NullRenderer {
+public:
+    void drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) override {
+        NullRenderer::drawSolidQuad(rect, transform, color, blend);
+        alphas.push_back(color.a);
+        rects.push_back(rect);
+    }
+    std::vector<int> alphas;
+    std::vector<Rect> rects;
+};
+
+TEST_F(DirectorTest, FadeGoesThroughBlack) {
+    CoverRecorder renderer;
+    director().setRenderer(&renderer);
+    runScene();
+    director().replaceSceneWithFade(Scene::create(), 0.6f);
+    director().runFrames(38);
+    ASSERT_EQ(renderer.alphas.size(), 36u);
+    EXPECT_EQ(renderer.alphas.front(), 0);
+    EXPECT_EQ(renderer.alphas[9], 128);
+    EXPECT_EQ(renderer.alphas[17], 241);
+    EXPECT_EQ(renderer.alphas[18], 255);
+    EXPECT_EQ(renderer.alphas.back(), 14);
+    EXPECT_EQ(renderer.rects.front(), Rect(0, 0, 960, 640));
+    director().runFrames(1);
+    EXPECT_EQ(renderer.alphas.size(), 36u);
+}
+
 TEST_F(DirectorTest, ReplacingDuringAFadeFinishesItFirst) {
     director().runWithScene(RecordingScene::create(&events, "a"));
     director().replaceSceneWithFade(RecordingScene::create(&events, "b"));
