@@ -37,11 +37,11 @@ SimulationReport simulate(int machineId, int64_t spins, uint64_t seed)
 
 namespace {
 
-bool parseCount(const char* text, int64_t& value)
+bool parseNumber(const char* text, int64_t least, int64_t& value)
 {
     char* end = nullptr;
     const long long parsed = std::strtoll(text, &end, 10);
-    if (end == text || *end != '\0' || parsed < 1) return false;
+    if (end == text || *end != '\0' || parsed < least) return false;
     value = parsed;
     return true;
 }
@@ -54,8 +54,8 @@ int runSimulateCommand(int argc, char** argv)
     int64_t seed = 1;
     const bool allMachines = argc >= 1 && std::string(argv[0]) == "all";
     const MachineInfo* chosen = argc >= 1 && !allMachines ? findMachine(std::string_view(argv[0])) : nullptr;
-    if (argc < 2 || argc > 3 || (!allMachines && chosen == nullptr) || !parseCount(argv[1], spins) ||
-        (argc == 3 && !parseCount(argv[2], seed))) {
+    if (argc < 2 || argc > 3 || (!allMachines && chosen == nullptr) || !parseNumber(argv[1], 1, spins) ||
+        (argc == 3 && !parseNumber(argv[2], 0, seed))) {
         std::fprintf(stderr, "usage: lanterna-server simulate MACHINE|all SPINS [SEED]\n"
                              "  MACHINE: an id (101) or a key (diamond)\n");
         return 2;
