@@ -86,18 +86,9 @@ bool GGHTTPRequest::isTransferRunning() const {
     return state == kStateInProgress || state == kStateCancelled;
 }
 
-bool GGHTTPRequest::acceptSetting(const char* notIdleMessage) const {
-    ENGINE_ASSERT(getState() == kStateIdle, notIdleMessage);
-    return !isTransferRunning();
-}
-
-bool GGHTTPRequest::acceptReading(const char* notCompletedMessage) const {
-    ENGINE_ASSERT(getState() == kStateCompleted, notCompletedMessage);
-    return !isTransferRunning();
-}
-
 void GGHTTPRequest::setRequestUrl(const char* url) {
-    if (!url || !acceptSetting("CCHTTPRequest::setRequestUrl() - request not idle")) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::setRequestUrl() - request not idle");
+    if (!url || isTransferRunning()) {
         return;
     }
     m_url = url;
@@ -107,7 +98,8 @@ void GGHTTPRequest::setRequestUrl(const char* url) {
 }
 
 void GGHTTPRequest::setTimeout(float seconds) {
-    if (!acceptSetting("CCHTTPRequest::setTimeout() - request not idle")) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::setTimeout() - request not idle");
+    if (isTransferRunning()) {
         return;
     }
     const float bounded = std::isnan(seconds) ? 0.0f : std::clamp(seconds, 0.0f, kLongestTimeoutSeconds);
@@ -118,14 +110,16 @@ void GGHTTPRequest::setTimeout(float seconds) {
 }
 
 void GGHTTPRequest::setAcceptEncoding(int kind) {
-    if (!acceptSetting("CCHTTPRequest::setAcceptEncoding() - request not idle") || !m_curl) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::setAcceptEncoding() - request not idle");
+    if (isTransferRunning() || !m_curl) {
         return;
     }
     curl_easy_setopt(m_curl.get(), CURLOPT_ACCEPT_ENCODING, acceptEncodingName(kind));
 }
 
 void GGHTTPRequest::addRequestHeader(const char* line) {
-    if (!acceptSetting("CCHTTPRequest::addRequestHeader() - request not idle")) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::addRequestHeader() - request not idle");
+    if (isTransferRunning()) {
         return;
     }
     ENGINE_ASSERT(line, "CCHTTPRequest::addRequestHeader() - invalid header");
@@ -135,7 +129,8 @@ void GGHTTPRequest::addRequestHeader(const char* line) {
 }
 
 void GGHTTPRequest::addPOSTValue(const char* key, const char* value) {
-    if (!acceptSetting("CCHTTPRequest::addPOSTValue() - request not idle")) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::addPOSTValue() - request not idle");
+    if (isTransferRunning()) {
         return;
     }
     ENGINE_ASSERT(key, "CCHTTPRequest::addPOSTValue() - invalid key");
@@ -145,7 +140,8 @@ void GGHTTPRequest::addPOSTValue(const char* key, const char* value) {
 }
 
 void GGHTTPRequest::setPOSTData(const char* text) {
-    if (!acceptSetting("CCHTTPRequest::setPOSTData() - request not idle")) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::setPOSTData() - request not idle");
+    if (isTransferRunning()) {
         return;
     }
     ENGINE_ASSERT(text, "CCHTTPRequest::setPOSTData() - invalid post data");
@@ -159,7 +155,8 @@ void GGHTTPRequest::setPOSTData(const char* text) {
 }
 
 void GGHTTPRequest::setIsDownload(bool isDownload) {
-    if (!acceptSetting("CCHTTPRequest::setIsDownload() - request not idle")) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::setIsDownload() - request not idle");
+    if (isTransferRunning()) {
         return;
     }
     m_isDownload = isDownload;
@@ -315,14 +312,16 @@ void GGHTTPRequest::cancel() {
 }
 
 std::string GGHTTPRequest::getResponseString() const {
-    if (!acceptReading("CCHTTPRequest::getResponseString() - request not completed") || !m_responseBuffer) {
+    ENGINE_ASSERT(getState() == kStateCompleted, "CCHTTPRequest::getResponseString() - request not completed");
+    if (isTransferRunning() || !m_responseBuffer) {
         return {};
     }
     return std::string(m_responseBuffer.get(), m_responseDataLength);
 }
 
 std::vector<unsigned char> GGHTTPRequest::getResponseData() const {
-    if (!acceptReading("CCHTTPRequest::getResponseData() - request not completed") || !m_responseBuffer) {
+    ENGINE_ASSERT(getState() == kStateCompleted, "CCHTTPRequest::getResponseData() - request not completed");
+    if (isTransferRunning() || !m_responseBuffer) {
         return {};
     }
     const auto* const bytes = reinterpret_cast<const unsigned char*>(m_responseBuffer.get());
@@ -330,14 +329,16 @@ std::vector<unsigned char> GGHTTPRequest::getResponseData() const {
 }
 
 std::vector<std::string> GGHTTPRequest::getResponseHeaders() const {
-    if (!acceptReading("CCHTTPRequest::getResponseHeaders() - request not completed")) {
+    ENGINE_ASSERT(getState() == kStateCompleted, "CCHTTPRequest::getResponseHeaders() - request not completed");
+    if (isTransferRunning()) {
         return {};
     }
     return m_responseHeaders;
 }
 
 std::size_t GGHTTPRequest::saveResponseData(const char* path) const {
-    if (!acceptReading("CCHTTPRequest::saveResponseData() - request not completed") || !path) {
+    ENGINE_ASSERT(getState() == kStateCompleted, "CCHTTPRequest::saveResponseData() - request not completed");
+    if (isTransferRunning() || !path) {
         return 0;
     }
     const std::unique_ptr<std::FILE, FileClose> file(std::fopen(path, "wb"));

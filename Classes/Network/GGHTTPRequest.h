@@ -73,6 +73,7 @@ public:
     int getResponseCode() const { return m_responseCode; }
     const std::string& getUrl() const { return m_url; }
     int getDownloadLength() const { return m_downloadLength; }
+    long getTimeoutMilliseconds() const { return m_timeoutMilliseconds; }
     static int getInitialisedCount() { return s_id; }
 
 protected:
@@ -95,11 +96,9 @@ private:
     bool appendBody(const char* data, std::size_t length);
     void setFormBody();
     void measureDownloadLength();
+    // While it runs, the transfer thread owns the handle and the answer: setters and readers
+    // report the misuse and then leave them alone.
     bool isTransferRunning() const;
-    // Checks a setter's precondition; false when the transfer thread owns the request.
-    bool acceptSetting(const char* notIdleMessage) const;
-    // Checks a reader's precondition; false when the transfer thread still writes the answer.
-    bool acceptReading(const char* notCompletedMessage) const;
     void cleanup();
 
     CurlEasyHandle m_curl;
@@ -118,7 +117,7 @@ private:
     bool m_isDownload = false;
     int32_t m_downloadLength = 0;
     std::string m_url;
-    // Kept for the download-length measurement, which uses a handle of its own.
+    // The handle's limit, kept for the download-length measurement, which uses a handle of its own.
     long m_timeoutMilliseconds = 10000;
 
     static int s_id;
