@@ -68,7 +68,7 @@ Answer playSpin(const GameContext& context, const SpinRequest& request) {
     const Tour tour = rollTournament(connection, context.settings, nowMs / 1000);
     const int64_t tournamentWin =
         recordTournamentSpin(connection, tour, nowMs / 1000, request.playerId, request.bet, outcome.totalWin);
-    if (!outcome.totalWinType.empty()) {
+    if (isFeedWorthy(outcome.totalWin, request.bet)) {
         recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
     }
     transaction.commit();

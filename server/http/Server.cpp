@@ -50,6 +50,9 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
     // Clients keep one connection for many spins.
     m_http.set_keep_alive_max_count(100000);
     m_http.set_keep_alive_timeout(10);
+    // Headers and body leave in separate writes; without this a kept connection waits for
+    // delayed acknowledgements.
+    m_http.set_tcp_nodelay(true);
 
     m_port = settings.port == 0 ? m_http.bind_to_any_port(settings.bind)
                                 : (m_http.bind_to_port(settings.bind, settings.port) ? settings.port : -1);
@@ -75,7 +78,8 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
         addRoute(std::move(route));
     }
     m_http.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (response.status == 404) {
+        // Handlers fill their own refusals; only an address no route took arrives here empty.
+        if (response.status == 404 && response.body.empty()) {
             answer(request, response, refused(404, "not_found"), std::chrono::steady_clock::now());
         }
     });

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "TestServer.h"
+#include "game/Receipts.h"
+
+namespace server::test {
+namespace {
+
+TEST(Durability, ARestartKeepsAccountsTokensReceiptsAndTheTournament) {
+    const TempDir dir;
+    Player player;
+    int64_t credits = 0;
+    Json::Value standings;
+    const GoogleReceipt receipt =
+        makeGoogleReceipt(Settings().storeKey, "com.vellumarc.lanterna.coins.000002", "order-restart");
+    const auto purchase = [&](const TestServer& server) {
+        const std::string id = std::to_string(player.id);
+        return server.get(server.signedTarget("/pay/verifyGoogleTVPay",
+                                              {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}},
+                                              {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}}));
+    };
+    {
+        const TestServer server(quickSettings(), dir.path());
+        player = server.loginGuest("tv-keep");
+        for (int i = 0; i < 10; ++i) {
+            ASSERT_EQ(server.get(server.spinTarget("Bomb", 100, player)).status(), "ok");
+        }
+        ASSERT_EQ(purchase(server).status(), "ok");
+        credits = server.credits(player);
+        standings = server.get("/game/app/match.getRankInfo?uid=" + std::to_string(player.id)).body;
+        ASSERT_EQ(standings["total_players"].asInt(), 1);
+    }
+    const TestServer restarted(quickSettings(), dir.path());
+    EXPECT_EQ(restarted.credits(player), credits);  // the old token still works
+    EXPECT_EQ(purchase(restarted).status(), "duplicate_receipt");
+    const Json::Value again = restarted.get("/game/app/match.getRankInfo?uid=" + std::to_string(player.id)).body;
+    EXPECT_EQ(again["current_tour_id"], standings["current_tour_id"]);
+    EXPECT_EQ(again["player_range"], standings["player_range"]);
+    EXPECT_EQ(again["jackpot"], standings["jackpot"]);
+    const Player back = restarted.loginGuest("tv-keep");
+    EXPECT_EQ(back.id, player.id);
+    EXPECT_EQ(back.login["total_lifetime_spins"].asInt(), 10);
+    EXPECT_EQ(back.login["credits"].asInt64(), credits);
+}
+
+// Waits on the bots' real thread, up to a wall-clock limit.
+template <typename Condition>
+bool waitFor(Condition condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < limit) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+TEST(Bots, KeepRankingsAndTheTickerMovingAndAreCreatedOnce) {
+    const TempDir dir;
+    Settings settings = quickSettings();
+    settings.bots = 3;
+    settings.botIntervalMs = 1;
+    {
+        const TestServer server(settings, dir.path());
+        const Player player = server.loginGuest("tv-alone");
+        const std::string match = "/game/app/match.getRankInfo?uid=" + std::to_string(player.id);
+        EXPECT_TRUE(waitFor([&] { return server.get(match).body["total_players"].asInt() == 3; }));
+        EXPECT_TRUE(waitFor([&] { return server.get("/game/app/lastWin.getLastWin").body["last_win_id"].asInt() > 0; }));
+        const Json::Value feed = server.get("/game/app/lastWin.getLastWin").body;
+        EXPECT_NE(feed["last_win"]["uid"].asString(), std::to_string(player.id));
+        EXPECT_FALSE(feed["player_info"]["name"].asString().empty());
+        EXPECT_EQ(server.get(match).body["player_range"].size(), 3u);
+    }
+    const TestServer restarted(settings, dir.path());
+    EXPECT_EQ(restarted.countRows("accounts"), 4);
+}
+
+}  // namespace
+}  // namespace server::test

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "core/Crypto.h"
+#include "core/RawQuery.h"
+#include "core/Signature.h"
+#include "game/Accounts.h"
+#include "game/Receipts.h"
+#include "http/RequestLog.h"
+
+namespace server {
+namespace {
+
+TEST(RequestKey, MatchesTheDigestOfSecretAndItemsInOrder) {
+    // md5("lanterna-dev-signing-secret-0032,uid=abc,appVer=376,device=1"), computed with md5sum.
+    const SignedItems items = {{"uid", "abc"}, {"appVer", "376"}, {"device", "1"}};
+    EXPECT_EQ(requestKey("lanterna-dev-signing-secret-0032", items), "93d55cf660509ff1991590764fc20a50");
+    EXPECT_TRUE(isRequestKeyValid("lanterna-dev-signing-secret-0032", items, "93d55cf660509ff1991590764fc20a50"));
+
+    const SignedItems reordered = {{"uid", "abc"}, {"device", "1"}, {"appVer", "376"}};
+    EXPECT_FALSE(isRequestKeyValid("lanterna-dev-signing-secret-0032", reordered, "93d55cf660509ff1991590764fc20a50"));
+    EXPECT_FALSE(isRequestKeyValid("lanterna-dev-signing-secret-0032", items, "93D55CF660509FF1991590764FC20A50"));
+    EXPECT_FALSE(isRequestKeyValid("lanterna-dev-signing-secret-0032", items, ""));
+}
+
+TEST(RawQuery, KeepsValuesExactlyAsSent) {
+    const RawQuery query("/pay/verify?playerId=7&data=a%2Bb+c&empty=&flag&key=k1&key=k2#frag");
+    EXPECT_EQ(query.find("playerId"), "7");
+    EXPECT_EQ(query.find("data"), "a%2Bb+c");
+    EXPECT_EQ(query.find("empty"), "");
+    EXPECT_EQ(query.find("flag"), "");
+    EXPECT_EQ(query.find("key"), "k1");
+    EXPECT_FALSE(query.find("missing"));
+    EXPECT_FALSE(RawQuery("/no/query").find("a"));
+}
+
+TEST(MaskTarget, HidesEverySecretValue) {
+    const struct {
+        const char* target;
+        const char* masked;
+    } cases[] = {
+        {"/player/create?uid=abc&device=1&appVer=376&key=0123", "/player/create?uid=abc&device=1&appVer=376&key=***"},
+        {"/player/login_facebook_mobile?at=EAAB&uid=x&key=9", "/player/login_facebook_mobile?at=***&uid=x&key=***"},
+        {"/game/app/lanternaBomb.spin?bet=10&uid=3&token=feed", "/game/app/lanternaBomb.spin?bet=10&uid=3&token=***"},
+        {"//user/getUserInfo/playerId/3/token/feedbeef", "//user/getUserInfo/playerId/3/token/***"},
+        {"/pay/verifyAmazonPay?playerId=3&data=p:r:m&userId=u&key=k&sandbox=true",
+         "/pay/verifyAmazonPay?playerId=3&data=***&userId=***&key=***&sandbox=true"},
+        {"/game/app/lastWin.getLastWin", "/game/app/lastWin.getLastWin"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(maskTarget(c.target), c.masked) << c.target;
+    }
+}
+
+TEST(Receipts, GoogleReceiptIsCheckedAgainstTheStoreKey) {
+    // HMAC-SHA256 computed with `openssl dgst -sha256 -hmac`.
+    const GoogleReceipt receipt = makeGoogleReceipt("lanterna-dev-store-key", "com.vellumarc.lanterna.coins.000001", "order-1");
+    EXPECT_EQ(receipt.data, "com.vellumarc.lanterna.coins.000001:order-1");
+    EXPECT_EQ(receipt.signature, "1d1afdfebf6dca66140d578e70a3a81ecb49b59e2f1b1dc8103546182cb833f0");
+
+    const auto verified = verifyGoogleReceipt("lanterna-dev-store-key", receipt.data, receipt.signature);
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->productId, "com.vellumarc.lanterna.coins.000001");
+    EXPECT_EQ(verified->receiptId, "order-1");
+    EXPECT_FALSE(verifyGoogleReceipt("another-key", receipt.data, receipt.signature));
+    EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", receipt.data + "x", receipt.signature));
+    const GoogleReceipt badId = makeGoogleReceipt("lanterna-dev-store-key", "p", "bad id!");
+    EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", badId.data, badId.signature));
+}
+
+TEST(Receipts, AmazonReceiptIsBoundToItsUser) {
+    const std::string data = makeAmazonReceipt("lanterna-dev-store-key", "com.vellumarc.lanterna.coins.000002", "r-9", "amzn-user");
+    const auto verified = verifyAmazonReceipt("lanterna-dev-store-key", data, "amzn-user");
+    ASSERT_TRUE(verified);
+    EXPECT_EQ(verified->store, "amazon");
+    EXPECT_EQ(verified->productId, "com.vellumarc.lanterna.coins.000002");
+    EXPECT_EQ(verified->receiptId, "r-9");
+    EXPECT_FALSE(verifyAmazonReceipt("lanterna-dev-store-key", data, "someone-else"));
+    EXPECT_FALSE(verifyAmazonReceipt("lanterna-dev-store-key", "no-colons", "amzn-user"));
+}
+
+TEST(PlayerId, OnlyPlainPositiveDecimalsNameAnAccount) {
+    EXPECT_EQ(parsePlayerId("12345"), 12345);
+    for (const char* bad : {"", "0", "-3", "+3", "012", "3a", "1 ", "99999999999999999999"}) {
+        EXPECT_FALSE(parsePlayerId(bad)) << bad;
+    }
+}
+
+TEST(Crypto, ConstantTimeCompareAndTokens) {
+    EXPECT_TRUE(equalsConstantTime("abc", "abc"));
+    EXPECT_FALSE(equalsConstantTime("abc", "abd"));
+    EXPECT_FALSE(equalsConstantTime("abc", "abcd"));
+    const std::string a = randomHex(16);
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_NE(a, randomHex(16));
+}
+
+}  // namespace
+}  // namespace server

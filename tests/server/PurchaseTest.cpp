@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "TestServer.h"
+#include "game/Receipts.h"
+
+namespace server::test {
+namespace {
+
+class PurchaseTest : public ::testing::Test {
+protected:
+    std::string googleTarget(int64_t playerId, const std::string& data, const std::string& signature) const {
+        const std::string id = std::to_string(playerId);
+        return m_server.signedTarget("/pay/verifyGoogleTVPay", {{"playerId", id}, {"data", data}, {"signature", signature}},
+                                     {{"playerId", id}, {"data", data}, {"signature", signature}});
+    }
+    std::string amazonTarget(int64_t playerId, const std::string& data, const std::string& userId) const {
+        const std::string id = std::to_string(playerId);
+        return m_server.signedTarget("/pay/verifyAmazonPay", {{"playerId", id}, {"data", data}, {"userId", userId}},
+                                     {{"playerId", id}, {"userId", userId}, {"data", data}}) +
+               "&sandbox=true";
+    }
+    const std::string& storeKey() const { return m_server.settings().storeKey; }
+
+    TestServer m_server;
+    Player m_player = m_server.loginGuest("tv-store");
+};
+
+TEST_F(PurchaseTest, GoogleReceiptCreditsItsPackageOnce) {
+    const int64_t start = m_server.credits(m_player);
+    const GoogleReceipt receipt = makeGoogleReceipt(storeKey(), "com.vellumarc.lanterna.coins.000003", "GPA.1234-5678");
+    const Reply paid = m_server.get(googleTarget(m_player.id, receipt.data, receipt.signature));
+    ASSERT_EQ(paid.status(), "ok");
+    EXPECT_EQ(paid.body["newCredits"].asInt64(), start + 10000 + 5000);
+    EXPECT_EQ(paid.body["newGems"].asInt64(), m_server.settings().startGems);
+    EXPECT_EQ(paid.body["newTickets"].asInt64(), 0);
+
+    const Reply again = m_server.get(googleTarget(m_player.id, receipt.data, receipt.signature));
+    EXPECT_EQ(again.status(), "duplicate_receipt");
+    EXPECT_EQ(m_server.credits(m_player), start + 15000);
+    EXPECT_EQ(m_server.countRows("receipts"), 1);
+}
+
+TEST_F(PurchaseTest, AmazonReceiptCreditsItsPackageOnce) {
+    const int64_t start = m_server.credits(m_player);
+    const std::string data = makeAmazonReceipt(storeKey(), "com.vellumarc.lanterna.coins.000006", "receipt-42", "amzn1.user");
+    ASSERT_EQ(m_server.get(amazonTarget(m_player.id, data, "amzn1.user")).status(), "ok");
+    EXPECT_EQ(m_server.credits(m_player), start + 40000 + 200000);
+    EXPECT_EQ(m_server.get(amazonTarget(m_player.id, data, "amzn1.user")).status(), "duplicate_receipt");
+    EXPECT_EQ(m_server.credits(m_player), start + 240000);
+}
+
+TEST_F(PurchaseTest, ForgedOrMalformedReceiptsCreditNothing) {
+    const int64_t start = m_server.credits(m_player);
+    const GoogleReceipt good = makeGoogleReceipt(storeKey(), "com.vellumarc.lanterna.coins.000001", "order-1");
+    const GoogleReceipt otherKey = makeGoogleReceipt("not-the-store-key", "com.vellumarc.lanterna.coins.000001", "order-2");
+    const GoogleReceipt unknown = makeGoogleReceipt(storeKey(), "com.example.free.coins", "order-3");
+    const std::string amazon = makeAmazonReceipt(storeKey(), "com.vellumarc.lanterna.coins.000001", "r-1", "user-a");
+    const struct {
+        std::string target;
+        const char* status;
+    } cases[] = {
+        {googleTarget(m_player.id, otherKey.data, otherKey.signature), "invalid_receipt"},
+        {googleTarget(m_player.id, good.data, otherKey.signature), "invalid_receipt"},
+        {googleTarget(m_player.id, unknown.data, unknown.signature), "unknown_product"},
+        {googleTarget(9999, good.data, good.signature), "unknown_player"},
+        {amazonTarget(m_player.id, amazon, "user-b"), "invalid_receipt"},
+        {"/pay/verifyGoogleTVPay?playerId=" + std::to_string(m_player.id) + "&data=" + good.data + "&signature=" +
+             good.signature + "&key=00000000000000000000000000000000",
+         "invalid_key"},
+        {"/pay/verifyAmazonPay?playerId=" + std::to_string(m_player.id) + "&data=" + amazon + "&key=x", "invalid_parameter"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m_server.get(c.target).status(), c.status) << c.target;
+    }
+    EXPECT_EQ(m_server.credits(m_player), start);
+    EXPECT_EQ(m_server.countRows("receipts"), 0);
+}
+
+}  // namespace
+}  // namespace server::test
