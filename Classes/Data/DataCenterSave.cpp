@@ -43,9 +43,11 @@ std::string writeCompact(const Json::Value& document) {
     return Json::writeString(builder, document);
 }
 
-// False unless the text is a JSON object; the reader throws on deep nesting, caught here.
+// False unless the text is a JSON object. The document is flat, so a low nesting limit costs
+// nothing; the reader throws when it is passed, which is caught here.
 bool parseObject(const std::string& text, Json::Value& document) {
     Json::CharReaderBuilder builder;
+    builder["stackLimit"] = 64;
     const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     std::string errors;
     try {

@@ -1,6 +1,8 @@
 // AES (Rijndael with a 16-byte block) through OpenSSL, one block per call, no padding.
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 #include "Data/RijndaelBlockCipher.h"
 #include "engine/base/Log.h"
 

@@ -2,6 +2,7 @@
 // from its definition: key expansion, SubBytes, ShiftRows, MixColumns, AddRoundKey.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -29,7 +29,7 @@ void prepareOnce() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prepareOnce();
-    const std::string input(reinterpret_cast<const char*>(data), data ? size : 0);
+    const std::string input = data ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
     const bool isDocument = !input.empty() && input[0] == 'D';
     const std::string stored = isDocument ? sealSaveDocument(input.substr(1)) : input;
     engine::SettingsStore::shared().setString(DataCenter::kUserDataKey, stored);
