@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "GraphicsFixtures.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/AesCtr.h"
+#include "engine/graphics/ArchiveKey.h"
+#include "engine/graphics/CczArchive.h"
+#include "engine/graphics/PvrImage.h"
+#include "engine/graphics/TextureCache.h"
+
+using namespace engine;
+using namespace testing_graphics;
+
+namespace {
+
+constexpr ArchiveKey kKey{0x4c414e54, 0x45524e41, 0x2d415253, 0x2d4b4559};
+
+Picture samplePicture() {
+    Picture picture(3, 2, {10, 20, 30, 255});
+    picture.fill(2, 1, 1, 1, {200, 100, 50, 128});
+    return picture;
+}
+
+}  // namespace
+
+TEST(ArchiveKeyTest, ParsesFourHexWordsAndRejectsAnythingElse) {
+    EXPECT_EQ(parseArchiveKey("4c414e54,45524e41,2d415253,2d4b4559"), kKey);
+    EXPECT_EQ(parseArchiveKey("1,2,3,ffffffff"), (ArchiveKey{1, 2, 3, 0xffffffff}));
+    for (const char* bad : {"", "1,2,3", "1,2,3,4,5", "1,2,,4", "g,2,3,4", "123456789,2,3,4", "1, 2,3,4"}) {
+        EXPECT_FALSE(parseArchiveKey(bad)) << bad;
+    }
+    const auto bytes = archiveKeyBytes(kKey);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "LANTERNA-ARS-KEY");
+}
+
+TEST(AesCtrTest, MatchesThePublishedCounterModeVector) {
+    // NIST SP 800-38A, F.5.1 (CTR-AES128.Encrypt), first block.
+    const std::array<uint8_t, 16> key{0x2b, 0x7e, 0x15, 0x16, 0x28, 0xae, 0xd2, 0xa6, 0xab, 0xf7, 0x15, 0x88, 0x09, 0xcf, 0x4f, 0x3c};
+    const std::array<uint8_t, 16> iv{0xf0, 0xf1, 0xf2, 0xf3, 0xf4, 0xf5, 0xf6, 0xf7, 0xf8, 0xf9, 0xfa, 0xfb, 0xfc, 0xfd, 0xfe, 0xff};
+    const std::vector<uint8_t> plain{0x6b, 0xc1, 0xbe, 0xe2, 0x2e, 0x40, 0x9f, 0x96, 0xe9, 0x3d, 0x7e, 0x11, 0x73, 0x93, 0x17, 0x2a};
+    const std::vector<uint8_t> cipher{0x87, 0x4d, 0x61, 0x91, 0xb6, 0x20, 0xe3, 0x26, 0x1b, 0xef, 0x68, 0x64, 0x99, 0x0d, 0xb6, 0xce};
+    EXPECT_EQ(aes128Ctr(key, iv, plain), cipher);
+    EXPECT_EQ(aes128Ctr(key, iv, cipher), plain);
+}
+
+TEST(CczArchiveTest, OpensPlainAndProtectedArchives) {
+    const std::vector<uint8_t> payload = encodePvr(samplePicture());
+    std::string error;
+    EXPECT_EQ(openCczArchive(encodeCcz(payload, std::nullopt), std::nullopt, error), payload) << error;
+    EXPECT_EQ(openCczArchive(encodeCcz(payload, kKey), kKey, error), payload) << error;
+}
+
+TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
+    const std::vector<uint8_t> payload = encodePvr(samplePicture());
+    std::vector<uint8_t> truncated = encodeCcz(payload, std::nullopt);
+    truncated.resize(truncated.size() / 2);
+    std::vector<uint8_t> wrongLength = encodeCcz(payload, std::nullopt);
+    wrongLength[15] ^= 1;
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::optional<ArchiveKey> key;
+        const char* error;
+    } cases[] = {
+        {"too short", {'C', 'C', 'Z', '!'}, std::nullopt, "too short"},
+        {"bad magic", std::vector<uint8_t>(32, 'x'), std::nullopt, "not a CCZ"},
+        {"truncated stream", truncated, std::nullopt, "zlib"},
+        {"wrong length", wrongLength, std::nullopt, "zlib"},
+        {"protected without key", encodeCcz(payload, kKey), std::nullopt, "no archive key"},
+        {"wrong key", encodeCcz(payload, kKey), ArchiveKey{1, 2, 3, 4}, "wrong archive key"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(openCczArchive(c.bytes, c.key, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+TEST(PvrImageTest, DecodesRgba8888RowsTopFirstAfterMetadata) {
+    std::string error;
+    const PvrImage image = decodePvr(encodePvr(samplePicture(), true), error);
+    ASSERT_TRUE(image.surface) << error;
+    EXPECT_TRUE(image.premultiplied);
+    EXPECT_EQ(image.surface->w, 3);
+    EXPECT_EQ(image.surface->h, 2);
+    EXPECT_EQ(readPixel(*image.surface, 0, 0), (Color4B{10, 20, 30, 255}));
+    EXPECT_EQ(readPixel(*image.surface, 2, 1), (Color4B{200, 100, 50, 128}));
+
+    std::vector<uint8_t> truncated = encodePvr(samplePicture());
+    truncated.pop_back();
+    EXPECT_FALSE(decodePvr(truncated, error).surface);
+    EXPECT_NE(error.find("truncated"), std::string::npos);
+    std::vector<uint8_t> otherFormat = encodePvr(samplePicture());
+    otherFormat[8] = 0;
+    EXPECT_FALSE(decodePvr(otherFormat, error).surface);
+    EXPECT_NE(error.find("pixel format"), std::string::npos);
+}
+
+TEST(TextureCacheTest, LoadsPicturesAndProtectedSheetTexturesByName) {
+    ScratchFolder folder;
+    folder.write("pics/plain.png", encodePng(samplePicture()));
+    folder.write("pics/sheet.pvr.ccz", encodeCcz(encodePvr(samplePicture()), kKey));
+    TextureCache cache;
+    cache.setArchiveKey(kKey);
+
+    Texture* png = cache.addImage("pics/plain.png");
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->contentSize(), Size(3, 2));
+    EXPECT_EQ(png->pixelAt(2, 1), (Color4B{200, 100, 50, 128}));
+    EXPECT_EQ(cache.addImage("pics/plain.png"), png);
+
+    Texture* sheet = cache.addImage("pics/sheet.pvr.ccz");
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->pixelAt(0, 0), (Color4B{10, 20, 30, 255}));
+}
+
+TEST(TextureCacheTest, PremultipliedSheetsAreDrawnWithStraightColour) {
+    ScratchFolder folder;
+    Picture premultiplied(1, 1, {100, 50, 0, 128});
+    folder.write("p.pvr.ccz", encodeCcz(encodePvr(premultiplied), std::nullopt));
+    TextureCache cache;
+    cache.setCompressedTexturesPremultiplied(true);
+    Texture* texture = cache.addImage("p.pvr.ccz");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->pixelAt(0, 0), (Color4B{199, 100, 0, 128}));
+}
+
+TEST(TextureCacheTest, MissingOrDamagedFilesLogAndGiveNothing) {
+    ScratchFolder folder;
+    folder.write("broken.png", std::string("not a picture"));
+    folder.write("locked.pvr.ccz", encodeCcz(encodePvr(samplePicture()), kKey));
+    TextureCache cache;
+    LogCapture capture;
+    EXPECT_FALSE(cache.addImage("nowhere.png"));
+    EXPECT_TRUE(capture.contains("TextureCache: file \"nowhere.png\" not found"));
+    EXPECT_FALSE(cache.addImage("broken.png"));
+    EXPECT_TRUE(capture.contains("cannot decode"));
+    EXPECT_FALSE(cache.addImage("locked.pvr.ccz"));
+    EXPECT_TRUE(capture.contains("no archive key"));
+    EXPECT_FALSE(cache.textureForName("broken.png"));
+}
