@@ -215,10 +215,10 @@ TEST_F(ActionsTest, StopAllStopOneStopByTag) {
     m_node->stopAction(a);
     m_node->stopActionByTag(5);
     EXPECT_EQ(m_node->getActionByTag(5), nullptr);
+    EXPECT_EQ(a->getTarget(), nullptr);
     director().runFrames(1);
     EXPECT_EQ(m_node->getPosition(), Vec2());
     EXPECT_FLOAT_EQ(m_node->getRotation(), 1.0f);
-    EXPECT_EQ(a->getTarget(), nullptr);
 
     m_node->stopAllActions();
     EXPECT_EQ(m_node->numberOfRunningActions(), 0u);

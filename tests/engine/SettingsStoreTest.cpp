@@ -75,11 +75,26 @@ TEST_F(SettingsStoreTest, DamagedFileIsLoggedAndReadAsEmpty) {
 
 // Every value of a generation holds the same text, so a file mixing two flushes is detectable.
 void fillGeneration(SettingsStore& store, int generation) {
-    const std::string value(120, static_cast<char>('a' + generation % 26));
-    for (int key = 0; key < 3000; ++key) {
+    const std::string value(100, static_cast<char>('a' + generation % 26));
+    for (int key = 0; key < 2000; ++key) {
         store.setString("key" + std::to_string(key), value);
     }
     store.setInteger("generation", generation);
+}
+
+// Flushes generation after generation, telling the parent through `done` after each one.
+[[noreturn]] void flushForever(const std::string& path, int done) {
+    setLogToStderr(false);
+    SettingsStore store;
+    store.open(path);
+    for (int generation = static_cast<int>(store.getInteger("generation")) + 1;; ++generation) {
+        fillGeneration(store, generation);
+        store.flush();
+        const char tick = 1;
+        if (::write(done, &tick, 1) != 1) {
+            ::_exit(1);
+        }
+    }
 }
 
 TEST_F(SettingsStoreTest, KilledFlushLeavesOldOrNewStore) {
@@ -91,22 +106,27 @@ TEST_F(SettingsStoreTest, KilledFlushLeavesOldOrNewStore) {
     }
     std::mt19937 random(12345);
     int lastSeen = 0;
-    for (int round = 0; round < 12; ++round) {
+    for (int round = 0; round < 10; ++round) {
+        int pipeEnds[2];
+        ASSERT_EQ(::pipe(pipeEnds), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            setLogToStderr(false);
-            SettingsStore store;
-            store.open(m_path);
-            for (int generation = static_cast<int>(store.getInteger("generation")) + 1;; ++generation) {
-                fillGeneration(store, generation);
-                store.flush();
-            }
+            ::close(pipeEnds[0]);
+            flushForever(m_path, pipeEnds[1]);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 30000));
+        ::close(pipeEnds[1]);
+        // Time one whole flush, then kill the child at a random moment of a later one.
+        char tick = 0;
+        ASSERT_EQ(::read(pipeEnds[0], &tick, 1), 1);
+        const auto first = std::chrono::steady_clock::now();
+        ASSERT_EQ(::read(pipeEnds[0], &tick, 1), 1);
+        const auto flushTime = std::chrono::steady_clock::now() - first;
+        std::this_thread::sleep_for(flushTime * (random() % 1000) / 1000);
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
+        ::close(pipeEnds[0]);
         ASSERT_TRUE(WIFSIGNALED(status));
 
         LogCapture capture;
@@ -114,14 +134,13 @@ TEST_F(SettingsStoreTest, KilledFlushLeavesOldOrNewStore) {
         store.open(m_path);
         ASSERT_FALSE(capture.contains("is damaged")) << "round " << round;
         const int generation = static_cast<int>(store.getInteger("generation", -1));
-        ASSERT_GE(generation, lastSeen) << "round " << round;
+        ASSERT_GE(generation, lastSeen + 2) << "round " << round;
         lastSeen = generation;
-        const std::string expected(120, static_cast<char>('a' + generation % 26));
-        for (int key = 0; key < 3000; ++key) {
+        const std::string expected(100, static_cast<char>('a' + generation % 26));
+        for (int key = 0; key < 2000; ++key) {
             ASSERT_EQ(store.getString("key" + std::to_string(key)), expected) << "round " << round << " key " << key;
         }
     }
-    EXPECT_GT(lastSeen, 0);
 }
 
 }  // namespace

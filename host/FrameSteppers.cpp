@@ -1,0 +1,102 @@
+#include "FrameSteppers.h"
+
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+
+namespace host {
+namespace {
+
+engine::Director& director() { return engine::Director::shared(); }
+
+// Running further behind than this, a paced run stops catching up and starts afresh.
+constexpr std::chrono::milliseconds kLongestLag{250};
+
+bool saveFrame(engine::OffscreenRenderer& renderer, const std::string& path) {
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code ignored;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, ignored);
+    }
+    director().drawScene(renderer);
+    if (!renderer.savePng(path)) {
+        return false;
+    }
+    engine::log("shot %s", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+HeadlessStepper::HeadlessStepper(bool paced, int frameWidth, int frameHeight)
+    : m_paced(paced), m_frameWidth(frameWidth), m_frameHeight(frameHeight),
+      m_nextFrame(std::chrono::steady_clock::now()) {}
+
+bool HeadlessStepper::step() {
+    if (m_paced) {
+        const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(director().getAnimationInterval()));
+        m_nextFrame += interval;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_nextFrame > kLongestLag) {
+            m_nextFrame = now;
+        }
+        std::this_thread::sleep_until(m_nextFrame);
+    }
+    director().runFrames(1);
+    return !director().hasEnded();
+}
+
+bool HeadlessStepper::saveShot(const std::string& path) {
+    if (!m_shotRenderer) {
+        m_shotRenderer = std::make_unique<engine::OffscreenRenderer>(m_frameWidth, m_frameHeight);
+    }
+    if (!m_shotRenderer->isValid()) {
+        engine::log("shot %s: no offscreen frame", path.c_str());
+        return false;
+    }
+    return saveFrame(*m_shotRenderer, path);
+}
+
+std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen) {
+    engine::WindowOptions options;
+    options.fullscreen = fullscreen;
+    auto window = engine::Window::open(options);
+    if (!window) {
+        return nullptr;
+    }
+    auto frame = std::make_unique<engine::OffscreenRenderer>(window->drawableWidth(), window->drawableHeight());
+    if (!frame->isValid()) {
+        return nullptr;
+    }
+    return std::unique_ptr<WindowStepper>(new WindowStepper(std::move(window), std::move(frame)));
+}
+
+WindowStepper::WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame)
+    : m_window(std::move(window)), m_frame(std::move(frame)), m_lastFrame(std::chrono::steady_clock::now()) {
+    director().setFrameSize({static_cast<float>(m_frame->width()), static_cast<float>(m_frame->height())});
+    director().setRenderer(m_frame.get());
+}
+
+WindowStepper::~WindowStepper() { director().setRenderer(nullptr); }
+
+bool WindowStepper::step() {
+    const bool open = m_window->pollEvents([](int key) { director().getKeypadDispatcher().queueKey(key); });
+    if (!open) {
+        director().end();
+        return false;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    const double elapsed = std::chrono::duration<double>(now - m_lastFrame).count();
+    m_lastFrame = now;
+    const bool running = director().mainLoopStep(elapsed);
+    // Vsync paces the loop; a stopped animation still shows the last frame.
+    m_window->present(*m_frame);
+    return running;
+}
+
+bool WindowStepper::saveShot(const std::string& path) { return saveFrame(*m_frame, path); }
+
+}  // namespace host

@@ -1,0 +1,26 @@
+#include "LogWatch.h"
+
+#include "engine/base/Log.h"
+
+namespace host {
+
+LogWatch::LogWatch()
+    : m_listenerId(engine::addLogListener([this](std::string_view line) {
+          const std::lock_guard lock(m_mutex);
+          m_lines.emplace_back(line);
+      })) {}
+
+LogWatch::~LogWatch() { engine::removeLogListener(m_listenerId); }
+
+bool LogWatch::consume(const std::string& text) {
+    const std::lock_guard lock(m_mutex);
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        if (m_lines[i].find(text) != std::string::npos) {
+            m_lines.erase(m_lines.begin(), m_lines.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace host

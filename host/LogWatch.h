@@ -1,0 +1,29 @@
+// Watches the log for the script's "until": remembers lines from any thread and finds a text
+// among those not yet matched by an earlier wait, so a line that arrived before the wait began
+// still counts.
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace host {
+
+class LogWatch {
+public:
+    LogWatch();
+    ~LogWatch();
+    LogWatch(const LogWatch&) = delete;
+    LogWatch& operator=(const LogWatch&) = delete;
+
+    // True when a line holding `text` came in since the last successful match; that line and
+    // those before it are then used up.
+    bool consume(const std::string& text);
+
+private:
+    std::mutex m_mutex;
+    std::deque<std::string> m_lines;
+    int m_listenerId;
+};
+
+}  // namespace host

@@ -1,0 +1,121 @@
+// lanterna: the desktop shell. Reads the command line and the build settings, points the engine
+// at the art, opens a window when there is a display (headless otherwise), starts the first
+// scene and runs the main loop or a script.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "DemoScene.h"
+#include "FrameSteppers.h"
+#include "LogWatch.h"
+#include "Script.h"
+#include "ScriptRunner.h"
+#include "Data/BuildSettings.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+
+namespace {
+
+// Headless frames have the window's default shape, so screenshots match what a window shows.
+constexpr int kHeadlessWidth = 1280;
+constexpr int kHeadlessHeight = 720;
+
+std::string assetDirectory() {
+    if (const char* dir = std::getenv("LANTERNA_ASSET_DIR"); dir && *dir) {
+        return dir;
+    }
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("assets") : (exe.parent_path().parent_path() / "assets").string();
+}
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::optional<std::vector<host::ScriptCommand>> loadScript(const std::string& path) {
+    const auto text = engine::FileUtils::shared().readText(path);
+    if (!text) {
+        std::fprintf(stderr, "lanterna: cannot read script %s\n", path.c_str());
+        return std::nullopt;
+    }
+    std::string error;
+    auto commands = host::parseScript(*text, error);
+    if (!commands) {
+        std::fprintf(stderr, "lanterna: script %s: %s\n", path.c_str(), error.c_str());
+    }
+    return commands;
+}
+
+std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options) {
+    if (!options.headless && hasDisplay()) {
+        if (auto window = host::WindowStepper::open(options.fullscreen)) {
+            engine::log("lanterna: window");
+            return window;
+        }
+        engine::log("lanterna: no window could be opened, running headless");
+    }
+    engine::log("lanterna: headless%s", options.fast ? ", fast" : "");
+    engine::Director::shared().setFrameSize({kHeadlessWidth, kHeadlessHeight});
+    return std::make_unique<host::HeadlessStepper>(!options.fast, kHeadlessWidth, kHeadlessHeight);
+}
+
+int run(const host::HostOptions& options) {
+    std::optional<std::vector<host::ScriptCommand>> script;
+    if (!options.scriptPath.empty()) {
+        script = loadScript(options.scriptPath);
+        if (!script) {
+            return host::kExitBadInput;
+        }
+    }
+    if (!options.logPath.empty() && !engine::setLogFile(options.logPath)) {
+        std::fprintf(stderr, "lanterna: cannot write the log file %s\n", options.logPath.c_str());
+        return host::kExitBadInput;
+    }
+    if (!options.dataDir.empty()) {
+        engine::FileUtils::shared().setWritablePath(options.dataDir);
+    }
+    BuildSettings::load(options.configPath);
+    const std::string assets = assetDirectory();
+    engine::FileUtils::shared().setSearchPaths({assets});
+    engine::log("lanterna: assets from %s", assets.c_str());
+
+    host::LogWatch watch;
+    engine::Director& director = engine::Director::shared();
+    director.setAnimationInterval(1.0 / 60.0);
+    const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options);
+    director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+    director.runWithScene(host::DemoScene::scene());
+
+    int status = host::kExitOk;
+    if (script) {
+        status = host::ScriptRunner(*stepper, watch).run(*script);
+    } else {
+        while (stepper->step()) {
+        }
+    }
+    director.reset();
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = host::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "lanterna: %s\n%s\n", error.c_str(), host::kUsage);
+        return host::kExitBadInput;
+    }
+    return run(*options);
+}
