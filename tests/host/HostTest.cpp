@@ -1,0 +1,157 @@
+// Runs the real lanterna binary headless and fast with scripts: exit statuses, "until", keys
+// by name, screenshots.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("lanterna-host-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string writeScript(const std::string& text) {
+        const fs::path path = m_dir / ("script" + std::to_string(m_scripts++) + ".txt");
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    // Runs lanterna with `arguments` (after the data directory), output to a file.
+    RunResult run(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {LANTERNA_HOST_BINARY, "--data-dir", (m_dir / "data").string()});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        const std::string outputPath = (m_dir / "output.txt").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = 0;
+        RunResult result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::ifstream in(outputPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        result.output = text.str();
+        return result;
+    }
+
+    fs::path m_dir;
+    int m_scripts = 0;
+};
+
+TEST_F(HostTest, ScriptRunsToItsEnd) {
+    const fs::path shot = m_dir / "shots" / "demo.png";
+    const std::string script = writeScript(
+        "# a comment line\n"
+        "until \"demo: scene entered\" 1\n"
+        "wait 0.5   # trailing comment\n"
+        "key right\n"
+        "until \"card 1 selected\" 1\n"
+        "key 23\n"
+        "until \"card 1 flipped\" 1\n"
+        "shot " + shot.string() + "\n");
+    const RunResult result = run({"--headless", "--fast", "--script", script});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("demo: key 22"), std::string::npos);
+    EXPECT_NE(result.output.find("demo: card 1 flipped"), std::string::npos);
+    ASSERT_TRUE(fs::exists(shot)) << result.output;
+    std::ifstream png(shot, std::ios::binary);
+    char magic[4] = {};
+    png.read(magic, 4);
+    EXPECT_EQ(std::string(magic + 1, 3), "PNG");
+}
+
+TEST_F(HostTest, UntilCountsLinesLoggedBeforeItAndTimesOut) {
+    // The line came during the wait; each line satisfies one until only.
+    const std::string seen = writeScript("wait 1.5\nuntil \"one game second passed\" 0\nquit\nwait 100\n");
+    RunResult result = run({"--headless", "--fast", "--script", seen});
+    EXPECT_EQ(result.status, 0) << result.output;
+
+    const std::string once = writeScript("wait 1.5\nuntil \"one game second passed\" 0\nuntil \"one game second passed\" 0.2\n");
+    result = run({"--headless", "--fast", "--script", once});
+    EXPECT_EQ(result.status, 3) << result.output;
+
+    const std::string missing = writeScript("until \"never printed\" 0.5\nquit\n");
+    result = run({"--headless", "--fast", "--script", missing});
+    EXPECT_EQ(result.status, 3);
+    EXPECT_NE(result.output.find("script line 1: \"never printed\" not seen within 0.5 seconds"), std::string::npos)
+        << result.output;
+}
+
+TEST_F(HostTest, GameEndingTheRunEndsTheScript) {
+    const fs::path shot = m_dir / "never.png";
+    const std::string script = writeScript("wait 0.2\nkey back\nshot " + shot.string() + "\nuntil \"x\" 5\n");
+    const RunResult result = run({"--headless", "--fast", "--script", script});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("demo: back pressed, ending"), std::string::npos);
+    EXPECT_FALSE(fs::exists(shot));
+}
+
+TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"unknown command", {"--headless", "--fast", "--script", writeScript("wait 1\njump 3\n")}, "line 2"},
+        {"unknown key", {"--headless", "--fast", "--script", writeScript("key sideways\n")}, "unknown key sideways"},
+        {"bad seconds", {"--headless", "--fast", "--script", writeScript("wait soon\n")}, "line 1"},
+        {"unclosed quote", {"--headless", "--fast", "--script", writeScript("until \"text 3\n")}, "unclosed quote"},
+        {"missing script", {"--headless", "--script", (m_dir / "absent.txt").string()}, "cannot read script"},
+        {"unknown option", {"--headless", "--colour"}, "unknown option --colour"},
+        {"missing value", {"--headless", "--script"}, "--script needs a value"},
+        {"fast needs headless", {"--fast"}, "--fast needs --headless"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult result = run(c.arguments);
+        EXPECT_EQ(result.status, 2) << result.output;
+        EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
+    }
+}
+
+TEST_F(HostTest, LogFileReceivesTheLines) {
+    const fs::path logFile = m_dir / "run.log";
+    const std::string script = writeScript("key up\nwait 0.3\n");
+    const RunResult result = run({"--headless", "--fast", "--log", logFile.string(), "--script", script});
+    ASSERT_EQ(result.status, 0) << result.output;
+    std::ifstream in(logFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("demo: card 0 raised"), std::string::npos) << text.str();
+}
+
+}  // namespace
