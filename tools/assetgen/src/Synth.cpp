@@ -20,7 +20,11 @@ double envelopeAt(const Envelope& env, double t, double duration) {
     return level;
 }
 
-double tailSeconds(const Envelope& env) { return env.release * 7; }
+// How long a note sounds, tail included, until it has faded below hearing.
+double soundingSeconds(const Envelope& env, double duration) {
+    const double withRelease = duration + env.release * 7;
+    return env.sustain > 0 ? withRelease : std::min(withRelease, env.attack + env.decay * 9);
+}
 
 // One sample of the timbre at the phase (in cycles) and time since the note began.
 double timbreSample(Timbre timbre, double phase, double t, double frequency) {
@@ -45,9 +49,10 @@ double timbreSample(Timbre timbre, double phase, double t, double frequency) {
             double sum = 0;
             for (int k = 1; k * frequency < 4000; ++k) {
                 const double f = k * frequency;
-                const double f1 = std::exp(-std::pow((f - 750) / 180, 2));
-                const double f2 = 0.6 * std::exp(-std::pow((f - 1200) / 220, 2));
-                const double f3 = 0.25 * std::exp(-std::pow((f - 2600) / 300, 2));
+                const double d1 = (f - 750) / 180, d2 = (f - 1200) / 220, d3 = (f - 2600) / 300;
+                const double f1 = std::exp(-d1 * d1);
+                const double f2 = 0.6 * std::exp(-d2 * d2);
+                const double f3 = 0.25 * std::exp(-d3 * d3);
                 sum += (0.15 + f1 + f2 + f3) * std::sin(k * w) / std::sqrt(k);
             }
             return sum * 0.5;
@@ -81,12 +86,13 @@ void Track::addNote(double start, double duration, double frequency, Timbre timb
 void Track::addGlide(double start, double duration, double from, double to, Timbre timbre,
                      Envelope env, double gain) {
     const long first = std::lround(start * kSampleRate);
-    const long count = std::lround((duration + tailSeconds(env)) * kSampleRate);
+    const long count = std::lround(soundingSeconds(env, duration) * kSampleRate);
+    const bool gliding = from != to;
     double phase = 0;
     for (long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double progress = std::min(1.0, t / std::max(duration, 1e-6));
-        const double frequency = from * std::pow(to / from, progress);
+        const double frequency =
+            gliding ? from * std::pow(to / from, std::min(1.0, t / std::max(duration, 1e-6))) : from;
         mix(first + i, gain * envelopeAt(env, t, duration) * timbreSample(timbre, phase, t, frequency));
         phase += frequency / kSampleRate;
         phase -= std::floor(phase);
@@ -96,7 +102,7 @@ void Track::addGlide(double start, double duration, double from, double to, Timb
 void Track::addNoise(double start, double duration, double fromHz, double toHz, Envelope env,
                      double gain) {
     const long first = std::lround(start * kSampleRate);
-    const long count = std::lround((duration + tailSeconds(env)) * kSampleRate);
+    const long count = std::lround(soundingSeconds(env, duration) * kSampleRate);
     double low = 0;
     for (long i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
