@@ -15,6 +15,7 @@ constexpr int kGroups = 40;
 constexpr int kBoxesPerGroup = 49;  // with the scene and the groups: 2,001 nodes
 constexpr int kActions = 500;
 constexpr int kCallbacks = 100;
+constexpr int kCallbackSpacing = kGroups * kBoxesPerGroup / kCallbacks;
 
 engine::Action* actionFor(int i) {
     switch (i % 5) {
@@ -58,7 +59,7 @@ void BM_Frame(benchmark::State& state) {
             if (made < kActions) {
                 box->runAction(actionFor(made));
             }
-            if (made % (kGroups * kBoxesPerGroup / kCallbacks) == 0) {
+            if (made % kCallbackSpacing == 0 && made / kCallbackSpacing < kCallbacks) {
                 box->schedule([&ticks](float) { ++ticks; }, "tick");
             }
         }
