@@ -22,7 +22,7 @@ inline constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
 
 // A cleared (transparent) surface; null only when SDL cannot allocate it.
 SurfacePtr createSurface(int width, int height);
-// Any SDL surface converted to the engine's layout; null on failure.
+// A copy of any SDL surface in the engine's layout (the source stays the caller's); null on failure.
 SurfacePtr convertSurface(SDL_Surface* source);
 // PNG or JPEG bytes; null and `error` set when they do not decode.
 SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error);

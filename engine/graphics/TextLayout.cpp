@@ -91,7 +91,8 @@ RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyl
         if (layout.lines[i].empty()) {
             continue;
         }
-        const SurfacePtr line = convertSurface(TTF_RenderUTF8_Blended(&font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        const SurfacePtr glyphs(TTF_RenderUTF8_Blended(&font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        const SurfacePtr line = convertSurface(glyphs.get());
         if (!line) {
             continue;
         }

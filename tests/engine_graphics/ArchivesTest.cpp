@@ -112,6 +112,8 @@ TEST(TextureCacheTest, LoadsPicturesAndProtectedSheetTexturesByName) {
     Texture* sheet = cache.addImage("pics/sheet.pvr.ccz");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->pixelAt(0, 0), (Color4B{10, 20, 30, 255}));
+    cache.removeAllTextures();
+    AutoreleasePool::shared().drain();
 }
 
 TEST(TextureCacheTest, PremultipliedSheetsAreDrawnWithStraightColour) {
@@ -123,6 +125,8 @@ TEST(TextureCacheTest, PremultipliedSheetsAreDrawnWithStraightColour) {
     Texture* texture = cache.addImage("p.pvr.ccz");
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->pixelAt(0, 0), (Color4B{199, 100, 0, 128}));
+    cache.removeAllTextures();
+    AutoreleasePool::shared().drain();
 }
 
 TEST(TextureCacheTest, MissingOrDamagedFilesLogAndGiveNothing) {

@@ -66,6 +66,7 @@ protected:
     void TearDown() override {
         SpriteFrameCache::shared().removeSpriteFrames();
         TextureCache::shared().removeAllTextures();
+        AutoreleasePool::shared().drain();
     }
 
     ScratchFolder m_folder;
@@ -150,6 +151,7 @@ TEST(SpriteFrameCacheTest, MissingListsTexturesAndFramesLogAndCreateNothing) {
     EXPECT_FALSE(Sprite::create("no/such/picture.png"));
     EXPECT_TRUE(capture.contains("Sprite: picture \"no/such/picture.png\" is not available"));
     AutoreleasePool::shared().drain();
+    TextureCache::shared().removeAllTextures();
 }
 
 TEST(SpriteFrameCacheTest, RepointingToAMissingFrameKeepsThePicture) {
