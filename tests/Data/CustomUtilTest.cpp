@@ -81,4 +81,11 @@ TEST(CustomUtil, RandomNumbersSpreadOverTheirRange) {
     EXPECT_TRUE(highBitSeen);
 }
 
+TEST(CustomUtil, IsOneSharedReferenceCountedObject) {
+    CustomUtil* util = CustomUtil::getInstance();
+    ASSERT_NE(util, nullptr);
+    EXPECT_EQ(Singleton<CustomUtil>::getInstance(), util);
+    EXPECT_EQ(util->referenceCount(), 1u);
+}
+
 }  // namespace
