@@ -15,9 +15,10 @@ Symbol badge(const std::string& text, Colour c) { return {Icon::Badge, c, 1, tex
 Symbol tile(const std::string& text, Colour c) { return {Icon::Tile, c, 1, text}; }
 Symbol card(const std::string& text, Colour c) { return {Icon::Card, c, 1, text}; }
 Symbol chip(Colour c, const std::string& value) { return {Icon::Chip, c, 1, value}; }
+Symbol flame(const std::string& text) { return {Icon::Flame, {0, 0, 0, 0}, 1, text}; }
 Symbol die(int pips, Colour c = ivory) { return {Icon::Die, c, pips, ""}; }
-// Placeholder entry for the blank id; the blank is drawn as the plain reel cell.
-Symbol blank() { return {Icon::Star, {0, 0, 0, 0}, 0, ""}; }
+// The blank id has no symbol: it is drawn as the plain reel cell.
+std::optional<Symbol> blank() { return std::nullopt; }
 
 }  // namespace
 
@@ -26,7 +27,7 @@ const std::vector<MachineArt>& machineCatalogue() {
         {"diamond", "DIAMOND DELUXE", hex(0x143a8a), sky, 5, 150,
          {icon(Icon::Gem, hex(0xcfefff)), seven(ruby), bar(3), bar(2), blank(), bar(1), icon(Icon::Gem, ruby)}},
         {"redhot", "RED HOT SEVENS", hex(0x7a0c16), orange, 5, 150,
-         {{Icon::Flame, {}, 1, "7"}, seven(royal), bar(3, hex(0x8a0c14)), bar(2, hex(0x8a0c14)), blank(),
+         {flame("7"), seven(royal), bar(3, hex(0x8a0c14)), bar(2, hex(0x8a0c14)), blank(),
           badge("2X", ruby), badge("3X", orange), badge("5X", hex(0xb0109a))}},
         {"america", "STARS & STRIPES", hex(0x1a2a7a), ruby, 7, 150,
          {seven(ruby), icon(Icon::Star, hex(0xf2f2ff)), icon(Icon::Bell, hex(0xc98a3a)), bar(3, ruby),
@@ -34,8 +35,8 @@ const std::vector<MachineArt>& machineCatalogue() {
         {"clover", "LUCKY CLOVER", hex(0x0f5a2c), emerald, 4, 150,
          {icon(Icon::Clover), icon(Icon::Horseshoe), icon(Icon::PotOfGold), blank(), seven(emerald), icon(Icon::Coin)}},
         {"cherry", "CHERRY BLAST", hex(0x6e0b2e), hex(0xff4d7a), 13, 150,
-         {icon(Icon::Cherry), seven(ruby), bar(1, hex(0x6e0b2e)), icon(Icon::Cherry, {}, 2), seven(royal),
-          bar(2, hex(0x6e0b2e)), icon(Icon::Cherry, {}, 3), seven(gold), bar(3, hex(0x6e0b2e)),
+         {icon(Icon::Cherry), seven(ruby), bar(1, hex(0x6e0b2e)), icon(Icon::Cherry, {0, 0, 0, 0}, 2), seven(royal),
+          bar(2, hex(0x6e0b2e)), icon(Icon::Cherry, {0, 0, 0, 0}, 3), seven(gold), bar(3, hex(0x6e0b2e)),
           badge("WILD", hex(0xd0103a)), badge("2X", orange), badge("5X", violet), blank()}},
         {"highfive", "HIGH FIVE", hex(0x5a1a8a), hex(0xffd040), 7, 150,
          {icon(Icon::Hand), icon(Icon::Star), seven(ruby), bar(3), bar(2), bar(1), blank(), badge("5X", hex(0xe05a10))}},

@@ -2,6 +2,7 @@
 // of every symbol id (ids start at 1; the blank id is the reel's empty cell).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,7 @@ struct MachineArt {
     Colour accent;       // trims and glows
     int blankId;
     int cellWidth;       // reels are three cells of 72 points
-    std::vector<Symbol> symbols;  // entry i is the picture of id i + 1; the blank's entry is unused
+    std::vector<std::optional<Symbol>> symbols;  // entry i draws id i + 1; none for the blank
 
     int pictureCount() const { return static_cast<int>(symbols.size()); }
 };

@@ -12,7 +12,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kSymbolHeight = 70;
+constexpr int kSymbolHeight = 68;
 
 Canvas makeBlankCell(const MachineArt& m, bool lit) {
     Canvas c(m.cellWidth, panel::kCellHeight);
@@ -107,7 +107,7 @@ Canvas makePaytable(const MachineArt& m) {
         cairo_set_source_surface(cr, symbol.surface(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-        drawCaption(cr, goldLettering(30, Typeface::Speed), payoutText(static_cast<int>(i)),
+        drawCaption(cr, goldLettering(34), payoutText(static_cast<int>(i)),
                     {cell.x + cell.w * 0.58, cell.y + 6, cell.w * 0.4, cell.h - 12});
     }
     return c;
@@ -135,7 +135,7 @@ Canvas makeSymbolPicture(const MachineArt& m, int id) {
         return makeBlankCell(m, false);
     }
     Canvas c(m.cellWidth - 10, kSymbolHeight);
-    drawSymbol(c.cr(), m.symbols.at(static_cast<size_t>(id - 1)),
+    drawSymbol(c.cr(), m.symbols.at(static_cast<size_t>(id - 1)).value(),
                {0, 0, static_cast<double>(c.width()), static_cast<double>(c.height())});
     return c;
 }

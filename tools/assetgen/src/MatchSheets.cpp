@@ -39,9 +39,13 @@ Canvas makeCover(int height, double avatarX, double avatarY, bool own) {
     const Rect r{1, 1, kCardWidth - 2.0, height - 2.0};
     const Rect hole{avatarX - kAvatar / 2.0, height - avatarY - kAvatar / 2.0, kAvatar, kAvatar};
     if (own) {
+        // A warm tint over the player's own card, leaving the avatar window clear.
         pathRoundedRect(cr, r, 12);
+        pathRoundedRect(cr, hole, 6);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         setColour(cr, hex(0xffd86a, 0.35));
         cairo_fill(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     }
     pathRoundedRect(cr, r.inset(1.5), 11);
     if (own) {

@@ -69,7 +69,13 @@ Canvas makePanel() {
         const Rect box{cx - 84, flipY(panel::kLabelY) - 21, 168, 42};
         drawInset(cr, box, 10);
         drawGoldRim(cr, box.inset(-3), 13, 2.5);
-        drawCaption(cr, goldLettering(20), captions[i], {cx - 80, flipY(panel::kLabelY + 38) - 10, 160, 20});
+        // A caption tab on the counter's top edge, clear of the number in the middle.
+        const Rect tab{cx - 46, box.y - 11, 92, 16};
+        pathRoundedRect(cr, tab, 8);
+        setVertical(cr, tab, {{0, hex(0x5a2a9a)}, {1, hex(0x2a0d52)}});
+        cairo_fill(cr);
+        drawGoldRim(cr, tab, 8, 1.5);
+        drawCaption(cr, goldLettering(14), captions[i], tab.inset(2.5));
     }
 
     // Remote hints between the machine selector and the spin button.
@@ -96,9 +102,6 @@ Canvas makeBigButton(Colour base, const std::string& caption, bool pressed) {
     setColour(cr, hex(0x000000, 0.45));
     cairo_fill(cr);
     const Rect face{6, 4 + sink, 156, 66};
-    if (!pressed) {
-        paintGlow(cr, face.cx(), face.cy(), 90, withAlpha(lighter(base, 0.3), 0.35));
-    }
     drawButtonBody(cr, face, 30, pressed ? darker(base, 0.25) : base, false);
     Lettering look = whiteLettering(44);
     if (pressed) {

@@ -63,12 +63,18 @@ void paintSeven(cairo_t* cr, const Symbol& s, const Rect& b) {
     look.shadow = hex(0x000000, 0.5);
     look.shadowOffset = b.h * 0.04;
     const std::string glyph = s.count > 1 ? std::string(static_cast<size_t>(s.count), '7') : "7";
+    // The condensed face drawn wider reads as a chunky slot-machine seven.
+    cairo_save(cr);
+    cairo_translate(cr, b.cx(), b.cy());
+    cairo_scale(cr, s.count > 1 ? 1.0 : 1.5, 1.0);
+    cairo_translate(cr, -b.cx(), -b.cy());
     drawLettering(cr, look, glyph, b.cx(), b.cy());
     Lettering inner = look;
     inner.outline = darker(s.tint, 0.7);
     inner.outlineWidth = b.h * 0.015;
     inner.shadow = {};
     drawLettering(cr, inner, glyph, b.cx(), b.cy());
+    cairo_restore(cr);
 }
 
 void paintBar(cairo_t* cr, const Symbol& s, const Rect& b) {
@@ -189,7 +195,7 @@ void paintClover(cairo_t* cr, const Symbol& s, const Rect& b) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy);
         cairo_rotate(cr, M_PI / 4 + i * M_PI / 2);
-        const double r = h * 0.15;
+        const double r = h * 0.17;
         // A heart-shaped leaf pointing outwards.
         cairo_move_to(cr, 0, 0);
         cairo_curve_to(cr, -r * 0.2, -r * 0.8, -r * 1.6, -r * 1.2, -r * 1.1, -r * 2.2);
@@ -210,7 +216,7 @@ void paintHorseshoe(cairo_t* cr, const Symbol& s, const Rect& b) {
     const double h = b.h * 0.85;
     const double cx = b.cx();
     const double cy = b.cy() - h * 0.05;
-    const Colour metal = s.tint.a > 0 ? s.tint : palette::silver;
+    const Colour metal = s.tint.a > 0 ? s.tint : palette::gold;
     cairo_new_path(cr);
     cairo_arc(cr, cx, cy, h * 0.42, M_PI * 0.85, M_PI * 2.15);
     cairo_arc_negative(cr, cx, cy, h * 0.22, M_PI * 2.15, M_PI * 0.85);
@@ -281,7 +287,8 @@ void paintDie(cairo_t* cr, const Symbol& s, const Rect& b) {
         {1, 0, 1, 0, 0, 0, 1, 0, 1}, {1, 0, 1, 0, 1, 0, 1, 0, 1}, {1, 0, 1, 1, 0, 1, 1, 0, 1}};
     const int pips = std::clamp(s.count, 1, 6);
     const Colour pip = (pips == 1 || pips == 4) ? palette::ruby : hex(0x1b1030);
-    const Colour pipColour = darker(body, 0.1).r > 0.6 ? pip : palette::white;
+    const bool paleBody = 0.3 * body.r + 0.59 * body.g + 0.11 * body.b > 0.6;
+    const Colour pipColour = paleBody ? pip : palette::white;
     for (int i = 0; i < 9; ++i) {
         if (layouts[pips][i]) {
             const double px = face.x + size * (0.24 + 0.26 * (i % 3));
@@ -501,7 +508,7 @@ void paintCrown(cairo_t* cr, const Symbol& s, const Rect& b) {
 }
 
 void paintCard(cairo_t* cr, const Symbol& s, const Rect& b) {
-    const double h = b.h * 0.92;
+    const double h = b.h * 0.98;
     const double w = h * 0.74;
     const Rect card{b.cx() - w / 2, b.cy() - h / 2, w, h};
     pathRoundedRect(cr, card, w * 0.12);

@@ -121,10 +121,14 @@ std::vector<float> Track::finish(double peak) const {
     for (const double s : m_samples) {
         loudest = std::max(loudest, std::abs(std::tanh(s)));
     }
+    // A short fade keeps a one-shot sound that is cut at its end from clicking.
+    const size_t fade = m_wrap ? 0 : std::min<size_t>(m_samples.size(), kSampleRate / 50);
     std::vector<float> out;
     out.reserve(m_samples.size());
-    for (const double s : m_samples) {
-        out.push_back(static_cast<float>(std::tanh(s) / loudest * peak));
+    for (size_t i = 0; i < m_samples.size(); ++i) {
+        const size_t left = m_samples.size() - i;
+        const double gain = left < fade ? static_cast<double>(left) / fade : 1.0;
+        out.push_back(static_cast<float>(std::tanh(m_samples[i]) / loudest * peak * gain));
     }
     return out;
 }
