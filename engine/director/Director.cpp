@@ -226,13 +226,14 @@ bool Director::mainLoopStep(double elapsedSeconds) {
 }
 
 void Director::reset() {
-    if (m_fade.to) {
-        finishFade();
-    }
+    // Scenes leave without finishing a fade: nothing new should start while tearing down.
+    Fade fade = std::move(m_fade);
+    m_fade = Fade{};
     m_nextScene.reset();
-    if (m_runningScene) {
-        const RefPtr<Scene> scene = std::move(m_runningScene);
-        exitScene(scene.get());
+    for (const RefPtr<Scene>& scene : {fade.from, fade.to, std::move(m_runningScene)}) {
+        if (scene) {
+            exitScene(scene.get());
+        }
     }
     m_scheduler.unscheduleAll();
     m_actionManager->removeAllActions();

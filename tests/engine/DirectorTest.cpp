@@ -233,6 +233,16 @@ TEST_F(DirectorTest, ResetLeavesAFreshDirector) {
     EXPECT_EQ(director().getTotalFrames(), 0u);
 }
 
+TEST_F(DirectorTest, ResetDuringAFadeDoesNotFinishIt) {
+    director().runWithScene(RecordingScene::create(&events, "a"));
+    director().replaceSceneWithFade(RecordingScene::create(&events, "b"));
+    director().runFrames(3);
+    director().reset();
+    const auto destroyed = std::erase_if(events, [](const std::string& e) { return e.ends_with(".destroyed"); });
+    EXPECT_EQ(destroyed, 2u);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.enter", "a.entered", "b.enter", "a.exit", "b.exit"}));
+}
+
 TEST_F(DirectorTest, SecondRunWithSceneIsAReplacement) {
     LogCapture capture;
     runScene();
