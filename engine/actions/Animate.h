@@ -21,8 +21,6 @@ public:
     void stop() override;
     void update(float t) override;
 
-    std::size_t frameCount() const { return m_frames.size(); }
-
 private:
     std::vector<RefPtr<Ref>> m_frames;
     bool m_restoreOriginalFrame = false;

@@ -148,11 +148,6 @@ void Director::updateDesignToFrame() {
     m_designToFrame = {scale, 0.0f, 0.0f, scale, offsetX, offsetY};
 }
 
-Rect Director::getViewportInPixels() const {
-    return {m_designToFrame.tx, m_designToFrame.ty, m_designSize.width * m_designToFrame.a,
-            m_designSize.height * m_designToFrame.d};
-}
-
 void Director::setRenderer(Renderer* renderer) { m_renderer = renderer ? renderer : &m_nullRenderer; }
 
 // --- frames

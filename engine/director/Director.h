@@ -63,8 +63,6 @@ public:
     Vec2 getVisibleOrigin() const { return {}; }
     // Maps design points to frame pixels (origin bottom-left, y up), letterbox included.
     const AffineTransform& getDesignToFrameTransform() const { return m_designToFrame; }
-    // The part of the frame the design area covers, in pixels.
-    Rect getViewportInPixels() const;
 
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return *m_actionManager; }

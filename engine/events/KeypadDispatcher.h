@@ -4,7 +4,6 @@
 // start of a frame.
 #pragma once
 
-#include <cstddef>
 #include <vector>
 
 namespace engine {
@@ -27,7 +26,6 @@ public:
     // Layers register themselves while they are in a running scene (see Layer).
     void addLayer(Layer* layer);
     void removeLayer(Layer* layer);
-    std::size_t layerCount() const { return m_layers.size(); }
 
     void queueKey(int keyCode);
     void dispatchQueuedKeys();
