@@ -1,9 +1,11 @@
 #include "AssetReaders.h"
 
+#include <lame/lame.h>
 #include <openssl/evp.h>
 #include <tinyxml2.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -153,6 +155,35 @@ FrameStats measureFrame(const PvrTexture& texture, const FrameRect& rect) {
     }
     const double pixels = static_cast<double>(rect.w) * rect.h;
     return {light / pixels, covered / pixels};
+}
+
+DecodedSound decodeMp3(const std::vector<std::uint8_t>& mp3) {
+    struct HipDeleter {
+        void operator()(hip_global_flags* h) const { hip_decode_exit(h); }
+    };
+    const std::unique_ptr<hip_global_flags, HipDeleter> hip(hip_decode_init());
+    DecodedSound sound;
+    std::vector<short> left(1152 * 64), right(1152 * 64);
+    std::vector<unsigned char> input(mp3.begin(), mp3.end());
+    double sum = 0;
+    constexpr size_t kChunk = 256;  // the decoder only answers a frame or two per call
+    for (size_t at = 0; at <= input.size(); at += kChunk) {
+        const size_t length = at < input.size() ? std::min(kChunk, input.size() - at) : 0;
+        // After the last chunk, empty calls drain what the decoder still holds.
+        for (int n = hip_decode(hip.get(), input.data() + at, length, left.data(), right.data()); n != 0;
+             n = hip_decode(hip.get(), input.data() + at, 0, left.data(), right.data())) {
+            if (n < 0) {
+                return sound;
+            }
+            for (int i = 0; i < n; ++i) {
+                sum += static_cast<double>(left[i]) * left[i];
+            }
+            sound.samples += static_cast<size_t>(n);
+        }
+    }
+    sound.ok = sound.samples > 0;
+    sound.rms = sound.ok ? std::sqrt(sum / sound.samples) : 0;
+    return sound;
 }
 
 }  // namespace assetgen::testing

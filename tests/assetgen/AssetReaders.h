@@ -56,4 +56,12 @@ struct FrameStats {
 };
 FrameStats measureFrame(const PvrTexture& texture, const FrameRect& rect);
 
+// An MP3 stream decoded with the encoder library's own decoder (no gapless trimming).
+struct DecodedSound {
+    size_t samples = 0;  // per channel
+    double rms = 0;      // of 16-bit samples
+    bool ok = false;
+};
+DecodedSound decodeMp3(const std::vector<std::uint8_t>& mp3);
+
 }  // namespace assetgen::testing

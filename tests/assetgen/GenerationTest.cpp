@@ -159,7 +159,13 @@ TEST_F(Generation, PicturesAndSoundsAreRealFiles) {
         ASSERT_GT(bytes.size(), 400u) << entry.path();
         EXPECT_EQ(bytes[0], 0xFF) << entry.path();
         EXPECT_EQ(bytes[1] & 0xE0, 0xE0) << entry.path() << ": no MPEG frame sync";
+        const auto sound = testing::decodeMp3(bytes);
+        EXPECT_TRUE(sound.ok) << entry.path();
+        EXPECT_GT(sound.samples, 44100u / 50) << entry.path();
+        EXPECT_GT(sound.rms, 1000) << entry.path() << " is nearly silent";
     }
+    const auto loop = testing::decodeMp3(readBytes(*root / "sound/bgm.mp3"));
+    EXPECT_NEAR(loop.samples / 44100.0, 16.7, 0.2);
     // The loop carries an info tag (frame count, encoder delay) and lasts long enough to loop.
     const auto bgm = readBytes(*root / "sound/bgm.mp3");
     const std::string head(bgm.begin(), bgm.begin() + 400);

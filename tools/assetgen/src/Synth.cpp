@@ -126,7 +126,7 @@ std::vector<float> Track::finish(double peak) const {
     std::vector<float> out;
     out.reserve(m_samples.size());
     for (size_t i = 0; i < m_samples.size(); ++i) {
-        const size_t left = m_samples.size() - i;
+        const size_t left = m_samples.size() - 1 - i;
         const double gain = left < fade ? static_cast<double>(left) / fade : 1.0;
         out.push_back(static_cast<float>(std::tanh(m_samples[i]) / loudest * peak * gain));
     }
