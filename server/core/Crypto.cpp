@@ -31,11 +31,26 @@ std::string digestHex(const EVP_MD* md, std::string_view text) {
     return toHex(digest, size);
 }
 
+// Fetched once: an implicit fetch on every digest costs more than the digest of a short text.
+const EVP_MD* fetched(const char* name) {
+    const EVP_MD* md = EVP_MD_fetch(nullptr, name, nullptr);
+    if (!md) {
+        throw std::runtime_error(std::string("digest unavailable: ") + name);
+    }
+    return md;
+}
+
 }  // namespace
 
-std::string md5Hex(std::string_view text) { return digestHex(EVP_md5(), text); }
+std::string md5Hex(std::string_view text) {
+    static const EVP_MD* const md5 = fetched("MD5");
+    return digestHex(md5, text);
+}
 
-std::string sha256Hex(std::string_view text) { return digestHex(EVP_sha256(), text); }
+std::string sha256Hex(std::string_view text) {
+    static const EVP_MD* const sha256 = fetched("SHA256");
+    return digestHex(sha256, text);
+}
 
 std::string hmacSha256Hex(std::string_view key, std::string_view text) {
     unsigned char mac[EVP_MAX_MD_SIZE];

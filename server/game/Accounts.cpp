@@ -89,8 +89,20 @@ bool isTokenValid(Connection& connection, int64_t id, std::string_view token) {
     if (!query->step()) {
         return false;
     }
-    const std::string stored = query->text(0);
-    return !stored.empty() && equalsConstantTime(stored, sha256Hex(token));
+    return isTokenHash(query->text(0), token);
+}
+
+bool isTokenHash(std::string_view storedHash, std::string_view token) {
+    return !storedHash.empty() && equalsConstantTime(storedHash, sha256Hex(token));
+}
+
+std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id) {
+    auto query = connection.prepare("SELECT token_hash, credits, level, experience FROM accounts WHERE id = ?");
+    query->bindAll(id);
+    if (!query->step()) {
+        return std::nullopt;
+    }
+    return SpinFigures{query->text(0), query->integer(1), static_cast<int>(query->integer(2)), query->integer(3)};
 }
 
 void setCredits(Connection& connection, int64_t id, int64_t credits) {

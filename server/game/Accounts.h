@@ -59,6 +59,16 @@ std::string issueToken(Connection& connection, int64_t id);
 
 // False for an unknown account or a token that is not its current one.
 bool isTokenValid(Connection& connection, int64_t id, std::string_view token);
+bool isTokenHash(std::string_view storedHash, std::string_view token);
+
+// What a spin needs of the account, in one look-up.
+struct SpinFigures {
+    std::string tokenHash;
+    int64_t credits = 0;
+    int level = 1;
+    int64_t experience = 0;
+};
+std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id);
 
 void setCredits(Connection& connection, int64_t id, int64_t credits);
 

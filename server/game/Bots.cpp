@@ -20,19 +20,19 @@ constexpr int64_t kBotTopUpBelow = 20000;
 constexpr int64_t kBotTopUpTo = 200000;
 
 std::vector<int64_t> ensureBots(const GameContext& context, int count) {
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    std::vector<int64_t> ids = botAccounts(connection);
-    while (static_cast<int>(ids.size()) < count) {
-        NewAccount bot;
-        bot.name = kBotNames[ids.size() % kBotNames.size()];
-        bot.credits = kBotTopUpTo;
-        bot.now = context.nowMilliseconds();
-        bot.bonusDueAt = bot.now;
-        bot.isBot = true;
-        ids.push_back(createAccount(connection, bot));
-    }
-    transaction.commit();
+    std::vector<int64_t> ids;
+    context.storage.write([&](Connection& connection) {
+        ids = botAccounts(connection);
+        while (static_cast<int>(ids.size()) < count) {
+            NewAccount bot;
+            bot.name = kBotNames[ids.size() % kBotNames.size()];
+            bot.credits = kBotTopUpTo;
+            bot.now = context.nowMilliseconds();
+            bot.bonusDueAt = bot.now;
+            bot.isBot = true;
+            ids.push_back(createAccount(connection, bot));
+        }
+    });
     ids.resize(static_cast<size_t>(count));
     return ids;
 }
@@ -78,13 +78,11 @@ void Bots::spinOnce() {
     const auto machines = slots::machineCatalogue();
     const int machine = machines[random.below(static_cast<uint32_t>(machines.size()))].id;
     const int64_t bet = allowedBets()[random.below(kBotBetChoices)];
-    {
-        WriteTransaction transaction(m_context.storage);
-        auto topUp = transaction.connection().prepare("UPDATE accounts SET credits = ? WHERE id = ? AND credits < ?");
+    m_context.storage.write([&](Connection& connection) {
+        auto topUp = connection.prepare("UPDATE accounts SET credits = ? WHERE id = ? AND credits < ?");
         topUp->bindAll(kBotTopUpTo, bot, kBotTopUpBelow);
         topUp->run();
-        transaction.commit();
-    }
+    });
     playSpin(m_context, {machine, bet, bot});
 }
 

@@ -101,30 +101,33 @@ void writeDailyOffer(const std::optional<DailyOffer>& offer, Json::Value& answer
 }
 
 Answer collectDailyBonus(const GameContext& context, int64_t playerId) {
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    const auto account = loadAccount(connection, playerId);
-    if (!account) {
-        return refused(404, "unknown_player");
-    }
-    const int64_t today = serverDay(context.nowMilliseconds());
-    const auto offer = offerDailyBonus(connection, *account, today);
-    if (!offer) {
-        return refused(409, "already_collected");
-    }
-    const int64_t prize = std::accumulate(offer->prizes.begin(), offer->prizes.end(), int64_t{0});
-    const int64_t credits = account->credits + prize;
-    auto update = connection.prepare(
-        "UPDATE accounts SET credits = ?, daily_streak = ?, daily_collected_day = ?, daily_offer = '' WHERE id = ?");
-    update->bindAll(credits, offer->streak, today, playerId);
-    update->run();
-    transaction.commit();
+    Answer answer;
+    context.storage.write([&](Connection& connection) {
+        const auto account = loadAccount(connection, playerId);
+        if (!account) {
+            answer = refused(404, "unknown_player");
+            return;
+        }
+        const int64_t today = serverDay(context.nowMilliseconds());
+        const auto offer = offerDailyBonus(connection, *account, today);
+        if (!offer) {
+            answer = refused(409, "already_collected");
+            return;
+        }
+        const int64_t prize = std::accumulate(offer->prizes.begin(), offer->prizes.end(), int64_t{0});
+        const int64_t credits = account->credits + prize;
+        auto update = connection.prepare(
+            "UPDATE accounts SET credits = ?, daily_streak = ?, daily_collected_day = ?, daily_offer = '' WHERE id = ?");
+        update->bindAll(credits, offer->streak, today, playerId);
+        update->run();
 
-    Json::Value body(Json::objectValue);
-    body["newCredits"] = Json::Int64(credits);
-    body["collected"] = Json::Int64(prize);
-    body["day_level"] = Json::Int64(offer->streak);
-    return accepted(std::move(body));
+        Json::Value body(Json::objectValue);
+        body["newCredits"] = Json::Int64(credits);
+        body["collected"] = Json::Int64(prize);
+        body["day_level"] = Json::Int64(offer->streak);
+        answer = accepted(std::move(body));
+    });
+    return answer;
 }
 
 }  // namespace server

@@ -111,44 +111,44 @@ NewAccount newAccountFor(const GameContext& context, const LoginRequest& request
 }
 
 // Shared tail of both log-ins, inside their transaction.
-Answer completeLogin(const GameContext& context, WriteTransaction& transaction, int64_t id) {
-    Connection& connection = transaction.connection();
+Answer completeLogin(const GameContext& context, Connection& connection, int64_t id) {
     const std::string token = issueToken(connection, id);
     const auto account = loadAccount(connection, id);
     const auto offer = offerDailyBonus(connection, *account, serverDay(context.nowMilliseconds()));
-    Json::Value body = loginAnswer(context, *account, token, offer);
-    transaction.commit();
-    return accepted(std::move(body));
+    return accepted(loginAnswer(context, *account, token, offer));
 }
 
 }  // namespace
 
 Answer loginGuest(const GameContext& context, const LoginRequest& request) {
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    auto id = findAccountByDevice(connection, request.deviceId);
-    if (!id) {
-        NewAccount account = newAccountFor(context, request);
-        account.deviceId = std::string(request.deviceId);
-        account.namePrefix = "Guest ";
-        id = createAccount(connection, account);
-    }
-    return completeLogin(context, transaction, *id);
+    Answer answer;
+    context.storage.write([&](Connection& connection) {
+        auto id = findAccountByDevice(connection, request.deviceId);
+        if (!id) {
+            NewAccount account = newAccountFor(context, request);
+            account.deviceId = std::string(request.deviceId);
+            account.namePrefix = "Guest ";
+            id = createAccount(connection, account);
+        }
+        answer = completeLogin(context, connection, *id);
+    });
+    return answer;
 }
 
 Answer loginFacebook(const GameContext& context, std::string_view accessToken, const LoginRequest& request) {
     // Only a digest of the access token is kept, so the database never holds a usable token.
     const std::string facebookKey = sha256Hex(accessToken);
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    auto id = findAccountByFacebookKey(connection, facebookKey);
-    if (!id) {
-        NewAccount account = newAccountFor(context, request);
-        account.facebookKey = facebookKey;
-        account.namePrefix = "Player ";
-        id = createAccount(connection, account);
-    }
-    Answer answer = completeLogin(context, transaction, *id);
+    Answer answer;
+    context.storage.write([&](Connection& connection) {
+        auto id = findAccountByFacebookKey(connection, facebookKey);
+        if (!id) {
+            NewAccount account = newAccountFor(context, request);
+            account.facebookKey = facebookKey;
+            account.namePrefix = "Player ";
+            id = createAccount(connection, account);
+        }
+        answer = completeLogin(context, connection, *id);
+    });
     answer.body["frees"] = offerWallProviders();
     return answer;
 }

@@ -10,33 +10,36 @@ Answer creditPurchase(const GameContext& context, int64_t playerId, const Receip
     if (!package) {
         return refused(400, "unknown_product");
     }
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    const auto account = loadAccount(connection, playerId);
-    if (!account) {
-        return refused(404, "unknown_player");
-    }
-    {
-        auto seen = connection.prepare("SELECT 1 FROM receipts WHERE store = ? AND receipt_id = ?");
-        seen->bindAll(receipt.store, receipt.receiptId);
-        if (seen->step()) {
-            return refused(409, "duplicate_receipt");
+    Answer answer;
+    context.storage.write([&](Connection& connection) {
+        const auto account = loadAccount(connection, playerId);
+        if (!account) {
+            answer = refused(404, "unknown_player");
+            return;
         }
-    }
-    auto record = connection.prepare(
-        "INSERT INTO receipts(store, receipt_id, player_id, product_id, at) VALUES(?, ?, ?, ?, ?)");
-    record->bindAll(receipt.store, receipt.receiptId, playerId, receipt.productId, context.nowMilliseconds());
-    record->run();
-    const int64_t credits = account->credits + package->coins + package->bonusCoins;
-    setCredits(connection, playerId, credits);
-    transaction.commit();
+        {
+            auto seen = connection.prepare("SELECT 1 FROM receipts WHERE store = ? AND receipt_id = ?");
+            seen->bindAll(receipt.store, receipt.receiptId);
+            if (seen->step()) {
+                answer = refused(409, "duplicate_receipt");
+                return;
+            }
+        }
+        auto record = connection.prepare(
+            "INSERT INTO receipts(store, receipt_id, player_id, product_id, at) VALUES(?, ?, ?, ?, ?)");
+        record->bindAll(receipt.store, receipt.receiptId, playerId, receipt.productId, context.nowMilliseconds());
+        record->run();
+        const int64_t credits = account->credits + package->coins + package->bonusCoins;
+        setCredits(connection, playerId, credits);
 
-    Json::Value body(Json::objectValue);
-    body["newCredits"] = Json::Int64(credits);
-    body["newGems"] = Json::Int64(account->gems);
-    body["newTickets"] = Json::Int64(account->tickets);
-    body["productId"] = receipt.productId;
-    return accepted(std::move(body));
+        Json::Value body(Json::objectValue);
+        body["newCredits"] = Json::Int64(credits);
+        body["newGems"] = Json::Int64(account->gems);
+        body["newTickets"] = Json::Int64(account->tickets);
+        body["productId"] = receipt.productId;
+        answer = accepted(std::move(body));
+    });
+    return answer;
 }
 
 }  // namespace server

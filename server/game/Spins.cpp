@@ -34,44 +34,57 @@ Json::Value unlockJson(const LevelProgress& progress) {
     return unlock;
 }
 
-}  // namespace
-
-Answer playSpin(const GameContext& context, const SpinRequest& request) {
+// A bot's spin carries no token; a player's is checked inside the same transaction, so a log-in
+// that replaces the token takes effect for every spin after it.
+Answer spin(const GameContext& context, const SpinRequest& request, const std::string_view* token) {
     if (!slots::isKnownMachine(request.machineId)) {
         return refused(404, "unknown_machine");
     }
     if (!isAllowedBet(request.bet)) {
         return refused(400, "invalid_bet");
     }
-    // The reels are decided before the transaction, so the write lock is held only for the
+    // The reels are decided and the answer is built outside the write, which holds only the
     // account's arithmetic.
     const slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
 
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    const auto account = loadAccount(connection, request.playerId);
-    if (!account) {
-        return refused(404, "unknown_player");
+    const char* refusal = nullptr;
+    LevelProgress progress;
+    int64_t credits = 0;
+    int64_t tournamentWin = 0;
+    context.storage.write([&](Connection& connection) {
+        const auto account = loadSpinFigures(connection, request.playerId);
+        if (!account) {
+            refusal = token ? "invalid_token" : "unknown_player";
+            return;
+        }
+        if (token && !isTokenHash(account->tokenHash, *token)) {
+            refusal = "invalid_token";
+            return;
+        }
+        if (account->credits < request.bet) {
+            refusal = "insufficient_credits";
+            return;
+        }
+        progress = addExperience(account->level, account->experience, request.bet);
+        credits = account->credits - request.bet + outcome.totalWin + progress.levelUpBonus;
+        {
+            auto update = connection.prepare(
+                "UPDATE accounts SET credits = ?, level = ?, experience = ?, total_spins = total_spins + 1 WHERE id = ?");
+            update->bindAll(credits, progress.level, progress.experience, request.playerId);
+            update->run();
+        }
+        const int64_t nowMs = context.nowMilliseconds();
+        const Tour tour = rollTournament(connection, context.settings, nowMs / 1000);
+        tournamentWin =
+            recordTournamentSpin(connection, tour, nowMs / 1000, request.playerId, request.bet, outcome.totalWin);
+        if (isFeedWorthy(outcome.totalWin, request.bet)) {
+            recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
+        }
+    });
+    if (refusal) {
+        const std::string_view why(refusal);
+        return refused(why == "invalid_token" ? 403 : why == "unknown_player" ? 404 : 409, refusal);
     }
-    if (account->credits < request.bet) {
-        return refused(409, "insufficient_credits");
-    }
-    const LevelProgress progress = addExperience(account->level, account->experience, request.bet);
-    const int64_t credits = account->credits - request.bet + outcome.totalWin + progress.levelUpBonus;
-    {
-        auto update = connection.prepare(
-            "UPDATE accounts SET credits = ?, level = ?, experience = ?, total_spins = total_spins + 1 WHERE id = ?");
-        update->bindAll(credits, progress.level, progress.experience, request.playerId);
-        update->run();
-    }
-    const int64_t nowMs = context.nowMilliseconds();
-    const Tour tour = rollTournament(connection, context.settings, nowMs / 1000);
-    const int64_t tournamentWin =
-        recordTournamentSpin(connection, tour, nowMs / 1000, request.playerId, request.bet, outcome.totalWin);
-    if (isFeedWorthy(outcome.totalWin, request.bet)) {
-        recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
-    }
-    transaction.commit();
 
     Json::Value result(Json::objectValue);
     slots::writeSpinResult(outcome, result);
@@ -85,11 +98,12 @@ Answer playSpin(const GameContext& context, const SpinRequest& request) {
     return accepted(std::move(body));
 }
 
+}  // namespace
+
+Answer playSpin(const GameContext& context, const SpinRequest& request) { return spin(context, request, nullptr); }
+
 Answer playSpin(const GameContext& context, const SpinRequest& request, std::string_view token) {
-    if (!isTokenValid(context.storage.connection(), request.playerId, token)) {
-        return refused(403, "invalid_token");
-    }
-    return playSpin(context, request);
+    return spin(context, request, &token);
 }
 
 }  // namespace server

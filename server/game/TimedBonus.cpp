@@ -26,30 +26,32 @@ Answer timeUntilBonus(const GameContext& context, int64_t playerId) {
 }
 
 Answer collectTimedBonus(const GameContext& context, int64_t playerId) {
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    const auto account = loadAccount(connection, playerId);
-    if (!account) {
-        return refused(404, "unknown_player");
-    }
-    const int64_t now = context.nowMilliseconds();
-    if (now < account->bonusDueAt) {
-        Answer answer = refused(409, "not_due");
-        answer.body["seconds"] = Json::Int64(secondsLeft(account->bonusDueAt, now));
-        answer.body["server_time"] = Json::Int64(now);
-        return answer;
-    }
-    const int64_t credits = account->credits + context.settings.bonusCredits;
-    auto update = connection.prepare("UPDATE accounts SET credits = ?, bonus_due_at = ? WHERE id = ?");
-    update->bindAll(credits, now + context.settings.bonusInterval * 1000, playerId);
-    update->run();
-    transaction.commit();
+    Answer answer;
+    context.storage.write([&](Connection& connection) {
+        const auto account = loadAccount(connection, playerId);
+        if (!account) {
+            answer = refused(404, "unknown_player");
+            return;
+        }
+        const int64_t now = context.nowMilliseconds();
+        if (now < account->bonusDueAt) {
+            answer = refused(409, "not_due");
+            answer.body["seconds"] = Json::Int64(secondsLeft(account->bonusDueAt, now));
+            answer.body["server_time"] = Json::Int64(now);
+            return;
+        }
+        const int64_t credits = account->credits + context.settings.bonusCredits;
+        auto update = connection.prepare("UPDATE accounts SET credits = ?, bonus_due_at = ? WHERE id = ?");
+        update->bindAll(credits, now + context.settings.bonusInterval * 1000, playerId);
+        update->run();
 
-    Json::Value body(Json::objectValue);
-    body["newCredits"] = Json::Int64(credits);
-    body["credits"] = Json::Int64(context.settings.bonusCredits);
-    body["server_time"] = Json::Int64(now);
-    return accepted(std::move(body));
+        Json::Value body(Json::objectValue);
+        body["newCredits"] = Json::Int64(credits);
+        body["credits"] = Json::Int64(context.settings.bonusCredits);
+        body["server_time"] = Json::Int64(now);
+        answer = accepted(std::move(body));
+    });
+    return answer;
 }
 
 }  // namespace server

@@ -132,25 +132,27 @@ int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t n
     if (!tour.isRunning(nowSeconds)) {
         return 0;
     }
-    auto upsert = connection.prepare(
-        "INSERT INTO tour_entries(tour_id, player_id, win, bets) VALUES(?, ?, ?, ?) "
-        "ON CONFLICT(tour_id, player_id) DO UPDATE SET win = win + excluded.win, bets = bets + excluded.bets "
-        "RETURNING win");
-    upsert->bindAll(tour.id, playerId, win, bet);
-    const int64_t total = upsert->step() ? upsert->integer(0) : 0;
-    while (upsert->step()) {
+    // Updating first is the common case and cheaper than an upsert; RETURNING would cost more
+    // than the separate look-up.
+    {
+        auto update = connection.prepare(
+            "UPDATE tour_entries SET win = win + ?, bets = bets + ? WHERE tour_id = ? AND player_id = ?");
+        update->bindAll(win, bet, tour.id, playerId);
+        update->run();
     }
-    return total;
+    if (connection.changes() == 0) {
+        auto insert = connection.prepare("INSERT INTO tour_entries(tour_id, player_id, win, bets) VALUES(?, ?, ?, ?)");
+        insert->bindAll(tour.id, playerId, win, bet);
+        insert->run();
+    }
+    auto total = connection.prepare("SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = ?");
+    total->bindAll(tour.id, playerId);
+    return total->step() ? total->integer(0) : 0;
 }
 
-Answer rankInfo(const GameContext& context, int64_t playerId) {
-    WriteTransaction transaction(context.storage);
-    Connection& connection = transaction.connection();
-    if (!loadAccount(connection, playerId)) {
-        return refused(404, "unknown_player");
-    }
-    const int64_t now = context.nowSeconds();
-    const Tour tour = rollTournament(connection, context.settings, now);
+namespace {
+
+Answer standingsAnswer(Connection& connection, const Tour& tour, int64_t now, int64_t playerId) {
     const bool running = tour.isRunning(now);
     const int64_t pool = prizePool(connection, tour);
     const int64_t players = countPlayers(connection, tour.id);
@@ -187,8 +189,21 @@ Answer rankInfo(const GameContext& context, int64_t playerId) {
     body["total_players"] = Json::Int64(players);
     body["match_status"] = running ? "MATCHING" : "FROZEN";
     body["current_tour_id"] = Json::Int64(tour.id);
-    transaction.commit();
     return accepted(std::move(body));
+}
+
+}  // namespace
+
+Answer rankInfo(const GameContext& context, int64_t playerId) {
+    if (!loadAccount(context.storage.connection(), playerId)) {
+        return refused(404, "unknown_player");
+    }
+    const int64_t now = context.nowSeconds();
+    Tour tour;
+    context.storage.write([&](Connection& connection) { tour = rollTournament(connection, context.settings, now); });
+    Answer answer;
+    context.storage.read([&](Connection& connection) { answer = standingsAnswer(connection, tour, now, playerId); });
+    return answer;
 }
 
 }  // namespace server

@@ -1,13 +1,19 @@
 // The database file and its connections: one per thread that asks, so worker threads never
-// share a handle, and one in-process write lock so writers queue instead of polling SQLite's
-// busy handler.
+// share a handle. Writes go through a group commit: whichever writer finds no commit running
+// takes every write waiting at that moment and runs them in one transaction, each in a
+// savepoint of its own, so one commit (and one WAL append) serves many requests. A background
+// thread checkpoints the WAL, so no request pays for copying it back into the database.
 #pragma once
 
+#include <condition_variable>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "storage/Sqlite.h"
 
@@ -17,34 +23,47 @@ class Storage {
 public:
     // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
     explicit Storage(std::string path);
+    ~Storage();
+    Storage(const Storage&) = delete;
+    Storage& operator=(const Storage&) = delete;
 
-    // The calling thread's connection, opened on first use.
+    // The calling thread's connection, opened on first use; for reads.
     Connection& connection();
 
+    // Runs `work` inside a write transaction (BEGIN IMMEDIATE) and returns once it is committed.
+    // Its changes are all or nothing: when `work` throws, only its own changes are rolled back
+    // and the exception is thrown here. `work` may run on another writer's thread.
+    void write(const std::function<void(Connection&)>& work);
+
+    // Runs `work` on the calling thread's connection inside a read transaction, so that all of
+    // its queries see one snapshot.
+    void read(const std::function<void(Connection&)>& work);
+
 private:
-    friend class WriteTransaction;
+    struct Job {
+        const std::function<void(Connection&)>* work;
+        std::exception_ptr error;
+        bool done = false;
+    };
+
+    void commitBatch(const std::vector<Job*>& batch);
 
     std::string m_path;
     std::mutex m_connectionsMutex;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
-    std::mutex m_writeMutex;
-};
 
-// BEGIN IMMEDIATE ... COMMIT on the calling thread's connection; rolls back unless committed.
-class WriteTransaction {
-public:
-    explicit WriteTransaction(Storage& storage);
-    ~WriteTransaction();
-    WriteTransaction(const WriteTransaction&) = delete;
-    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    // Every batch runs on this one connection, whichever thread leads it, so its page cache
+    // stays warm: a connection that sees another one's commit drops its whole cache.
+    std::unique_ptr<Connection> m_writer;
+    std::mutex m_queueMutex;
+    std::condition_variable m_committed;
+    std::vector<Job*> m_waiting;
+    bool m_committing = false;
 
-    Connection& connection() const { return m_connection; }
-    void commit();
-
-private:
-    std::unique_lock<std::mutex> m_lock;
-    Connection& m_connection;
-    bool m_open = true;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointWake;
+    bool m_stopping = false;
+    std::thread m_checkpointer;
 };
 
 }  // namespace server
