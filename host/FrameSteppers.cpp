@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "StopSignal.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 
@@ -10,6 +11,18 @@ namespace host {
 namespace {
 
 engine::Director& director() { return engine::Director::shared(); }
+
+// One frame through `run`, unless a stop signal came in: then the director ends instead.
+template <class RunFrame>
+bool stepUnlessStopped(RunFrame run) {
+    if (stopRequested()) {
+        engine::log("lanterna: stop requested");
+        director().end();
+        return false;
+    }
+    run();
+    return !director().hasEnded();
+}
 
 // Running further behind than this, a paced run stops catching up and starts afresh.
 constexpr std::chrono::milliseconds kLongestLag{250};
@@ -45,8 +58,7 @@ bool HeadlessStepper::step() {
         }
         std::this_thread::sleep_until(m_nextFrame);
     }
-    director().runFrames(1);
-    return !director().hasEnded();
+    return stepUnlessStopped([] { director().runFrames(1); });
 }
 
 bool HeadlessStepper::saveShot(const std::string& path) {
@@ -91,10 +103,11 @@ bool WindowStepper::step() {
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - m_lastFrame).count();
     m_lastFrame = now;
-    const bool running = director().mainLoopStep(elapsed);
     // Vsync paces the loop; a stopped animation still shows the last frame.
-    m_window->present(*m_frame);
-    return running;
+    return stepUnlessStopped([&] {
+        director().mainLoopStep(elapsed);
+        m_window->present(*m_frame);
+    });
 }
 
 bool WindowStepper::saveShot(const std::string& path) { return saveFrame(*m_frame, path); }

@@ -17,6 +17,7 @@
 #include "LogWatch.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "StopSignal.h"
 #include "Data/BuildSettings.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -82,6 +83,10 @@ int run(const host::HostOptions& options) {
         std::fprintf(stderr, "lanterna: cannot write the log file %s\n", options.logPath.c_str());
         return host::kExitBadInput;
     }
+    if (!options.configPath.empty() && !engine::FileUtils::shared().isFileExist(options.configPath)) {
+        std::fprintf(stderr, "lanterna: cannot read the settings file %s\n", options.configPath.c_str());
+        return host::kExitBadInput;
+    }
     if (!options.dataDir.empty()) {
         engine::FileUtils::shared().setWritablePath(options.dataDir);
     }
@@ -90,6 +95,7 @@ int run(const host::HostOptions& options) {
     engine::FileUtils::shared().setSearchPaths({assets});
     engine::log("lanterna: assets from %s", assets.c_str());
 
+    host::installStopSignals();
     host::LogWatch watch;
     engine::Director& director = engine::Director::shared();
     director.setAnimationInterval(1.0 / 60.0);

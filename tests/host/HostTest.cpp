@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,33 +40,44 @@ protected:
         return path.string();
     }
 
-    // Runs lanterna with `arguments` (after the data directory), output to a file.
-    RunResult run(std::vector<std::string> arguments) {
+    // Starts lanterna with `arguments` (after the data directory), its output to a file.
+    pid_t start(std::vector<std::string> arguments) {
         arguments.insert(arguments.begin(), {LANTERNA_HOST_BINARY, "--data-dir", (m_dir / "data").string()});
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
-        const std::string outputPath = (m_dir / "output.txt").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = 0;
+        pid_t pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    RunResult finish(pid_t pid) {
         RunResult result;
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        if (pid > 0) {
             int status = 0;
             ::waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        posix_spawn_file_actions_destroy(&actions);
-        std::ifstream in(outputPath);
+        std::ifstream in(outputPath());
         std::stringstream text;
         text << in.rdbuf();
         result.output = text.str();
         return result;
     }
+
+    RunResult run(std::vector<std::string> arguments) { return finish(start(std::move(arguments))); }
+
+    std::string outputPath() const { return (m_dir / "output.txt").string(); }
 
     fs::path m_dir;
     int m_scripts = 0;
@@ -134,6 +146,7 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
         {"unknown option", {"--headless", "--colour"}, "unknown option --colour"},
         {"missing value", {"--headless", "--script"}, "--script needs a value"},
         {"fast needs headless", {"--fast"}, "--fast needs --headless"},
+        {"missing settings file", {"--headless", "--config", (m_dir / "absent.json").string()}, "cannot read the settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -141,6 +154,16 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
         EXPECT_EQ(result.status, 2) << result.output;
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
+}
+
+TEST_F(HostTest, TerminationEndsTheRunCleanly) {
+    const pid_t pid = start({"--headless", "--script", writeScript("wait 100000\n")});
+    ASSERT_GT(pid, 0);
+    ::usleep(300000);
+    ::kill(pid, SIGTERM);
+    const RunResult result = finish(pid);
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("lanterna: stop requested"), std::string::npos) << result.output;
 }
 
 TEST_F(HostTest, LogFileReceivesTheLines) {
