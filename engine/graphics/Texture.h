@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -15,6 +16,13 @@ enum class TextureFilter { Linear, Nearest };
 
 class Texture : public Ref {
 public:
+    // Renderers hear of every texture that goes, to drop their uploaded copy with it.
+    using GoneListener = std::function<void(uint64_t id)>;
+    static int addGoneListener(GoneListener listener);
+    static void removeGoneListener(int listenerId);
+
+    ~Texture() override;
+
     // `name` is what logs call the texture (its file, or what made it).
     static Texture* create(SurfacePtr surface, std::string name);
     bool init(SurfacePtr surface, std::string name);

@@ -11,10 +11,6 @@
 namespace engine {
 namespace {
 
-// An upload not drawn for this many frames is dropped; textures never change, so a live one
-// is simply uploaded again when it shows up.
-constexpr uint64_t kUploadLifetimeFrames = 120;
-
 SDL_BlendMode sdlBlendMode(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
 int roundToPixel(float value) { return static_cast<int>(std::lround(value)); }
@@ -35,11 +31,13 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : m_frame(createSurf
     if (!m_renderer) {
         log("OffscreenRenderer: cannot create a %dx%d frame: %s", width, height, SDL_GetError());
     }
+    m_goneListener = Texture::addGoneListener([this](uint64_t textureId) { dropUpload(textureId); });
 }
 
 OffscreenRenderer::~OffscreenRenderer() {
+    Texture::removeGoneListener(m_goneListener);
     for (const auto& [id, upload] : m_uploads) {
-        SDL_DestroyTexture(upload.texture);
+        SDL_DestroyTexture(upload);
     }
     for (const StencilLayer& layer : m_stencils) {
         SDL_DestroyTexture(layer.content);
@@ -52,7 +50,6 @@ OffscreenRenderer::~OffscreenRenderer() {
 
 void OffscreenRenderer::beginFrame() {
     m_drawCount = 0;
-    ++m_frameNumber;
     if (!m_renderer) {
         return;
     }
@@ -72,33 +69,27 @@ void OffscreenRenderer::beginFrame() {
 void OffscreenRenderer::endFrame() {
     if (m_renderer) {
         SDL_RenderFlush(m_renderer);
-        evictUnusedUploads();
     }
 }
 
 SDL_Texture* OffscreenRenderer::upload(const Texture& texture) {
-    const auto found = m_uploads.find(texture.id());
-    if (found != m_uploads.end()) {
-        found->second.lastUsedFrame = m_frameNumber;
-        return found->second.texture;
+    if (const auto found = m_uploads.find(texture.id()); found != m_uploads.end()) {
+        return found->second;
     }
     SDL_Texture* uploaded = SDL_CreateTextureFromSurface(m_renderer, const_cast<SDL_Surface*>(&texture.surface()));
     if (!uploaded) {
         log("OffscreenRenderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
-    m_uploads.emplace(texture.id(), UploadedTexture{uploaded, m_frameNumber});
+    m_uploads.emplace(texture.id(), uploaded);
     return uploaded;
 }
 
-void OffscreenRenderer::evictUnusedUploads() {
-    std::erase_if(m_uploads, [this](const auto& entry) {
-        if (m_frameNumber - entry.second.lastUsedFrame <= kUploadLifetimeFrames) {
-            return false;
-        }
-        SDL_DestroyTexture(entry.second.texture);
-        return true;
-    });
+void OffscreenRenderer::dropUpload(uint64_t textureId) {
+    if (const auto found = m_uploads.find(textureId); found != m_uploads.end()) {
+        SDL_DestroyTexture(found->second);
+        m_uploads.erase(found);
+    }
 }
 
 void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {

@@ -26,6 +26,8 @@ public:
     int width() const { return m_frame ? m_frame->w : 0; }
     int height() const { return m_frame ? m_frame->h : 0; }
 
+    // Textures uploaded and still alive.
+    std::size_t uploadedTextureCount() const { return m_uploads.size(); }
     // The colour the frame starts from.
     void setClearColor(Color4B color) { m_clearColor = color; }
 
@@ -48,10 +50,6 @@ public:
     bool savePng(const std::string& path) const;
 
 private:
-    struct UploadedTexture {
-        SDL_Texture* texture;
-        uint64_t lastUsedFrame;
-    };
     struct StencilLayer {
         SDL_Texture* content = nullptr;
         SDL_Texture* mask = nullptr;
@@ -59,7 +57,7 @@ private:
     };
 
     SDL_Texture* upload(const Texture& texture);
-    void evictUnusedUploads();
+    void dropUpload(uint64_t textureId);
     void applyScissor();
     void selectTarget(SDL_Texture* target);
     SDL_Texture* createLayerTexture();
@@ -70,8 +68,9 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     Color4B m_clearColor{0, 0, 0, 255};
     uint64_t m_drawCount = 0;
-    uint64_t m_frameNumber = 0;
-    std::unordered_map<uint64_t, UploadedTexture> m_uploads;
+    // Each texture's copy in SDL's renderer, made on first draw, dropped when the texture goes.
+    std::unordered_map<uint64_t, SDL_Texture*> m_uploads;
+    int m_goneListener = 0;
     std::vector<SDL_Rect> m_scissors;  // SDL pixels (y down), each already inside the one below
     std::vector<StencilLayer> m_stencils;
 };

@@ -260,6 +260,16 @@ TEST_F(NodeDrawingTest, LabelPictureIsMadeAgainOnlyWhenTheTextChanges) {
     EXPECT_FALSE(label->getTexture());
 }
 
+TEST_F(NodeDrawingTest, UploadsGoWithTheirTextures) {
+    RefPtr<Label> counter(Label::create("0", kSansFont, 20));
+    for (int value = 1; value <= 50; ++value) {
+        counter->setString(std::to_string(value));
+        draw({counter.get()});
+        AutoreleasePool::shared().drain();  // as at the end of every frame
+    }
+    EXPECT_EQ(m_renderer.uploadedTextureCount(), 1u);
+}
+
 TEST_F(NodeDrawingTest, NinePatchKeepsCornersAndStretchesTheMiddle) {
     Picture patch(6, 6, kBlue);
     patch.fill(0, 0, 6, 2, kGreen);
