@@ -4,8 +4,8 @@
 #include <json/value.h>
 #include <json/writer.h>
 
+#include <exception>
 #include <memory>
-#include <sstream>
 
 #include "Data/DataCenter.h"
 #include "Data/SaveCipher.h"
