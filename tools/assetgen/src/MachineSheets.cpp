@@ -91,13 +91,14 @@ Canvas makePaytable(const MachineArt& m) {
             ids.push_back(id);
         }
     }
-    const int columns = static_cast<int>((ids.size() + 1) / 2);
+    const int rows = ids.size() > 8 ? 3 : 2;
+    const int columns = static_cast<int>((ids.size() + rows - 1) / rows);
     const Rect grid{220, 8, all.w - 232, all.h - 16};
     const double cellW = grid.w / columns;
-    const double cellH = grid.h / 2;
+    const double cellH = grid.h / rows;
     for (size_t i = 0; i < ids.size(); ++i) {
-        const int col = static_cast<int>(i) / 2;
-        const int row = static_cast<int>(i) % 2;
+        const int col = static_cast<int>(i) / rows;
+        const int row = static_cast<int>(i) % rows;
         const Rect cell{grid.x + col * cellW, grid.y + row * cellH, cellW, cellH};
         const Canvas symbol = makeSymbolPicture(m, ids[i]);
         const double scale = std::min((cell.w * 0.55) / symbol.width(), (cell.h - 6) / symbol.height());

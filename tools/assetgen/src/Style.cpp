@@ -34,8 +34,11 @@ void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double ri
     setVertical(cr, r, bodyStops(base));
     cairo_fill(cr);
     const Rect inner = r.inset(rimWidth);
+    pathRoundedRect(cr, r, radius);
+    cairo_clip(cr);
     paintGlow(cr, inner.cx(), inner.y + inner.h * 0.2, inner.w * 0.6,
               withAlpha(lighter(base, 0.4), 0.35));
+    cairo_reset_clip(cr);
     pathRoundedRect(cr, inner.inset(2), std::max(0.0, radius - rimWidth));
     setColour(cr, withAlpha(palette::lilac, 0.35));
     cairo_set_line_width(cr, 1.5);

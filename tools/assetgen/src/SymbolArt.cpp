@@ -507,6 +507,30 @@ void paintCrown(cairo_t* cr, const Symbol& s, const Rect& b) {
     }
 }
 
+// A heart, or a spade (a heart upside down on a stem), centred on (cx, cy).
+void paintSuit(cairo_t* cr, double cx, double cy, double size, bool heart, Colour colour) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    if (!heart) {
+        cairo_scale(cr, 1, -1);
+    }
+    const double r = size * 0.27;
+    cairo_new_path(cr);
+    cairo_arc(cr, -r, -r * 0.4, r, M_PI * 0.75, M_PI * 2);
+    cairo_arc(cr, r, -r * 0.4, r, M_PI, M_PI * 2.25);
+    cairo_line_to(cr, 0, size * 0.5);
+    cairo_close_path(cr);
+    if (!heart) {
+        cairo_move_to(cr, 0, -r * 0.2);
+        cairo_line_to(cr, size * 0.18, -size * 0.55);
+        cairo_line_to(cr, -size * 0.18, -size * 0.55);
+        cairo_close_path(cr);
+    }
+    setColour(cr, colour);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void paintCard(cairo_t* cr, const Symbol& s, const Rect& b) {
     const double h = b.h * 0.98;
     const double w = h * 0.74;
@@ -521,7 +545,9 @@ void paintCard(cairo_t* cr, const Symbol& s, const Rect& b) {
     look.fill = {{0, lighter(s.tint, 0.3)}, {1, darker(s.tint, 0.3)}};
     look.outline = darker(s.tint, 0.6);
     look.outlineWidth = 1;
-    drawCaption(cr, look, s.text, card.inset(w * 0.12));
+    drawCaption(cr, look, s.text, {card.x + w * 0.12, card.y + h * 0.08, w * 0.76, h * 0.62});
+    const bool red = s.tint.r > 0.5;
+    paintSuit(cr, card.cx(), card.y + h * 0.82, h * 0.2, red, s.tint);
 }
 
 void paintBolt(cairo_t* cr, const Symbol& s, const Rect& b) {
