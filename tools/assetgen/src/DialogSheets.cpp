@@ -1,6 +1,4 @@
 // The dialog boards and buttons, the daily cup board and the coin store.
-#include <cmath>
-
 #include "Icons.h"
 #include "ScreenSheets.h"
 #include "SpriteSheet.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 

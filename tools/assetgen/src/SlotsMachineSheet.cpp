@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Icons.h"
 #include "PanelGeometry.h"
 #include "ScreenSheets.h"
 #include "SpriteSheet.h"
@@ -22,16 +23,6 @@ void drawBulbs(cairo_t* cr, double x0, double x1, double y, int count) {
         setRadial(cr, x - 1, y - 1, 4, {{0, white}, {1, hex(0xffc640)}});
         cairo_fill(cr);
     }
-}
-
-void drawTriangle(cairo_t* cr, double cx, double cy, double size, double angle, Colour colour) {
-    cairo_save(cr);
-    cairo_translate(cr, cx, cy);
-    cairo_rotate(cr, angle);
-    pathPolygon(cr, {size * 0.6, 0, -size * 0.4, -size * 0.55, -size * 0.4, size * 0.55});
-    setColour(cr, colour);
-    cairo_fill(cr);
-    cairo_restore(cr);
 }
 
 Canvas makePanel() {
@@ -81,8 +72,8 @@ Canvas makePanel() {
     // Remote hints between the machine selector and the spin button.
     const Rect plate{292, flipY(panel::kButtonY) - 27, 262, 54};
     drawInset(cr, plate, 14);
-    drawTriangle(cr, 318, flipY(panel::kButtonY) - 8, 14, -M_PI / 2, gold);
-    drawTriangle(cr, 318, flipY(panel::kButtonY) + 8, 14, M_PI / 2, gold);
+    drawArrowHead(cr, 318, flipY(panel::kButtonY) - 8, 14, -M_PI / 2, gold);
+    drawArrowHead(cr, 318, flipY(panel::kButtonY) + 8, 14, M_PI / 2, gold);
     drawCaption(cr, whiteLettering(22), "BET", {332, flipY(panel::kButtonY) - 12, 56, 24});
     pathCircle(cr, 430, flipY(panel::kButtonY), 15);
     setVertical(cr, {415, flipY(panel::kButtonY) - 15, 30, 30}, goldStops());
@@ -116,7 +107,7 @@ Canvas makeArrowButton(bool pointsLeft, bool pressed) {
     cairo_t* cr = c.cr();
     const Rect face{3, 3 + (pressed ? 2.0 : 0.0), 68, 44};
     drawButtonBody(cr, face, 14, pressed ? hex(0x7a3ad0) : royal, pressed);
-    drawTriangle(cr, face.cx(), face.cy(), 26, pointsLeft ? M_PI : 0, pressed ? goldLight : white);
+    drawArrowHead(cr, face.cx(), face.cy(), 26, pointsLeft ? M_PI : 0, pressed ? goldLight : white);
     return c;
 }
 
@@ -140,7 +131,7 @@ Canvas makeBetSelectButton(bool open, bool lit) {
     Canvas c(38, 38);
     cairo_t* cr = c.cr();
     drawButtonBody(cr, {2, 2, 34, 34}, 17, lit ? orange : violet, lit);
-    drawTriangle(cr, 19, 19, 16, open ? -M_PI / 2 : M_PI / 2, white);
+    drawArrowHead(cr, 19, 19, 16, open ? -M_PI / 2 : M_PI / 2, white);
     return c;
 }
 

@@ -25,7 +25,6 @@ inline constexpr Colour emerald = hex(0x1ec45f);
 inline constexpr Colour orange = hex(0xff8a1f);
 inline constexpr Colour ivory = hex(0xfff8e6);
 inline constexpr Colour silver = hex(0xd9dde8);
-inline constexpr Colour ink = hex(0x0a0218);
 inline constexpr Colour white = hex(0xffffff);
 }  // namespace palette
 
