@@ -39,10 +39,10 @@ void BaseNetworkRequest::requestProgress(GGHTTPRequest*, long done, long total) 
     }
 }
 
-Json::Value BaseNetworkRequest::acceptedAnswer(std::string_view body) {
-    Json::Value root = json_reading::parse(body);
-    if (!root.isObject() || json_reading::readText(root, "status") != "ok") {
-        return Json::Value();
+json_reading::JsonDocument BaseNetworkRequest::acceptedAnswer(std::string_view body) {
+    json_reading::JsonDocument answer = json_reading::parse(body);
+    if (!answer.root().IsObject() || json_reading::readText(answer.root(), "status") != "ok") {
+        answer.clear();
     }
-    return root;
+    return answer;
 }

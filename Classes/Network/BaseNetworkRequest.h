@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include <json/value.h>
-
 #include "Network/GGHTTPRequest.h"
 #include "Network/GGHTTPRequestDelegate.h"
+#include "Network/JsonReading.h"
 
 class BaseNetworkRequest : public GGHTTPRequest, public GGHTTPRequestDelegate {
 public:
@@ -31,8 +30,8 @@ public:
     void decodeAnswer(const std::string& body);
 
 protected:
-    // The answer as a JSON object when it is one and its "status" is "ok"; else a null value.
-    static Json::Value acceptedAnswer(std::string_view body);
+    // The parsed answer when it is a JSON object whose "status" is "ok"; else its root is null.
+    static json_reading::JsonDocument acceptedAnswer(std::string_view body);
 
 public:
     // The last answer was decoded and reported success.

@@ -11,7 +11,7 @@ using namespace json_reading;
 
 namespace {
 
-std::vector<int> valuesOfKeys(const Json::Value& value, std::initializer_list<const char*> keys) {
+std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<const char*> keys) {
     std::vector<int> values;
     for (const char* key : keys) {
         if (has(value, key)) {
@@ -21,7 +21,7 @@ std::vector<int> valuesOfKeys(const Json::Value& value, std::initializer_list<co
     return values;
 }
 
-void applyAccount(const Json::Value& account, DataCenter& data) {
+void applyAccount(const JsonValue& account, DataCenter& data) {
     data.setCoin(readInt64(account, "credits"));
     data.m_isLevelUp = readBool(account, "is_level_up");
     data.m_levelUpBonus = readInt(account, "level_up_bonus");
@@ -36,7 +36,7 @@ void applyAccount(const Json::Value& account, DataCenter& data) {
     }
 }
 
-int indexOfBet(const Json::Value& result, const std::vector<int>& bets) {
+int indexOfBet(const JsonValue& result, const std::vector<int>& bets) {
     if (!has(result, "bet")) {
         return 0;
     }
@@ -44,7 +44,7 @@ int indexOfBet(const Json::Value& result, const std::vector<int>& bets) {
     return found == bets.end() ? 0 : static_cast<int>(found - bets.begin());
 }
 
-SpinData decodeSpin(const Json::Value& spin) {
+SpinData decodeSpin(const JsonValue& spin) {
     SpinData data;
     data.win = readInt(spin, "win");
     data.totalWin = readInt(spin, "total_win");
@@ -64,13 +64,13 @@ SpinData decodeSpin(const Json::Value& spin) {
     return data;
 }
 
-void applyUnlocks(const Json::Value& result, DataCenter& data) {
+void applyUnlocks(const JsonValue& result, DataCenter& data) {
     data.m_hasUnlockBet = false;
     data.m_hasUnlockGame = false;
     if (!has(result, "level_up_unlock")) {
         return;
     }
-    const Json::Value& unlock = member(result, "level_up_unlock");
+    const JsonValue& unlock = member(result, "level_up_unlock");
     if (has(unlock, "unlock_bet")) {
         data.m_hasUnlockBet = true;
         data.m_unlockBet = readInt(unlock, "unlock_bet");
@@ -90,9 +90,12 @@ std::string ClassicSlotsBasicAPI::spinAddress(const char* game, int bet) {
            "&token=" + request_signing::percentEncode(data.m_token);
 }
 
-void ClassicSlotsBasicAPI::decode(std::string body) { decode(parse(body)); }
+void ClassicSlotsBasicAPI::decode(std::string body) {
+    const JsonDocument answer = parse(body);
+    decode(answer.root());
+}
 
-void ClassicSlotsBasicAPI::decode(const Json::Value& answer) {
+void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
     DataCenter& data = *DataCenter::getInstance();
     const std::string status = readText(answer, "status");
     if (status != "ok") {
@@ -105,8 +108,8 @@ void ClassicSlotsBasicAPI::decode(const Json::Value& answer) {
         }
         return;
     }
-    const Json::Value& result = member(answer, "result");
-    const Json::Value& results = member(result, "data");
+    const JsonValue& result = member(answer, "result");
+    const JsonValue& results = member(result, "data");
     applyAccount(member(result, "account"), data);
 
     m_betIndex = indexOfBet(result, data.m_bets);
@@ -114,7 +117,7 @@ void ClassicSlotsBasicAPI::decode(const Json::Value& answer) {
 
     std::vector<SpinData> spins;
     spins.reserve(count(results));
-    for (Json::ArrayIndex i = 0; i < count(results); ++i) {
+    for (unsigned i = 0; i < count(results); ++i) {
         spins.push_back(decodeSpin(results[i]));
     }
     m_spins = std::move(spins);
@@ -131,22 +134,22 @@ void ClassicSlotsBasicAPI::decode(const Json::Value& answer) {
     applyUnlocks(result, data);
 }
 
-const Json::Value* ClassicSlotsBasicAPI::respinResults(const Json::Value& answer) const {
+const JsonValue* ClassicSlotsBasicAPI::respinResults(const JsonValue& answer) const {
     if (!m_success || readText(answer, "status") != "ok" || m_spins.size() < 2) {
         return nullptr;
     }
     return &member(member(answer, "result"), "data");
 }
 
-std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(const Json::Value& value) {
+std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(const JsonValue& value) {
     return toIntMatrix(value);
 }
 
-std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const Json::Value& value) {
+std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const JsonValue& value) {
     std::vector<Combination> combinations;
     combinations.reserve(count(value));
-    for (Json::ArrayIndex i = 0; i < count(value); ++i) {
-        const Json::Value& line = value[i];
+    for (unsigned i = 0; i < count(value); ++i) {
+        const JsonValue& line = value[i];
         Combination combination;
         combination.win = readInt(line, "win");
         combination.element = readInt(line, "element");
@@ -158,10 +161,10 @@ std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const Json::Value
     return combinations;
 }
 
-std::vector<int> ClassicSlotsBasicAPI::decodeWinType(const Json::Value& value) {
+std::vector<int> ClassicSlotsBasicAPI::decodeWinType(const JsonValue& value) {
     return valuesOfKeys(value, {"TINY_WIN", "SMALL_WIN", "MIDDLE_WIN", "HIGH_WIN"});
 }
 
-std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(const Json::Value& value) {
+std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(const JsonValue& value) {
     return valuesOfKeys(value, {"BIG_WIN", "SUPER_WIN", "MEGA_WIN"});
 }

@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <json/value.h>
-
 #include "Network/BaseNetworkRequest.h"
+#include "Network/JsonReading.h"
 #include "Network/SpinData.h"
 
 class ClassicSlotsBasicAPI : public BaseNetworkRequest {
@@ -18,16 +17,16 @@ public:
 
     void decode(std::string body) override;
     // The base decoder; the machines with extra fields run it first, then read theirs.
-    virtual void decode(const Json::Value& answer);
+    virtual void decode(const json_reading::JsonValue& answer);
     using BaseNetworkRequest::decode;
 
-    static std::vector<std::vector<int>> getNumberMatrix(const Json::Value& value);
-    static std::vector<Combination> getCombinations(const Json::Value& value);
+    static std::vector<std::vector<int>> getNumberMatrix(const json_reading::JsonValue& value);
+    static std::vector<Combination> getCombinations(const json_reading::JsonValue& value);
     // Values of "TINY_WIN", "SMALL_WIN", "MIDDLE_WIN", "HIGH_WIN" present, in that order.
-    static std::vector<int> decodeWinType(const Json::Value& value);
+    static std::vector<int> decodeWinType(const json_reading::JsonValue& value);
     // Values of "BIG_WIN", "SUPER_WIN", "MEGA_WIN" present, in that order: the length is the
     // tier reached, the last value the amount the big-win screen shows.
-    static std::vector<int> decodeBigWinType(const Json::Value& value);
+    static std::vector<int> decodeBigWinType(const json_reading::JsonValue& value);
 
     std::vector<SpinData> m_spins;
     bool m_winFree = false;
@@ -41,7 +40,7 @@ public:
 protected:
     // "result"."data" of an accepted answer that decoded into more than one result, else null:
     // what the machines with respins read their extra fields from.
-    const Json::Value* respinResults(const Json::Value& answer) const;
+    const json_reading::JsonValue* respinResults(const json_reading::JsonValue& answer) const;
 
     // The address of the machine's spin service `game` ("lanternaDiamond", ...) for this bet.
     static std::string spinAddress(const char* game, int bet);

@@ -15,8 +15,9 @@ CollectBonusAPI* CollectBonusAPI::create(GGHTTPRequestDelegate* delegate) {
 }
 
 void CollectBonusAPI::decode(std::string body) {
-    const Json::Value root = acceptedAnswer(body);
-    if (root.isNull()) {
+    const json_reading::JsonDocument answer = acceptedAnswer(body);
+    const json_reading::JsonValue& root = answer.root();
+    if (root.IsNull()) {
         m_success = false;
         return;
     }

@@ -16,8 +16,9 @@ GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(GGHTTPRequestDelegate* delegate
 }
 
 void GetNextBonusTimeAPI::decode(std::string body) {
-    const Json::Value root = acceptedAnswer(body);
-    if (root.isNull()) {
+    const json_reading::JsonDocument answer = acceptedAnswer(body);
+    const json_reading::JsonValue& root = answer.root();
+    if (root.IsNull()) {
         m_success = false;
         return;
     }

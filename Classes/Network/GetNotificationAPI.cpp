@@ -11,12 +11,13 @@ GetNotificationAPI* GetNotificationAPI::create(GGHTTPRequestDelegate* delegate) 
 }
 
 void GetNotificationAPI::decode(std::string body) {
-    const Json::Value root = acceptedAnswer(body);
-    if (root.isNull()) {
+    const json_reading::JsonDocument answer = acceptedAnswer(body);
+    const json_reading::JsonValue& root = answer.root();
+    if (root.IsNull()) {
         m_success = false;
         return;
     }
-    const Json::Value& player = member(root, "player_info");
+    const JsonValue& player = member(root, "player_info");
     ParticipantInfo& participant = m_notification.player;
     participant.playerId = readText(player, "playerId");
     participant.name = readText(player, "name", "unknown");
@@ -26,7 +27,7 @@ void GetNotificationAPI::decode(std::string body) {
     participant.level = readInt(player, "level");
     participant.valid = true;
 
-    const Json::Value& lastWin = member(root, "last_win");
+    const JsonValue& lastWin = member(root, "last_win");
     WinInfo& win = m_notification.lastWin;
     win.win = readInt64(lastWin, "win");
     win.uid = readText(lastWin, "uid");

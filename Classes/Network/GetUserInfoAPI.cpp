@@ -18,8 +18,9 @@ GetUserInfoAPI* GetUserInfoAPI::create(GGHTTPRequestDelegate* delegate) {
 }
 
 void GetUserInfoAPI::decode(std::string body) {
-    const Json::Value root = parse(body);
-    if (!root.isObject()) {
+    const JsonDocument answer = parse(body);
+    const JsonValue& root = answer.root();
+    if (!root.IsObject()) {
         engine::log("GetUserInfoAPI decode failed");
     }
     if (readText(root, "status", "failed") != "ok") {

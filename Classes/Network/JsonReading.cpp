@@ -1,25 +1,15 @@
 #include "Network/JsonReading.h"
 
-#include <json/reader.h>
-
-#include <exception>
+#include <charconv>
 #include <limits>
-#include <memory>
 
 namespace json_reading {
 
 namespace {
 
-const Json::Value& nullValue() {
-    static const Json::Value value;
+const JsonValue& nullValue() {
+    static const JsonValue value;
     return value;
-}
-
-std::unique_ptr<Json::CharReader> makeReader() {
-    Json::CharReaderBuilder builder;
-    // Answers are never nested this deep; the limit keeps hostile input off the stack.
-    builder["stackLimit"] = 256;
-    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
 }
 
 template <class T>
@@ -28,140 +18,147 @@ bool fitsIn(double real) {
            real < -static_cast<double>(std::numeric_limits<T>::min());
 }
 
-}  // namespace
-
-Json::Value parse(std::string_view text) {
-    Json::Value root;
-    try {
-        thread_local const std::unique_ptr<Json::CharReader> reader = makeReader();
-        std::string errors;
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
-            return Json::Value();
-        }
-    } catch (const std::exception&) {
-        // The reader throws when the stack limit is exceeded.
-        return Json::Value();
+const JsonValue* find(const JsonValue& object, const char* key) {
+    if (!object.IsObject()) {
+        return nullptr;
     }
-    return root;
+    const auto found = object.FindMember(key);
+    return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-const Json::Value& member(const Json::Value& object, const char* key) {
-    if (!object.isObject()) {
-        return nullValue();
+}  // namespace
+
+JsonDocument parse(std::string_view text) {
+    JsonDocument document;
+    document.m_document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    if (document.m_document.HasParseError()) {
+        document.m_document.SetNull();
     }
-    const Json::Value* found = object.find(key, key + std::char_traits<char>::length(key));
+    return document;
+}
+
+const JsonValue& member(const JsonValue& object, const char* key) {
+    const JsonValue* found = find(object, key);
     return found ? *found : nullValue();
 }
 
-bool has(const Json::Value& object, const char* key) {
-    return object.isObject() && object.find(key, key + std::char_traits<char>::length(key)) != nullptr;
-}
+bool has(const JsonValue& object, const char* key) { return find(object, key) != nullptr; }
 
-const Json::Value& element(const Json::Value& array, Json::ArrayIndex index) {
-    if (!array.isArray() || index >= array.size()) {
+const JsonValue& element(const JsonValue& array, unsigned index) {
+    if (!array.IsArray() || index >= array.Size()) {
         return nullValue();
     }
     return array[index];
 }
 
-Json::ArrayIndex count(const Json::Value& array) {
-    return array.isArray() ? array.size() : 0;
-}
+unsigned count(const JsonValue& array) { return array.IsArray() ? array.Size() : 0; }
 
-int toInt(const Json::Value& value, int fallback) {
-    switch (value.type()) {
-        case Json::nullValue:
-            return 0;
-        case Json::booleanValue:
-            return value.asBool() ? 1 : 0;
-        case Json::intValue:
-        case Json::uintValue:
-            return value.isInt() ? value.asInt() : fallback;
-        case Json::realValue:
-            return fitsIn<int>(value.asDouble()) ? static_cast<int>(value.asDouble()) : fallback;
-        default:
-            return fallback;
+bool isInt(const JsonValue& value) { return value.IsInt(); }
+
+int toInt(const JsonValue& value, int fallback) {
+    if (value.IsNull()) {
+        return 0;
     }
-}
-
-int64_t toInt64(const Json::Value& value, int64_t fallback) {
-    switch (value.type()) {
-        case Json::nullValue:
-            return 0;
-        case Json::booleanValue:
-            return value.asBool() ? 1 : 0;
-        case Json::intValue:
-        case Json::uintValue:
-            return value.isInt64() ? value.asInt64() : fallback;
-        case Json::realValue:
-            return fitsIn<int64_t>(value.asDouble()) ? static_cast<int64_t>(value.asDouble()) : fallback;
-        default:
-            return fallback;
+    if (value.IsBool()) {
+        return value.GetBool() ? 1 : 0;
     }
-}
-
-bool toBool(const Json::Value& value, bool fallback) {
-    switch (value.type()) {
-        case Json::nullValue:
-            return false;
-        case Json::booleanValue:
-            return value.asBool();
-        case Json::intValue:
-            return value.asInt64() != 0;
-        case Json::uintValue:
-            return value.asUInt64() != 0;
-        case Json::realValue:
-            return value.asDouble() != 0.0;
-        default:
-            return fallback;
+    if (value.IsInt()) {
+        return value.GetInt();
     }
-}
-
-std::string toText(const Json::Value& value, const std::string& fallback) {
-    switch (value.type()) {
-        case Json::nullValue:
-        case Json::booleanValue:
-        case Json::intValue:
-        case Json::uintValue:
-        case Json::realValue:
-        case Json::stringValue:
-            return value.asString();
-        default:
-            return fallback;
+    if (value.IsDouble()) {
+        return fitsIn<int>(value.GetDouble()) ? static_cast<int>(value.GetDouble()) : fallback;
     }
+    return fallback;
 }
 
-int readInt(const Json::Value& object, const char* key, int fallback) {
-    return has(object, key) ? toInt(member(object, key), fallback) : fallback;
+int64_t toInt64(const JsonValue& value, int64_t fallback) {
+    if (value.IsNull()) {
+        return 0;
+    }
+    if (value.IsBool()) {
+        return value.GetBool() ? 1 : 0;
+    }
+    if (value.IsInt64()) {
+        return value.GetInt64();
+    }
+    if (value.IsDouble()) {
+        return fitsIn<int64_t>(value.GetDouble()) ? static_cast<int64_t>(value.GetDouble()) : fallback;
+    }
+    return fallback;
 }
 
-int64_t readInt64(const Json::Value& object, const char* key, int64_t fallback) {
-    return has(object, key) ? toInt64(member(object, key), fallback) : fallback;
+bool toBool(const JsonValue& value, bool fallback) {
+    if (value.IsNull()) {
+        return false;
+    }
+    if (value.IsBool()) {
+        return value.GetBool();
+    }
+    if (value.IsNumber()) {
+        return value.GetDouble() != 0.0;
+    }
+    return fallback;
 }
 
-bool readBool(const Json::Value& object, const char* key, bool fallback) {
-    return has(object, key) ? toBool(member(object, key), fallback) : fallback;
+std::string toText(const JsonValue& value, const std::string& fallback) {
+    if (value.IsString()) {
+        return std::string(value.GetString(), value.GetStringLength());
+    }
+    if (value.IsNull()) {
+        return {};
+    }
+    if (value.IsBool()) {
+        return value.GetBool() ? "true" : "false";
+    }
+    if (value.IsInt64()) {
+        return std::to_string(value.GetInt64());
+    }
+    if (value.IsUint64()) {
+        return std::to_string(value.GetUint64());
+    }
+    if (value.IsDouble()) {
+        char text[32];
+        const auto written = std::to_chars(text, text + sizeof text, value.GetDouble());
+        return std::string(text, written.ptr);
+    }
+    return fallback;
 }
 
-std::string readText(const Json::Value& object, const char* key, const std::string& fallback) {
-    return has(object, key) ? toText(member(object, key), fallback) : fallback;
+int readInt(const JsonValue& object, const char* key, int fallback) {
+    const JsonValue* found = find(object, key);
+    return found ? toInt(*found, fallback) : fallback;
 }
 
-std::vector<int> toIntList(const Json::Value& array) {
+int64_t readInt64(const JsonValue& object, const char* key, int64_t fallback) {
+    const JsonValue* found = find(object, key);
+    return found ? toInt64(*found, fallback) : fallback;
+}
+
+bool readBool(const JsonValue& object, const char* key, bool fallback) {
+    const JsonValue* found = find(object, key);
+    return found ? toBool(*found, fallback) : fallback;
+}
+
+std::string readText(const JsonValue& object, const char* key, const std::string& fallback) {
+    const JsonValue* found = find(object, key);
+    return found ? toText(*found, fallback) : fallback;
+}
+
+std::vector<int> toIntList(const JsonValue& array) {
     std::vector<int> list;
-    const Json::ArrayIndex size = count(array);
+    const unsigned size = count(array);
     list.reserve(size);
-    for (Json::ArrayIndex i = 0; i < size; ++i) {
+    for (unsigned i = 0; i < size; ++i) {
         list.push_back(toInt(array[i]));
     }
     return list;
 }
 
-std::vector<std::vector<int>> toIntMatrix(const Json::Value& array) {
+std::vector<std::vector<int>> toIntMatrix(const JsonValue& array) {
     std::vector<std::vector<int>> matrix;
-    const Json::ArrayIndex size = count(array);
+    const unsigned size = count(array);
     matrix.reserve(size);
-    for (Json::ArrayIndex i = 0; i < size; ++i) {
+    for (unsigned i = 0; i < size; ++i) {
         matrix.push_back(toIntList(array[i]));
     }
     return matrix;

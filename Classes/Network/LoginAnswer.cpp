@@ -17,7 +17,7 @@ bool isKnownMachine(int slotId) { return slotId >= 101 && slotId <= 120 && slotI
 
 int drawPercent() { return static_cast<int>(CustomUtil::randNum() % 100); }
 
-void applyIdentityAndProgress(const Json::Value& root, DataCenter& data) {
+void applyIdentityAndProgress(const JsonValue& root, DataCenter& data) {
     data.m_playerId = readText(root, "playerId");
     data.setCoin(readInt64(root, "credits"));
     data.setGem(readInt64(root, "gems"));
@@ -37,9 +37,9 @@ void applyIdentityAndProgress(const Json::Value& root, DataCenter& data) {
     data.m_isLevelUp = false;
 }
 
-void applyServices(const Json::Value& root, DataCenter& data) {
+void applyServices(const JsonValue& root, DataCenter& data) {
     if (has(root, "app")) {
-        const Json::Value& app = member(root, "app");
+        const JsonValue& app = member(root, "app");
         data.m_versionAvailable = readInt(app, "version_available");
         data.m_versionMustLast = readInt(app, "version_must_last");
         if (has(app, "update_url")) {
@@ -54,7 +54,7 @@ void applyServices(const Json::Value& root, DataCenter& data) {
     }
 }
 
-void applyDailyBonus(const Json::Value& root, DataCenter& data) {
+void applyDailyBonus(const JsonValue& root, DataCenter& data) {
     data.m_dailyBonus = readInt(root, "daily_bonus");
     if (data.m_dailyBonus != 1) {
         return;
@@ -65,7 +65,7 @@ void applyDailyBonus(const Json::Value& root, DataCenter& data) {
     data.m_dayMissBonus = toIntList(member(root, "day_miss_bonus"));
 }
 
-void applyAdvertisingHint(const Json::Value& root) {
+void applyAdvertisingHint(const JsonValue& root) {
     if (!has(root, "applovin_rate")) {
         PlatformAPI::adApplovin();
         return;
@@ -75,25 +75,26 @@ void applyAdvertisingHint(const Json::Value& root) {
     }
 }
 
-void applyConfig(const Json::Value& root, DataCenter& data) {
+void applyConfig(const JsonValue& root, DataCenter& data) {
     if (!has(root, "config")) {
         return;
     }
-    const Json::Value& config = member(root, "config");
-    const Json::Value& interval = member(config, "applovin_interval");
-    data.m_applovinInterval = interval.isInt() ? interval.asInt() : kDefaultApplovinInterval;
-    if (member(config, "show_tapjoy").isInt()) {
-        data.m_showTapjoy = member(config, "show_tapjoy").asInt() == 1;
+    const JsonValue& config = member(root, "config");
+    const JsonValue& interval = member(config, "applovin_interval");
+    data.m_applovinInterval = isInt(interval) ? interval.GetInt() : kDefaultApplovinInterval;
+    const JsonValue& showTapjoy = member(config, "show_tapjoy");
+    if (isInt(showTapjoy)) {
+        data.m_showTapjoy = showTapjoy.GetInt() == 1;
     }
     data.m_inviteBonus = readInt(config, "invite_bonus");
 }
 
-void applyFreeOffers(const Json::Value& root, DataCenter& data) {
+void applyFreeOffers(const JsonValue& root, DataCenter& data) {
     if (has(root, "frees")) {
-        const Json::Value& frees = member(root, "frees");
+        const JsonValue& frees = member(root, "frees");
         data.m_frees.clear();
-        for (Json::ArrayIndex i = 0; i < count(frees); ++i) {
-            const Json::Value& item = frees[i];
+        for (unsigned i = 0; i < count(frees); ++i) {
+            const JsonValue& item = frees[i];
             EarnFreeInfo info;
             info.id = readText(item, "id");
             info.rate = readInt(item, "rate");
@@ -127,13 +128,13 @@ void applyFreeOffers(const Json::Value& root, DataCenter& data) {
     }
 }
 
-void applySlotsOrder(const Json::Value& root, LoginKind kind, DataCenter& data) {
+void applySlotsOrder(const JsonValue& root, LoginKind kind, DataCenter& data) {
     if (!has(root, "slots_order")) {
         return;
     }
-    const Json::Value& order = member(root, "slots_order");
+    const JsonValue& order = member(root, "slots_order");
     data.m_slotsOrder.clear();
-    for (Json::ArrayIndex i = 0; i < count(order); ++i) {
+    for (unsigned i = 0; i < count(order); ++i) {
         SlotsInfo info;
         info.slotId = readInt(order[i], "slot_id");
         info.flag = readText(order[i], "flag");
@@ -147,8 +148,9 @@ void applySlotsOrder(const Json::Value& root, LoginKind kind, DataCenter& data) 
 }  // namespace
 
 bool applyLoginAnswer(std::string_view body, LoginKind kind) {
-    const Json::Value root = parse(body);
-    if (!root.isObject() || readText(root, "status") != "ok") {
+    const JsonDocument answer = parse(body);
+    const JsonValue& root = answer.root();
+    if (!root.IsObject() || readText(root, "status") != "ok") {
         return false;
     }
     DataCenter& data = *DataCenter::getInstance();

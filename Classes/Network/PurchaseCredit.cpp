@@ -14,8 +14,9 @@ void showMessageBox(const char* text, const char* title) { engine::log("message 
 }  // namespace
 
 std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
-    const Json::Value root = json_reading::parse(text);
-    if (!root.isObject()) {
+    const json_reading::JsonDocument answer = json_reading::parse(text);
+    const json_reading::JsonValue& root = answer.root();
+    if (!root.IsObject()) {
         engine::log("purchase credit is not a JSON object, nothing credited");
         return std::nullopt;
     }

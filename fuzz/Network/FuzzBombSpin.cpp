@@ -1,0 +1,12 @@
+// The spin answer through the Bomb decoder (and the base decoder it runs first).
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzSupport.h"
+#include "Network/SpinAPIs.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static BombAPI* const request = fuzz_support::keptRequest<BombAPI>([] { return BombAPI::create(nullptr, 100); });
+    request->decodeAnswer(fuzz_support::textOf(data, size));
+    return 0;
+}
