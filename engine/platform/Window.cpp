@@ -55,9 +55,12 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 }
 
 Window::Window(SDL_Window* window, SDL_Renderer* renderer)
-    : m_window(window), m_renderer(renderer), m_input(std::make_unique<InputTranslator>()) {}
+    : m_window(window), m_renderer(renderer), m_input(std::make_unique<InputTranslator>()) {
+    MessageBox::shared().setOverlayEnabled(true);
+}
 
 Window::~Window() {
+    MessageBox::shared().setOverlayEnabled(false);
     m_input.reset();
     m_frameTexture.reset();
     SDL_DestroyRenderer(m_renderer);
@@ -104,6 +107,9 @@ bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
 }
 
 void Window::present(const OffscreenRenderer& frame) {
+    if (!frame.isValid()) {
+        return;
+    }
     const SDL_Surface& pixels = frame.frame();
     if (!m_frameTexture || m_frameWidth != pixels.w || m_frameHeight != pixels.h) {
         m_frameTexture.reset(SDL_CreateTexture(m_renderer, pixels.format->format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));

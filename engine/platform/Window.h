@@ -2,10 +2,17 @@
 // game-pad input into remote key codes, and shows frames drawn by the offscreen renderer,
 // scaled to fit with letterboxing. The message box overlay is drawn here, on top of the frame.
 //
-// Typical loop:
+// Typical loop (the director draws design points into frame pixels, letterbox included):
 //   auto window = Window::open({});
 //   OffscreenRenderer frame(window->drawableWidth(), window->drawableHeight());
-//   while (window->pollEvents([](int key) { keypad.queueKey(key); })) { ...draw...; window->present(frame); }
+//   director.setFrameSize({float(frame.width()), float(frame.height())});
+//   director.setRenderer(&frame);
+//   while (window->pollEvents([&](int key) { director.getKeypadDispatcher().queueKey(key); }) &&
+//          director.mainLoopStep(elapsedSeconds)) {
+//       window->present(frame);
+//   }
+// After a resize, drawableWidth/Height change; a new frame of that size keeps the picture sharp
+// (present scales any frame to fit meanwhile).
 #pragma once
 
 #include <SDL.h>

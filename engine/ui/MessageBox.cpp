@@ -11,7 +11,16 @@ MessageBox& MessageBox::shared() {
 
 void MessageBox::show(const std::string& text, const std::string& title) {
     log("MessageBox: %s: %s", title.c_str(), text.c_str());
-    m_waiting.push_back({title, text});
+    if (m_overlayEnabled) {
+        m_waiting.push_back({title, text});
+    }
+}
+
+void MessageBox::setOverlayEnabled(bool enabled) {
+    m_overlayEnabled = enabled;
+    if (!enabled) {
+        m_waiting.clear();
+    }
 }
 
 void MessageBox::dismiss() {

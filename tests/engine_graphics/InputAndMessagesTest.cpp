@@ -78,9 +78,14 @@ TEST(WindowFitTest, ShowAllLetterboxesTheFrame) {
     }
 }
 
-TEST(MessageBoxTest, LogsEveryBoxAndQueuesThemForTheWindow) {
+TEST(MessageBoxTest, LogsEveryBoxAndQueuesThemOnlyForAnOpenWindow) {
     LogCapture capture;
     MessageBox& box = MessageBox::shared();
+    box.show("Headless", "Nobody");
+    EXPECT_TRUE(capture.contains("MessageBox: Nobody: Headless"));
+    EXPECT_FALSE(box.current());
+
+    box.setOverlayEnabled(true);
     box.show("Thank you for your payment", "Purchase");
     box.show("Second", "Another");
     EXPECT_TRUE(capture.contains("MessageBox: Purchase: Thank you for your payment"));
@@ -91,4 +96,7 @@ TEST(MessageBoxTest, LogsEveryBoxAndQueuesThemForTheWindow) {
     box.dismiss();
     EXPECT_FALSE(box.current());
     box.dismiss();
+    box.show("Left over", "Closing");
+    box.setOverlayEnabled(false);
+    EXPECT_FALSE(box.current());
 }
