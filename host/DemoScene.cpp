@@ -47,6 +47,18 @@ engine::Node* makeBox(const engine::Color4B& color, float width, float height, e
 
 }  // namespace
 
+bool DemoApplication::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::shared();
+    director.setAnimationInterval(1.0 / 60.0);
+    director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+    director.runWithScene(DemoScene::scene());
+    return true;
+}
+
+void DemoApplication::applicationDidEnterBackground() { engine::Director::shared().stopAnimation(); }
+
+void DemoApplication::applicationWillEnterForeground() { engine::Director::shared().startAnimation(); }
+
 engine::Scene* DemoScene::scene() {
     engine::Scene* scene = engine::Scene::create();
     if (DemoScene* layer = create()) {

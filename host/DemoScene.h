@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/director/Application.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -26,6 +27,14 @@ private:
     std::vector<engine::Node*> m_cards;  // children of this layer
     engine::Node* m_cursor = nullptr;
     int m_selected = 0;
+};
+
+// Runs the demo scene in the design area the game uses.
+class DemoApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
 };
 
 }  // namespace host

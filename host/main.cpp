@@ -97,11 +97,12 @@ int run(const host::HostOptions& options) {
 
     host::installStopSignals();
     host::LogWatch watch;
-    engine::Director& director = engine::Director::shared();
-    director.setAnimationInterval(1.0 / 60.0);
     const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options);
-    director.setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
-    director.runWithScene(host::DemoScene::scene());
+    // The game's application takes the demo's place once it exists.
+    host::DemoApplication application;
+    if (!application.applicationDidFinishLaunching()) {
+        return host::kExitOk;
+    }
 
     int status = host::kExitOk;
     if (script) {
@@ -110,7 +111,7 @@ int run(const host::HostOptions& options) {
         while (stepper->step()) {
         }
     }
-    director.reset();
+    engine::Director::shared().reset();
     return status;
 }
 
