@@ -140,6 +140,10 @@ void DemoScene::keypadPress(int keyCode) {
         case engine::keys::kCenter:
             flipCard(m_selected);
             break;
+        case engine::keys::kPlayPause:
+            engine::log("demo: play/pause, a new demo scene fades in");
+            engine::Director::shared().replaceSceneWithFade(DemoScene::scene());
+            break;
         case engine::keys::kBack:
             engine::log("demo: back pressed, ending");
             engine::Director::shared().end();

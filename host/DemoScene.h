@@ -1,6 +1,7 @@
 // What the host runs until the game's own scenes take over: a row of cards to pick with the
-// remote (left/right), raise and lower (up/down) and flip (centre); back ends the run. It logs
-// everything it does, so a headless run shows the engine at work.
+// remote (left/right), raise and lower (up/down) and flip (centre); play/pause fades to a fresh
+// copy of the scene; back ends the run. It logs everything it does, so a headless run shows the
+// engine at work.
 #pragma once
 
 #include <vector>
