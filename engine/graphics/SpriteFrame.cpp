@@ -1,5 +1,7 @@
 #include "engine/graphics/SpriteFrame.h"
 
+#include <cmath>
+
 namespace engine {
 
 SpriteFrame* SpriteFrame::create(Texture* texture, const Rect& rect, Vec2 offset, Size originalSize) {
@@ -15,8 +17,12 @@ SpriteFrame* SpriteFrame::create(Texture* texture) {
 }
 
 bool SpriteFrame::init(Texture* texture, const Rect& rect, Vec2 offset, Size originalSize) {
-    if (!texture || rect.minX() < 0 || rect.minY() < 0 || rect.maxX() > texture->pixelsWide() ||
-        rect.maxY() > texture->pixelsHigh()) {
+    // Written so that NaN fails every test.
+    const bool inside = rect.minX() >= 0 && rect.minY() >= 0 && rect.maxX() <= static_cast<float>(texture ? texture->pixelsWide() : 0) &&
+                        rect.maxY() <= static_cast<float>(texture ? texture->pixelsHigh() : 0);
+    const bool finite = std::isfinite(offset.x) && std::isfinite(offset.y) && std::isfinite(originalSize.width) &&
+                        std::isfinite(originalSize.height) && originalSize.width >= 0 && originalSize.height >= 0;
+    if (!texture || !inside || !finite) {
         return false;
     }
     m_texture = texture;

@@ -15,13 +15,16 @@ std::string folderOf(std::string_view name) {
 
 // A frame stored turned clockwise becomes its own upright texture, so drawing never rotates.
 Texture* uprightCopy(const Texture& sheet, const FrameDescription& frame) {
-    const int width = static_cast<int>(frame.rect.size.width);
-    const int height = static_cast<int>(frame.rect.size.height);
-    const int left = static_cast<int>(frame.rect.minX());
-    const int top = static_cast<int>(frame.rect.minY());
-    if (left < 0 || top < 0 || left + height > sheet.pixelsWide() || top + width > sheet.pixelsHigh()) {
+    const Rect& stored = frame.rect;
+    // Stored turned, the frame is h wide and w high. Tested as floats first, so NaN fails too.
+    if (!(stored.minX() >= 0 && stored.minY() >= 0 && stored.minX() + stored.size.height <= static_cast<float>(sheet.pixelsWide()) &&
+          stored.minY() + stored.size.width <= static_cast<float>(sheet.pixelsHigh()))) {
         return nullptr;
     }
+    const int width = static_cast<int>(stored.size.width);
+    const int height = static_cast<int>(stored.size.height);
+    const int left = static_cast<int>(stored.minX());
+    const int top = static_cast<int>(stored.minY());
     SurfacePtr surface = createSurface(width, height);
     if (!surface) {
         return nullptr;
@@ -85,7 +88,8 @@ bool SpriteFrameCache::addSheet(std::string_view plistName, const std::string& x
             frame = SpriteFrame::create(texture, description.rect, description.offset, description.originalSize);
         }
         if (!frame) {
-            log("SpriteFrameCache: frame \"%s\" of \"%s\" lies outside its texture", description.name.c_str(),
+            log("SpriteFrameCache: frame \"%s\" of \"%s\" is malformed or lies outside its texture",
+                description.name.c_str(),
                 listName.c_str());
             continue;
         }

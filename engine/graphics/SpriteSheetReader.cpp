@@ -88,10 +88,10 @@ std::optional<SpriteSheetDescription> readSpriteSheet(std::string_view xml, std:
         frame.rotated = rotated && rotated->flag();
         frame.offset = pointIn(entry.find(keys.offset));
         frame.originalSize = sizeIn(entry.find(keys.originalSize));
-        if (frame.originalSize.width <= 0 || frame.originalSize.height <= 0) {
+        if (!(frame.originalSize.width > 0 && frame.originalSize.height > 0)) {
             frame.originalSize = frame.rect.size;
         }
-        if (frame.rect.size.width <= 0 || frame.rect.size.height <= 0) {
+        if (!(frame.rect.size.width > 0 && frame.rect.size.height > 0)) {
             error = "frame \"" + name + "\" has no size";
             return std::nullopt;
         }

@@ -137,6 +137,35 @@ TEST(SpriteSheetReaderTest, RejectsListsItCannotRead) {
     }
 }
 
+TEST(SpriteFrameCacheTest, FramesOutsideTheirTextureAreLeftOut) {
+    ScratchFolder folder;
+    SpriteFrameCache::shared().removeSpriteFrames();
+    folder.write("small.png", encodePng(Picture(8, 8, kRed)));
+    const auto entry = [](const char* name, const char* rect, bool rotated, const char* offset) {
+        return std::string("<key>") + name + "</key><dict><key>frame</key><string>" + rect +
+               "</string><key>rotated</key>" + (rotated ? "<true/>" : "<false/>") + "<key>offset</key><string>" + offset +
+               "</string></dict>";
+    };
+    folder.write("odd.plist", "<plist><dict><key>frames</key><dict>" + entry("fits.png", "{{0,0},{8,8}}", false, "{0,0}") +
+                                  entry("wide.png", "{{4,0},{8,2}}", false, "{0,0}") +
+                                  entry("turned.png", "{{0,0},{2,9}}", true, "{0,0}") +
+                                  entry("nan.png", "{{-nan,0},{2,2}}", false, "{0,0}") +
+                                  entry("huge.png", "{{0,0},{1e30,2}}", true, "{0,0}") +
+                                  entry("offset.png", "{{0,0},{2,2}}", false, "{-nan,1}") +
+                                  "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                                  "<key>textureFileName</key><string>small.png</string></dict></dict></plist>");
+    LogCapture capture;
+    ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("odd.plist"));
+    EXPECT_TRUE(SpriteFrameCache::shared().spriteFrameByName("fits.png"));
+    for (const char* name : {"wide.png", "turned.png", "nan.png", "huge.png", "offset.png"}) {
+        EXPECT_FALSE(SpriteFrameCache::shared().spriteFrameByName(name)) << name;
+        EXPECT_TRUE(capture.contains(std::string("frame \"") + name + "\" of \"odd.plist\" is malformed or lies outside its texture")) << name;
+    }
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+    AutoreleasePool::shared().drain();
+}
+
 TEST(SpriteFrameCacheTest, MissingListsTexturesAndFramesLogAndCreateNothing) {
     ScratchFolder folder;
     SpriteFrameCache::shared().removeSpriteFrames();
