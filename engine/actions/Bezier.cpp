@@ -64,4 +64,6 @@ void BezierTo::update(float t) {
     BezierBy::update(t);
 }
 
+FiniteTimeAction* BezierTo::reverse() const { return FiniteTimeAction::reverse(); }
+
 }  // namespace engine

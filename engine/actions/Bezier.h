@@ -35,6 +35,8 @@ public:
     void startWithTarget(Node* target) override;
     // Lands exactly on the end point.
     void update(float t) override;
+    // None: where it came from is not known before it runs.
+    FiniteTimeAction* reverse() const override;
 
 private:
     BezierConfig m_absolute;

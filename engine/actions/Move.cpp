@@ -44,4 +44,6 @@ void MoveTo::update(float t) {
     MoveBy::update(t);
 }
 
+FiniteTimeAction* MoveTo::reverse() const { return FiniteTimeAction::reverse(); }
+
 }  // namespace engine

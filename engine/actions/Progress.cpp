@@ -38,4 +38,6 @@ void ProgressTo::startWithTarget(Node* target) {
     }
 }
 
+FiniteTimeAction* ProgressTo::reverse() const { return FiniteTimeAction::reverse(); }
+
 }  // namespace engine

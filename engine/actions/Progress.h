@@ -28,6 +28,8 @@ public:
     bool init(float duration, float toPercentage) { return ProgressFromTo::init(duration, 0.0f, toPercentage); }
 
     void startWithTarget(Node* target) override;
+    // None: the starting percentage is not known before it runs.
+    FiniteTimeAction* reverse() const override;
 };
 
 }  // namespace engine

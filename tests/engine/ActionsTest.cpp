@@ -6,6 +6,7 @@
 
 #include "EngineTest.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/base/Value.h"
 
 namespace engine::testing {
@@ -291,6 +292,24 @@ TEST_F(ActionsTest, ActionsWaitWhileTheirNodeIsOffTheScene) {
     loose->release();
     director().runFrames(15);
     EXPECT_NEAR(loose->getPositionX(), 30.0f, 1e-4f);
+}
+
+TEST_F(ActionsTest, BrokenActionsAreLoggedNotRun) {
+    LogCapture capture;
+    EXPECT_EQ(m_node->runAction(nullptr), nullptr);
+    EXPECT_EQ(Repeat::create(nullptr, 3), nullptr);
+    EXPECT_EQ(RepeatForever::create(nullptr), nullptr);
+    EXPECT_EQ(Animate::create({}, 0.5f), nullptr);
+    auto* sequence = Sequence::create({MoveBy::create(0.1f, {10, 0}), nullptr, MoveBy::create(0.1f, {10, 0})});
+    EXPECT_FLOAT_EQ(sequence->getDuration(), 0.2f);
+    m_node->runAction(sequence);
+    m_node->runAction(sequence);
+    EXPECT_EQ(capture.count("Assert failed:"), 6u);
+    director().runFrames(12);
+    EXPECT_NEAR(m_node->getPositionX(), 20.0f, 1e-4f);
+    EXPECT_EQ(MoveTo::create(0.1f, {1, 1})->reverse(), nullptr);
+    EXPECT_EQ(BezierTo::create(0.1f, {})->reverse(), nullptr);
+    EXPECT_EQ(capture.count("this action has no reverse"), 2u);
 }
 
 TEST_F(ActionsTest, ReversesUndoTheirAction) {

@@ -6,6 +6,7 @@
 
 #include "EngineTest.h"
 #include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Layer.h"
 
@@ -207,6 +208,54 @@ TEST_F(NodeTest, RemovalWithCleanupDropsActionsAndCallbacks) {
         EXPECT_EQ(ticks, cleanup ? 1 : 6);
         node->removeFromParent();
     }
+}
+
+TEST_F(NodeTest, RemoveAllChildrenExitsAndReleasesThem) {
+    std::vector<std::string> events;
+    Scene* scene = runScene();
+    LifeRecorder* a = LifeRecorder::create(&events, "a");
+    LifeRecorder* b = LifeRecorder::create(&events, "b");
+    scene->addChild(a);
+    scene->addChild(b);
+    b->runAction(MoveBy::create(1.0f, {10, 0}));
+    const RefPtr<Node> keepA(a), keepB(b);
+    events.clear();
+    scene->removeAllChildren();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.exit", "b.exit"}));
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+    EXPECT_EQ(b->getParent(), nullptr);
+    EXPECT_EQ(b->numberOfRunningActions(), 0u);
+    AutoreleasePool::shared().drain();
+    EXPECT_EQ(a->referenceCount(), 1u);
+}
+
+TEST_F(NodeTest, SetZOrderReordersWithinTheParent) {
+    std::vector<std::string> drawn;
+    DrawRecorder* root = DrawRecorder::create(&drawn, "root");
+    DrawRecorder* front = DrawRecorder::create(&drawn, "front");
+    root->addChild(front, 5);
+    root->addChild(DrawRecorder::create(&drawn, "back"), 1);
+    front->setZOrder(-2);
+    EXPECT_EQ(front->getZOrder(), -2);
+    NullRenderer renderer;
+    root->visit(renderer, AffineTransform::identity());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"front", "root", "back"}));
+}
+
+TEST_F(NodeTest, BrokenTreeOperationsAreLoggedAndIgnored) {
+    LogCapture capture;
+    Node* parent = Node::create();
+    Node* other = Node::create();
+    Node* child = Node::create();
+    parent->addChild(nullptr);
+    parent->addChild(child);
+    other->addChild(child);
+    other->reorderChild(child, 3);
+    EXPECT_EQ(child->getParent(), parent);
+    EXPECT_EQ(other->getChildrenCount(), 0u);
+    EXPECT_EQ(capture.count("Assert failed: Node::"), 3u);
+    other->removeChild(child);
+    EXPECT_EQ(child->getParent(), parent);
 }
 
 TEST_F(NodeTest, UpdateRunsEveryFrameWhileScheduled) {
