@@ -1,6 +1,10 @@
 // lanterna-server: the account and game-play services in one process.
 //   lanterna-server [--config FILE] [--port N] [--data-dir DIR] [--key value ...]
 //   lanterna-server simulate MACHINE SPINS [SEED]
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <exception>
@@ -30,17 +34,19 @@ int serve(const std::vector<std::string>& arguments) {
     try {
         server::Server service(server::ServerOptions{*loaded.settings});
         server::logToStandardError("settings: " + server::describeSettings(*loaded.settings));
-        std::thread waiter([&service, signals] {
+        std::atomic<bool> stopping{false};
+        std::thread waiter([&service, &stopping, signals] {
             int received = 0;
             sigwait(&signals, &received);
+            stopping = true;
             service.stop();
         });
         service.run();
-        if (waiter.joinable()) {
-            // The accept loop ended on its own: wake the waiter so it can finish.
-            pthread_kill(waiter.native_handle(), SIGTERM);
-            waiter.join();
+        if (!stopping) {
+            // The accept loop ended on its own: the blocked signal wakes the waiter.
+            kill(getpid(), SIGTERM);
         }
+        waiter.join();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "lanterna-server: %s\n", error.what());
         return 1;

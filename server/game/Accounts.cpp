@@ -78,7 +78,7 @@ std::vector<int64_t> botAccounts(Connection& connection) {
 std::string issueToken(Connection& connection, int64_t id) {
     std::string token = randomHex(16);
     auto update = connection.prepare("UPDATE accounts SET token_hash = ? WHERE id = ?");
-    update->bindAll(sha256Hex(token), id);
+    update->bindAll(tokenDigest(token), id);
     update->run();
     return token;
 }
@@ -89,11 +89,13 @@ bool isTokenValid(Connection& connection, int64_t id, std::string_view token) {
     if (!query->step()) {
         return false;
     }
-    return isTokenHash(query->text(0), token);
+    return isSameDigest(query->text(0), tokenDigest(token));
 }
 
-bool isTokenHash(std::string_view storedHash, std::string_view token) {
-    return !storedHash.empty() && equalsConstantTime(storedHash, sha256Hex(token));
+std::string tokenDigest(std::string_view token) { return sha256Hex(token); }
+
+bool isSameDigest(std::string_view storedDigest, std::string_view digest) {
+    return !storedDigest.empty() && equalsConstantTime(storedDigest, digest);
 }
 
 std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id) {

@@ -59,7 +59,9 @@ std::string issueToken(Connection& connection, int64_t id);
 
 // False for an unknown account or a token that is not its current one.
 bool isTokenValid(Connection& connection, int64_t id, std::string_view token);
-bool isTokenHash(std::string_view storedHash, std::string_view token);
+// The stored form of a token; computed before a write so the writer only compares.
+std::string tokenDigest(std::string_view token);
+bool isSameDigest(std::string_view storedDigest, std::string_view digest);
 
 // What a spin needs of the account, in one look-up.
 struct SpinFigures {

@@ -47,6 +47,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     // account's arithmetic.
     const slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
 
+    const std::string digest = token ? tokenDigest(*token) : std::string();
     const char* refusal = nullptr;
     LevelProgress progress;
     int64_t credits = 0;
@@ -57,7 +58,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
             refusal = token ? "invalid_token" : "unknown_player";
             return;
         }
-        if (token && !isTokenHash(account->tokenHash, *token)) {
+        if (token && !isSameDigest(account->tokenHash, digest)) {
             refusal = "invalid_token";
             return;
         }

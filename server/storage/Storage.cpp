@@ -17,24 +17,29 @@ void runStatement(Connection& connection, const char* sql) { connection.prepare(
 
 }  // namespace
 
-Storage::Storage(std::string path) : m_path(std::move(path)), m_writer(openConnection(m_path)) {
-    m_writer->execute("PRAGMA journal_mode=WAL;");
-    write([](Connection& connection) { createSchema(connection); });
-    m_checkpointer = std::thread([this] {
-        Connection& own = connection();
-        std::unique_lock lock(m_checkpointMutex);
-        while (!m_checkpointWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; })) {
-            own.execute("PRAGMA wal_checkpoint(PASSIVE);");
-        }
-    });
+Storage::Storage(std::string path)
+    : m_path(std::move(path)), m_writerConnection(openConnection(m_path)) {
+    m_writerConnection->execute("PRAGMA journal_mode=WAL;");
+    m_writer = std::thread([this] { runWriter(); });
+    m_checkpointer = std::thread([this] { runCheckpoints(); });
+    try {
+        write([](Connection& connection) { createSchema(connection); });
+    } catch (...) {
+        stopThreads();
+        throw;
+    }
 }
 
-Storage::~Storage() {
+Storage::~Storage() { stopThreads(); }
+
+void Storage::stopThreads() {
     {
-        const std::lock_guard lock(m_checkpointMutex);
+        const std::lock_guard lock(m_queueMutex);
         m_stopping = true;
     }
-    m_checkpointWake.notify_all();
+    m_jobsWaiting.notify_all();
+    m_stopWake.notify_all();
+    m_writer.join();
     m_checkpointer.join();
 }
 
@@ -49,27 +54,42 @@ Connection& Storage::connection() {
 
 void Storage::write(const std::function<void(Connection&)>& work) {
     Job job{&work, nullptr};
+    {
+        const std::lock_guard lock(m_queueMutex);
+        m_waiting.push_back(&job);
+    }
+    m_jobsWaiting.notify_one();
+    job.done.acquire();
+    if (job.error) {
+        std::rethrow_exception(job.error);
+    }
+}
+
+void Storage::runWriter() {
     std::unique_lock lock(m_queueMutex);
-    m_waiting.push_back(&job);
-    while (!job.done) {
-        if (m_committing) {
-            m_committed.wait(lock);
-            continue;
+    while (true) {
+        m_jobsWaiting.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+        if (m_waiting.empty()) {
+            return;
         }
-        m_committing = true;
         const std::vector<Job*> batch = std::move(m_waiting);
         m_waiting.clear();
         lock.unlock();
         commitBatch(batch);
-        lock.lock();
-        for (Job* done : batch) {
-            done->done = true;
+        for (Job* job : batch) {
+            job->done.release();
         }
-        m_committing = false;
-        m_committed.notify_all();
+        lock.lock();
     }
-    if (job.error) {
-        std::rethrow_exception(job.error);
+}
+
+void Storage::runCheckpoints() {
+    Connection& own = connection();
+    std::unique_lock lock(m_queueMutex);
+    while (!m_stopWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; })) {
+        lock.unlock();
+        own.execute("PRAGMA wal_checkpoint(PASSIVE);");
+        lock.lock();
     }
 }
 
@@ -86,7 +106,7 @@ void Storage::read(const std::function<void(Connection&)>& work) {
 }
 
 void Storage::commitBatch(const std::vector<Job*>& batch) {
-    Connection& writer = *m_writer;
+    Connection& writer = *m_writerConnection;
     try {
         runStatement(writer, "BEGIN IMMEDIATE");
     } catch (...) {

@@ -1,7 +1,7 @@
 // The database file and its connections: one per thread that asks, so worker threads never
-// share a handle. Writes go through a group commit: whichever writer finds no commit running
-// takes every write waiting at that moment and runs them in one transaction, each in a
-// savepoint of its own, so one commit (and one WAL append) serves many requests. A background
+// share a handle. Writes go through a group commit: a writer thread takes every write waiting
+// and runs them in one transaction, each in a savepoint of its own, so one commit (and one WAL
+// append) serves many requests, and the next batch starts the moment a commit ends. A background
 // thread checkpoints the WAL, so no request pays for copying it back into the database.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -32,7 +33,7 @@ public:
 
     // Runs `work` inside a write transaction (BEGIN IMMEDIATE) and returns once it is committed.
     // Its changes are all or nothing: when `work` throws, only its own changes are rolled back
-    // and the exception is thrown here. `work` may run on another writer's thread.
+    // and the exception is thrown here. `work` runs on the writer thread.
     void write(const std::function<void(Connection&)>& work);
 
     // Runs `work` on the calling thread's connection inside a read transaction, so that all of
@@ -43,26 +44,27 @@ private:
     struct Job {
         const std::function<void(Connection&)>* work;
         std::exception_ptr error;
-        bool done = false;
+        std::binary_semaphore done{0};
     };
 
+    void runWriter();
     void commitBatch(const std::vector<Job*>& batch);
+    void runCheckpoints();
+    void stopThreads();
 
     std::string m_path;
     std::mutex m_connectionsMutex;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
 
-    // Every batch runs on this one connection, whichever thread leads it, so its page cache
-    // stays warm: a connection that sees another one's commit drops its whole cache.
-    std::unique_ptr<Connection> m_writer;
+    // Every batch runs on this one connection, so its page cache stays warm: a connection that
+    // sees another one's commit drops its whole cache.
+    std::unique_ptr<Connection> m_writerConnection;
     std::mutex m_queueMutex;
-    std::condition_variable m_committed;
+    std::condition_variable m_jobsWaiting;  // wakes the writer
+    std::condition_variable m_stopWake;     // wakes the checkpointer
     std::vector<Job*> m_waiting;
-    bool m_committing = false;
-
-    std::mutex m_checkpointMutex;
-    std::condition_variable m_checkpointWake;
     bool m_stopping = false;
+    std::thread m_writer;
     std::thread m_checkpointer;
 };
 

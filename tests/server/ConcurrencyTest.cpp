@@ -15,9 +15,10 @@ struct Books {
     int refused = 0;
 };
 
-// `threads` clients, each on its own connection, spin one account as fast as they can.
+// `threads` clients, each on its own connection, spin one account as fast as they can: `spinsEach`
+// spins, or until the first refusal when `untilRefused` (a balance below the bet stays there).
 std::vector<Books> spinTogether(const TestServer& server, const Player& player, int threads, int spinsEach,
-                                int64_t bet) {
+                                int64_t bet, bool untilRefused = false) {
     std::vector<Books> books(static_cast<size_t>(threads));
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) {
@@ -29,6 +30,9 @@ std::vector<Books> spinTogether(const TestServer& server, const Player& player, 
                 Books& mine = books[static_cast<size_t>(t)];
                 if (reply.status() == "insufficient_credits") {
                     ++mine.refused;
+                    if (untilRefused) {
+                        break;
+                    }
                     continue;
                 }
                 ASSERT_EQ(reply.status(), "ok");
@@ -76,10 +80,11 @@ TEST(Concurrency, RacingSpinsNeverOverdrawTheBalance) {
     settings.startCredits = 2000;
     const TestServer server(settings);
     const Player player = server.loginGuest("tv-thin");
-    const Books books = total(spinTogether(server, player, 8, 30, 500));
-    EXPECT_GT(books.refused, 0);
+    const Books books = total(spinTogether(server, player, 8, 2000, 500, true));
+    EXPECT_EQ(books.refused, 8);
     const int64_t credits = server.credits(player);
     EXPECT_GE(credits, 0);
+    EXPECT_LT(credits, 500);
     EXPECT_EQ(credits, 2000 - books.bets + books.paid);
 }
 
