@@ -55,6 +55,7 @@ Canvas makePaytableBoard(const MachineArt& m) {
     Canvas c(panel::kBoardWidth, panel::kBoardHeight);
     const Rect r{4, 4, c.width() - 8.0, c.height() - 8.0};
     drawPanel(c.cr(), r, 26, mix(palette::plum, m.theme, 0.35), 6);
+    drawBulbRow(c.cr(), 40, panel::kBoardWidth - 40, 12, 31);
     return c;
 }
 

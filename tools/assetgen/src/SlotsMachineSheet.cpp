@@ -15,16 +15,6 @@ using namespace palette;
 // Panel points (y up) to picture pixels (y down).
 double flipY(double y) { return panel::kHeight - y; }
 
-void drawBulbs(cairo_t* cr, double x0, double x1, double y, int count) {
-    for (int i = 0; i < count; ++i) {
-        const double x = x0 + (x1 - x0) * i / (count - 1);
-        paintGlow(cr, x, y, 9, hex(0xffe9a0, 0.7));
-        pathCircle(cr, x, y, 3.6);
-        setRadial(cr, x - 1, y - 1, 4, {{0, white}, {1, hex(0xffc640)}});
-        cairo_fill(cr);
-    }
-}
-
 Canvas makePanel() {
     Canvas c(panel::kWidth, panel::kHeight);
     cairo_t* cr = c.cr();
@@ -81,7 +71,7 @@ Canvas makePanel() {
     drawCaption(cr, whiteLettering(16), "OK", {418, flipY(panel::kButtonY) - 8, 24, 16});
     drawCaption(cr, whiteLettering(22), "SPIN", {452, flipY(panel::kButtonY) - 12, 80, 24});
 
-    drawBulbs(cr, 70, panel::kWidth - 70, flipY(panel::kBodyBottom) - 14, 21);
+    drawBulbRow(cr, 70, panel::kWidth - 70, flipY(panel::kBodyBottom) - 14, 21);
     return c;
 }
 

@@ -77,6 +77,16 @@ void drawButtonBody(cairo_t* cr, const Rect& r, double radius, Colour base, bool
     drawGoldRim(cr, inner, radius, std::max(2.0, std::min(inner.h * 0.07, 4.0)));
 }
 
+void drawBulbRow(cairo_t* cr, double x0, double x1, double y, int count) {
+    for (int i = 0; i < count; ++i) {
+        const double x = x0 + (x1 - x0) * i / (count - 1);
+        paintGlow(cr, x, y, 9, hex(0xffe9a0, 0.7));
+        pathCircle(cr, x, y, 3.6);
+        setRadial(cr, x - 1, y - 1, 4, {{0, palette::white}, {1, hex(0xffc640)}});
+        cairo_fill(cr);
+    }
+}
+
 void drawSparkle(cairo_t* cr, double cx, double cy, double size, Colour colour) {
     cairo_save(cr);
     paintGlow(cr, cx, cy, size * 0.7, withAlpha(colour, 0.6 * colour.a));

@@ -41,6 +41,8 @@ void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double ri
 void drawInset(cairo_t* cr, const Rect& r, double radius);
 // A glossy button body; lit buttons glow and are brighter.
 void drawButtonBody(cairo_t* cr, const Rect& r, double radius, Colour base, bool lit);
+// A row of glowing light bulbs from x0 to x1.
+void drawBulbRow(cairo_t* cr, double x0, double x1, double y, int count);
 // A four-pointed sparkle.
 void drawSparkle(cairo_t* cr, double cx, double cy, double size, Colour colour);
 
