@@ -88,8 +88,7 @@ bool SpriteFrameCache::addSheet(std::string_view plistName, const std::string& x
             frame = SpriteFrame::create(texture, description.rect, description.offset, description.originalSize);
         }
         if (!frame) {
-            log("SpriteFrameCache: frame \"%s\" of \"%s\" is malformed or lies outside its texture",
-                description.name.c_str(),
+            log("SpriteFrameCache: frame \"%s\" of \"%s\" is malformed or lies outside its texture", description.name.c_str(),
                 listName.c_str());
             continue;
         }
