@@ -5,13 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/events/NotificationCenter.h"
-
-namespace {
-
-// Until the engine has a message box, the message reaches the log.
-void showMessageBox(const char* text, const char* title) { engine::log("message box [%s] %s", title, text); }
-
-}  // namespace
+#include "engine/ui/MessageBox.h"
 
 std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
     const json_reading::JsonDocument answer = json_reading::parse(text);
@@ -32,7 +26,7 @@ void applyPurchaseCredit(const PurchaseCredit& credit) {
     data.setCoin(credit.coins);
     data.setGem(credit.gems);
     data.m_tickets = credit.tickets;
-    showMessageBox("Thank you for your payment", "Purchase");
+    engine::MessageBox::shared().show("Thank you for your payment", "Purchase");
     engine::NotificationCenter::shared().postNotification("PAYMENT");
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setBool(DataCenter::kPayUserKey, true);

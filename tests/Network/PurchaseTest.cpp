@@ -74,8 +74,7 @@ TEST_F(PurchaseTest, CreditReplacesTheBalancesThanksAndPostsPayment) {
     EXPECT_EQ(data.m_gem, 9000000000LL);
     EXPECT_EQ(data.m_tickets, 3);
     EXPECT_EQ(m_payments, 1);
-    EXPECT_TRUE(log.contains("Thank you for your payment"));
-    EXPECT_TRUE(log.contains("Purchase"));
+    EXPECT_TRUE(log.contains("MessageBox: Purchase: Thank you for your payment"));
     EXPECT_TRUE(engine::SettingsStore::shared().getBool(DataCenter::kPayUserKey));
     engine::SettingsStore reread;
     reread.open(engine::SettingsStore::shared().path());
