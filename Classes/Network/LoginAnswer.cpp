@@ -66,11 +66,8 @@ void applyDailyBonus(const JsonValue& root, DataCenter& data) {
 }
 
 void applyAdvertisingHint(const JsonValue& root) {
-    if (!has(root, "applovin_rate")) {
-        PlatformAPI::adApplovin();
-        return;
-    }
-    if (drawPercent() + 1 <= readInt(root, "applovin_rate")) {
+    // Without a rate the hint always goes; with one, that many percent of log-ins send it.
+    if (!has(root, "applovin_rate") || drawPercent() + 1 <= readInt(root, "applovin_rate")) {
         PlatformAPI::adApplovin();
     }
 }
