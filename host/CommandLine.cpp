@@ -4,7 +4,8 @@ namespace host {
 
 const char* const kUsage =
     "usage: lanterna [--headless] [--fast] [--script FILE] [--config FILE] [--data-dir DIR] [--log FILE] "
-    "[--fullscreen]";
+    "[--fullscreen]\n"
+    "  --fast runs headless, in fixed 1/60 s steps as fast as the machine allows";
 
 std::optional<HostOptions> parseCommandLine(const std::vector<std::string>& arguments, std::string& error) {
     HostOptions options;
@@ -37,10 +38,8 @@ std::optional<HostOptions> parseCommandLine(const std::vector<std::string>& argu
             *valueSlot = arguments[++i];
         }
     }
-    if (options.fast && !options.headless) {
-        error = "--fast needs --headless";
-        return std::nullopt;
-    }
+    // Fixed steps as fast as possible have no place in a window.
+    options.headless = options.headless || options.fast;
     return options;
 }
 

@@ -145,7 +145,6 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
         {"missing script", {"--headless", "--script", (m_dir / "absent.txt").string()}, "cannot read script"},
         {"unknown option", {"--headless", "--colour"}, "unknown option --colour"},
         {"missing value", {"--headless", "--script"}, "--script needs a value"},
-        {"fast needs headless", {"--fast"}, "--fast needs --headless"},
         {"missing settings file", {"--headless", "--config", (m_dir / "absent.json").string()}, "cannot read the settings"},
     };
     for (const Case& c : cases) {
@@ -164,6 +163,12 @@ TEST_F(HostTest, TerminationEndsTheRunCleanly) {
     const RunResult result = finish(pid);
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("lanterna: stop requested"), std::string::npos) << result.output;
+}
+
+TEST_F(HostTest, FastAloneRunsHeadless) {
+    const RunResult result = run({"--fast", "--script", writeScript("wait 1\n")});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("lanterna: headless, fast"), std::string::npos) << result.output;
 }
 
 TEST_F(HostTest, LogFileReceivesTheLines) {
