@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Data/BuildSettings.h"
+#include "engine/audio/MixerAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/FontCache.h"
@@ -84,4 +85,18 @@ TEST_F(ContentTest, APictureFromAProtectedSheetHasVisiblePixels) {
     renderer.endFrame();
     const Color4B centre = renderer.pixelAt(static_cast<int>(size.width / 2), static_cast<int>(size.height / 2));
     EXPECT_GT(centre.r + centre.g + centre.b, 0);
+}
+
+TEST_F(ContentTest, SoundsAreMp3FilesTheMixerPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const auto audio = MixerAudioEngine::open();
+    if (!audio) {
+        GTEST_SKIP() << "no dummy audio device";
+    }
+    LogCapture capture;
+    const unsigned id = audio->playEffect("sound/click.mp3", false);
+    EXPECT_NE(id, 0u) << (capture.lines().empty() ? "" : capture.lines().front());
+    EXPECT_TRUE(audio->isEffectPlaying(id));
+    audio->playBackgroundMusic("sound/bgm.mp3", true);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
 }
