@@ -3,7 +3,7 @@
 namespace host {
 
 const char* const kUsage =
-    "usage: lanterna [--headless] [--fast] [--script FILE] [--config FILE] [--data-dir DIR] [--log FILE] "
+    "usage: lanterna [--help] [--headless] [--fast] [--script FILE] [--config FILE] [--data-dir DIR] [--log FILE] "
     "[--fullscreen]\n"
     "  --fast runs headless, in fixed 1/60 s steps as fast as the machine allows";
 
@@ -12,7 +12,9 @@ std::optional<HostOptions> parseCommandLine(const std::vector<std::string>& argu
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         std::string* valueSlot = nullptr;
-        if (argument == "--headless") {
+        if (argument == "--help" || argument == "-h") {
+            options.showUsage = true;
+        } else if (argument == "--headless") {
             options.headless = true;
         } else if (argument == "--fast") {
             options.fast = true;

@@ -15,6 +15,7 @@ struct HostOptions {
     std::string configPath;
     std::string dataDir;
     std::string logPath;
+    bool showUsage = false;  // --help: print the usage and stop
 };
 
 // Null with `error` set for an unknown option or a missing value.

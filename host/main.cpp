@@ -124,5 +124,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lanterna: %s\n%s\n", error.c_str(), host::kUsage);
         return host::kExitBadInput;
     }
+    if (options->showUsage) {
+        std::printf("%s\n", host::kUsage);
+        return host::kExitOk;
+    }
     return run(*options);
 }

@@ -165,6 +165,12 @@ TEST_F(HostTest, TerminationEndsTheRunCleanly) {
     EXPECT_NE(result.output.find("lanterna: stop requested"), std::string::npos) << result.output;
 }
 
+TEST_F(HostTest, HelpPrintsTheUsage) {
+    const RunResult result = run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.rfind("usage: lanterna", 0), 0u) << result.output;
+}
+
 TEST_F(HostTest, FastAloneRunsHeadless) {
     const RunResult result = run({"--fast", "--script", writeScript("wait 1\n")});
     EXPECT_EQ(result.status, 0) << result.output;
