@@ -1,6 +1,11 @@
 // One frame of a busy scene: 2,000 nodes (colour boxes under 40 groups), 500 running actions and
-// 100 scheduled callbacks, visited into the null renderer.
+// 100 scheduled callbacks, visited into the null renderer. Also counts heap allocations per
+// frame, which should be none.
 #include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -8,6 +13,25 @@
 #include "engine/graphics/ColorLayer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Scene.h"
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+}  // namespace
+
+// The replacements below pair malloc with free themselves; the compiler cannot see that.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
@@ -67,9 +91,12 @@ void BM_Frame(benchmark::State& state) {
     director.runWithScene(scene);
     director.runFrames(2);  // first sort and transforms
 
+    const long allocationsBefore = g_allocations.load();
     for (auto _ : state) {
         director.drawFrame(1.0f / 60.0f);
     }
+    state.counters["allocations/frame"] =
+        static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(state.iterations());
     state.counters["draws"] = static_cast<double>(renderer.drawCount());
     state.counters["callbacks"] = static_cast<double>(ticks) / static_cast<double>(director.getTotalFrames());
     director.reset();
