@@ -30,8 +30,9 @@ std::vector<AssetJob> makeJobs() {
         {"store_dialog", writeStoreSheet},
     };
     std::vector<AssetJob> jobs;
-    for (const auto& [name, writer] : plain) {
-        jobs.push_back({name, [writer](const GenerationContext& c) { writer(c.out); }});
+    for (const auto& entry : plain) {
+        const Writer writer = entry.second;
+        jobs.push_back({entry.first, [writer](const GenerationContext& c) { writer(c.out); }});
     }
     for (const MachineArt& machine : machineCatalogue()) {
         jobs.push_back({machine.key, [&machine](const GenerationContext& c) { writeMachineAssets(machine, c.out, c.key); }});

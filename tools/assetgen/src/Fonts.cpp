@@ -12,7 +12,7 @@ namespace assetgen {
 
 namespace {
 
-constexpr int kTypefaceCount = 4;
+constexpr int kTypefaceCount = 3;
 
 struct FreeTypeLibrary {
     FT_Library library = nullptr;
@@ -58,7 +58,7 @@ FontSet& fontSet() {
 
 const std::string& fontFile(Typeface face) {
     static const std::array<std::string, kTypefaceCount> files = {
-        ASSETGEN_FONT_BEBAS, ASSETGEN_FONT_SPEED, ASSETGEN_FONT_SANS, ASSETGEN_FONT_SANS_BOLD};
+        ASSETGEN_FONT_BEBAS, ASSETGEN_FONT_SPEED, ASSETGEN_FONT_SANS};
     return files[static_cast<size_t>(face)];
 }
 

@@ -12,7 +12,6 @@ enum class Typeface {
     Display,   // tall condensed capitals: titles, buttons
     Speed,     // futuristic display face: the game's "fonts/HIGHSPEED.ttf"
     Sans,      // the "Arial" stand-in
-    SansBold,
 };
 
 // The source file of a typeface on this machine.

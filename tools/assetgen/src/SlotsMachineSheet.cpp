@@ -144,10 +144,11 @@ Canvas makeMessageBackground() {
     return c;
 }
 
+// Framing the widest reel, so every machine's reels sit inside it.
 Canvas makeWheelBackground() {
-    Canvas c(174, 230);
+    Canvas c(panel::kWideReelWidth + 4, panel::kReelHeight + 14);
     cairo_t* cr = c.cr();
-    const Rect r{1, 1, 172, 228};
+    const Rect r{1, 1, c.width() - 2.0, c.height() - 2.0};
     pathRoundedRect(cr, r, 12);
     setVertical(cr, r, {{0, hex(0x2a0d4f)}, {1, hex(0x12052b)}});
     cairo_fill(cr);

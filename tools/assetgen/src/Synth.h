@@ -32,9 +32,6 @@ public:
     Track(int sampleCount, bool wrap);
     static int samplesFor(double seconds);
 
-    int size() const { return static_cast<int>(m_samples.size()); }
-    double seconds() const { return static_cast<double>(m_samples.size()) / kSampleRate; }
-
     void addNote(double start, double duration, double frequency, Timbre timbre, Envelope env,
                  double gain);
     // A tone gliding from one frequency to another.
