@@ -50,19 +50,12 @@ bool NinePatchSprite::initWithSpriteFrame(SpriteFrame* frame) {
 
 Size NinePatchSprite::getOriginalSize() const { return m_frame ? m_frame->rect().size : Size(); }
 
-Rect NinePatchSprite::centreOf(const Size& picture) const {
-    if (m_capInsets.size.width > 0 && m_capInsets.size.height > 0) {
-        return m_capInsets;
-    }
-    return {picture.width / 3, picture.height / 3, picture.width / 3, picture.height / 3};
-}
-
 void NinePatchSprite::draw(Renderer& renderer, const AffineTransform& transform) {
     if (!m_frame) {
         return;
     }
     const Rect& picture = m_frame->rect();
-    const Rect centre = centreOf(picture.size);
+    const Rect centre(picture.size.width / 3, picture.size.height / 3, picture.size.width / 3, picture.size.height / 3);
     const Size size = getContentSize();
     // Source columns and rows (picture pixels from the top-left)...
     const std::array<float, 4> sourceX{0, centre.minX(), centre.maxX(), picture.size.width};

@@ -1,5 +1,5 @@
-// A stretchable picture: the corners keep their size, the edges stretch along one axis and the
-// centre along both, so a small button or panel picture fills any size.
+// A stretchable picture cut in thirds: the corners keep their size, the edges stretch along one
+// axis and the centre along both, so a small button or panel picture fills any size.
 #pragma once
 
 #include <string>
@@ -27,17 +27,11 @@ public:
     Size getOriginalSize() const;
     void setPreferredSize(const Size& size) { setContentSize(size); }
     Size getPreferredSize() const { return getContentSize(); }
-    // The stretching centre, in picture pixels from its top-left; empty means the middle third.
-    void setCapInsets(const Rect& insets) { m_capInsets = insets; }
-    const Rect& getCapInsets() const { return m_capInsets; }
 
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 private:
-    Rect centreOf(const Size& picture) const;
-
     RefPtr<SpriteFrame> m_frame;
-    Rect m_capInsets;
 };
 
 }  // namespace engine

@@ -98,12 +98,6 @@ bool SpriteFrameCache::addSheet(std::string_view plistName, const std::string& x
     return true;
 }
 
-void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
-    if (frame) {
-        m_frames.insert_or_assign(name, RefPtr<SpriteFrame>(frame));
-    }
-}
-
 SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) const {
     const auto it = m_frames.find(name);
     return it == m_frames.end() ? nullptr : it->second.get();

@@ -21,7 +21,6 @@ public:
     // when the list or its texture cannot be loaded; a list already loaded is not read again.
     bool addSpriteFramesWithFile(std::string_view plistName);
     bool addSpriteFramesWithFile(std::string_view plistName, std::string_view textureName);
-    void addSpriteFrame(SpriteFrame* frame, const std::string& name);
 
     // Null when no loaded sheet has the frame (the caller decides whether that is worth a log line).
     SpriteFrame* spriteFrameByName(std::string_view name) const;

@@ -35,8 +35,6 @@ bool ScrollView::init(const Size& viewSize, Node* container) {
 
 void ScrollView::setViewSize(const Size& size) { setContentSize(size); }
 
-void ScrollView::setContainerSize(const Size& size) { m_container->setContentSize(size); }
-
 void ScrollView::setContentOffset(const Vec2& offset, bool animated) {
     if (animated) {
         setContentOffsetInDuration(offset, kAnimatedScrollSeconds);
@@ -100,10 +98,6 @@ void ScrollView::removeAllChildren(bool cleanup) { m_container->removeAllChildre
 
 void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     if (!isVisible()) {
-        return;
-    }
-    if (!m_clippingToBounds) {
-        Layer::visit(renderer, parentTransform);
         return;
     }
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());

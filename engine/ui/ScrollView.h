@@ -22,8 +22,6 @@ public:
     virtual void setViewSize(const Size& size);
     const Size& getViewSize() const { return getContentSize(); }
     Node* getContainer() const { return m_container.get(); }
-    // The container's size: how far there is to scroll.
-    void setContainerSize(const Size& size);
 
     void setContentOffset(const Vec2& offset, bool animated = false);
     void setContentOffsetInDuration(const Vec2& offset, float seconds);
@@ -31,8 +29,6 @@ public:
 
     void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
     bool isTouchEnabled() const { return m_touchEnabled; }
-    void setClippingToBounds(bool clipping) { m_clippingToBounds = clipping; }
-    bool isClippingToBounds() const { return m_clippingToBounds; }
 
     // Touches in world points; began answers whether the view takes the touch.
     bool onTouchBegan(const Vec2& worldPoint);
@@ -47,7 +43,6 @@ public:
 private:
     RefPtr<Node> m_container;
     bool m_touchEnabled = true;
-    bool m_clippingToBounds = true;
     bool m_dragging = false;
     Vec2 m_lastTouch;
 };

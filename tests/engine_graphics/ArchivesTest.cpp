@@ -129,6 +129,20 @@ TEST(TextureCacheTest, PremultipliedSheetsAreDrawnWithStraightColour) {
     AutoreleasePool::shared().drain();
 }
 
+TEST(TextureCacheTest, UnusedTexturesCanBeDropped) {
+    ScratchFolder folder;
+    folder.write("a.png", encodePng(samplePicture()));
+    folder.write("b.png", encodePng(samplePicture()));
+    TextureCache cache;
+    RefPtr<Texture> kept(cache.addImage("a.png"));
+    cache.addImage("b.png");
+    AutoreleasePool::shared().drain();
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForName("a.png"), kept.get());
+    EXPECT_FALSE(cache.textureForName("b.png"));
+    cache.removeAllTextures();
+}
+
 TEST(TextureCacheTest, MissingOrDamagedFilesLogAndGiveNothing) {
     ScratchFolder folder;
     folder.write("broken.png", std::string("not a picture"));

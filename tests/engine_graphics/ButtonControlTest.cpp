@@ -99,6 +99,12 @@ TEST_F(ButtonControlTest, TouchesFireDownAndUpInsideOrOutside) {
                                                  ControlEvent::TouchUpOutside}));
 
     events.clear();
+    m_button->removeHandlers(ControlEvent::TouchDown);
+    ASSERT_TRUE(m_button->onTouchBegan({50, 50}));
+    m_button->onTouchEnded({50, 50});
+    EXPECT_EQ(events, (std::vector<ControlEvent>{ControlEvent::TouchUpInside}));
+
+    events.clear();
     m_button->setEnabled(false);
     EXPECT_FALSE(m_button->onTouchBegan({50, 50}));
     m_button->setEnabled(true);

@@ -95,6 +95,28 @@ TEST_F(NodeDrawingTest, SpriteIsPlacedByAnchorScaledAndRotatedClockwise) {
     EXPECT_EQ(at(48, 51), kBlack);
 }
 
+TEST_F(NodeDrawingTest, FlippedSpriteMirrorsInItsBox) {
+    Picture halves(10, 4, kRed);
+    halves.fill(5, 0, 5, 4, kBlue);
+    Sprite* sprite = Sprite::createWithTexture(picture("halves.png", halves));
+    sprite->setPosition(50, 50);
+    draw({sprite});
+    EXPECT_EQ(at(46, 50), kRed);
+    EXPECT_EQ(at(53, 50), kBlue);
+    sprite->setFlippedX(true);
+    draw({sprite});
+    EXPECT_EQ(at(46, 50), kBlue);
+    EXPECT_EQ(at(53, 50), kRed);
+    EXPECT_EQ(at(44, 50), kBlack);
+}
+
+TEST_F(NodeDrawingTest, FrameStartsFromTheClearColour) {
+    m_renderer.setClearColor({9, 8, 7, 255});
+    draw({});
+    EXPECT_EQ(at(0, 0), (Color4B{9, 8, 7, 255}));
+    EXPECT_EQ(at(99, 99), (Color4B{9, 8, 7, 255}));
+}
+
 TEST_F(NodeDrawingTest, TintOpacityAndBlendingMixWithWhatIsBelow) {
     ColorLayer* below = ColorLayer::create({0, 0, 200, 255}, 100, 100);
     Sprite* sprite = Sprite::createWithTexture(picture("white.png", Picture(20, 20, kWhite)));
