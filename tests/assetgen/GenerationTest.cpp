@@ -125,6 +125,39 @@ TEST_F(Generation, SymbolsAreDrawnAndTheirLitPicturesBrighter) {
     }
 }
 
+TEST_F(Generation, SymbolsShowTheirColours) {
+    struct Case {
+        const char* machine;
+        int id;
+        int dominant;  // channel that must lead: 0 red, 1 green, 2 blue; 3 yellow (red and green over blue)
+    };
+    for (const Case& c : {Case{"classic", 1, 0}, Case{"fruit", 4, 3}, Case{"clover", 1, 1}, Case{"diamond", 7, 0},
+                          Case{"chip", 2, 2}, Case{"money", 6, 1}, Case{"flash", 1, 3}}) {
+        const std::string plist = std::string("ui/") + c.machine + "/" + c.machine + ".plist";
+        const auto t = texture(plist);
+        const auto r = sheets.at(plist).frames.at(std::string(c.machine) + "_item_" + std::to_string(c.id) + ".png");
+        double sum[3] = {0, 0, 0};
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            for (int x = r.x; x < r.x + r.w; ++x) {
+                const std::uint8_t* p = &t.pixels[(static_cast<size_t>(y) * t.width + x) * 4];
+                for (int k = 0; k < 3; ++k) {
+                    sum[k] += p[k];
+                }
+            }
+        }
+        const std::string what = std::string(c.machine) + " symbol " + std::to_string(c.id);
+        if (c.dominant == 3) {
+            EXPECT_GT(std::min(sum[0], sum[1]), 1.5 * sum[2]) << what;
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                if (k != c.dominant) {
+                    EXPECT_GT(sum[c.dominant], 1.2 * sum[k]) << what << " channel " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(Generation, SymbolsOfAMachineDifferFromEachOther) {
     for (const MachineArt& m : machineCatalogue()) {
         const std::string plist = "ui/" + m.key + "/" + m.key + ".plist";

@@ -135,7 +135,7 @@ void drawCycleIcon(cairo_t* cr, double cx, double cy, double size, Colour colour
 }
 
 void drawRoundGlyph(cairo_t* cr, double cx, double cy, double radius, Colour colour,
-                    const char* glyph) {
+                    const char* glyph, Typeface face) {
     pathCircle(cr, cx, cy, radius);
     setRadial(cr, cx - radius * 0.3, cy - radius * 0.3, radius * 1.5,
               {{0, lighter(colour, 0.4)}, {1, darker(colour, 0.4)}});
@@ -144,7 +144,7 @@ void drawRoundGlyph(cairo_t* cr, double cx, double cy, double radius, Colour col
     setVertical(cr, {cx - radius, cy - radius, 2 * radius, 2 * radius}, goldStops());
     cairo_set_line_width(cr, std::max(1.5, radius * 0.12));
     cairo_stroke(cr);
-    drawCaption(cr, whiteLettering(radius * 1.3), glyph,
+    drawCaption(cr, whiteLettering(radius * 1.3, face), glyph,
                 {cx - radius * 0.6, cy - radius * 0.6, radius * 1.2, radius * 1.2});
 }
 

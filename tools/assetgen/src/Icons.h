@@ -15,7 +15,7 @@ void drawLinesIcon(cairo_t* cr, double cx, double cy, double size, Colour colour
 void drawCycleIcon(cairo_t* cr, double cx, double cy, double size, Colour colour);
 // A round badge with a letter or two ("?", "i", "OK").
 void drawRoundGlyph(cairo_t* cr, double cx, double cy, double radius, Colour colour,
-                    const char* glyph);
+                    const char* glyph, Typeface face = Typeface::Display);
 void drawTrophy(cairo_t* cr, double cx, double cy, double size, Colour metal, const char* place);
 void drawCup(cairo_t* cr, double cx, double cy, double size, Colour metal);
 

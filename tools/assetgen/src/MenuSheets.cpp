@@ -102,7 +102,7 @@ void writeTvMenuSheet(const OutputDir& out) {
     addMenuItem(sheet, "sound_open", "SOUND", [](cairo_t* cr, double x, double y, Colour c) { drawSpeakerIcon(cr, x, y, 40, c, false); });
     addMenuItem(sheet, "sound_close", "MUTED", [](cairo_t* cr, double x, double y, Colour c) { drawSpeakerIcon(cr, x, y, 40, c, true); });
     addMenuItem(sheet, "help", "HELP", [](cairo_t* cr, double x, double y, Colour) { drawRoundGlyph(cr, x, y, 18, royal, "?"); });
-    addMenuItem(sheet, "about_us", "ABOUT", [](cairo_t* cr, double x, double y, Colour) { drawRoundGlyph(cr, x, y, 18, violet, "i"); });
+    addMenuItem(sheet, "about_us", "ABOUT", [](cairo_t* cr, double x, double y, Colour) { drawRoundGlyph(cr, x, y, 18, violet, "i", Typeface::Sans); });
     sheet.write(out, nullptr);
 }
 

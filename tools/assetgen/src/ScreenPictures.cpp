@@ -112,7 +112,7 @@ Canvas makeConnectButton() {
     Canvas c(280, 70);
     cairo_t* cr = c.cr();
     drawButtonBody(cr, {2, 2, 276, 66}, 20, hex(0x3b5bb8), false);
-    drawRoundGlyph(cr, 40, 35, 20, hex(0x2a4aa0), "f");
+    drawRoundGlyph(cr, 40, 35, 20, hex(0x2a4aa0), "f", Typeface::Sans);
     drawCaption(cr, whiteLettering(36), "CONNECT", {74, 16, 190, 38});
     return c;
 }
