@@ -67,7 +67,17 @@ void Node::addChild(Node* child, int zOrder, int tag) {
     insertChild(child, zOrder);
     if (m_running) {
         child->onEnter();
-        child->onEnterTransitionDidFinish();
+        // During a parent's entrance (its onEnter, or a fade) the child finishes with it.
+        if (m_entranceFinished) {
+            child->finishEntrance();
+        }
+    }
+}
+
+void Node::finishEntrance() {
+    if (!m_entranceFinished) {
+        m_entranceFinished = true;
+        onEnterTransitionDidFinish();
     }
 }
 
@@ -294,9 +304,10 @@ void Node::onEnter() {
 }
 
 void Node::onEnterTransitionDidFinish() {
+    m_entranceFinished = true;
     for (const RefPtr<Node>& child : snapshotOf(m_children)) {
         if (child->m_parent == this && child->m_running) {
-            child->onEnterTransitionDidFinish();
+            child->finishEntrance();
         }
     }
 }
@@ -312,6 +323,7 @@ void Node::onExitTransitionDidStart() {
 void Node::onExit() {
     pauseSchedulerAndActions();
     m_running = false;
+    m_entranceFinished = false;
     for (const RefPtr<Node>& child : snapshotOf(m_children)) {
         if (child->m_parent == this && child->m_running) {
             child->onExit();

@@ -169,6 +169,8 @@ protected:
 
 private:
     void detachChild(Node* child, bool cleanup);
+    // onEnterTransitionDidFinish once per entrance, however the node came in.
+    void finishEntrance();
     void insertChild(Node* child, int zOrder);
 
     std::vector<Node*> m_children;  // retained
@@ -196,6 +198,8 @@ private:
     uint64_t m_orderOfArrival = 0;  // ties in z-order keep the order children came in
     bool m_childrenOrderDirty = false;
     bool m_running = false;
+    // Set once onEnterTransitionDidFinish has reached this node since it entered.
+    bool m_entranceFinished = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // The node tree: ownership, draw order, geometry, opacity and colour, and the life cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,11 @@
 namespace engine::testing {
 namespace {
 
-class NodeTest : public EngineTest {};
+class NodeTest : public EngineTest {
+protected:
+    // Outlives the nodes, which note their exit here when TearDown resets the director.
+    std::vector<std::string> events;
+};
 
 TEST_F(NodeTest, CreateAutoreleasesAndParentsRetain) {
     Node* parent = Node::create();
@@ -166,7 +171,6 @@ private:
 };
 
 TEST_F(NodeTest, LifeCycleFollowsTheRunningScene) {
-    std::vector<std::string> events;
     LifeRecorder* outer = LifeRecorder::create(&events, "outer");
     outer->addChild(LifeRecorder::create(&events, "inner"));
     EXPECT_FALSE(outer->isRunning());
@@ -180,6 +184,45 @@ TEST_F(NodeTest, LifeCycleFollowsTheRunningScene) {
     outer->removeFromParent();
     EXPECT_EQ(events, (std::vector<std::string>{"outer.exit", "inner.exit"}));
     EXPECT_FALSE(outer->isRunning());
+}
+
+// Adds a child from its own onEnter, as a screen that builds its content on entering does.
+class BuildsOnEnter : public Layer {
+public:
+    static BuildsOnEnter* create(std::vector<std::string>* events) {
+        BuildsOnEnter* node = createAutoreleased<BuildsOnEnter>();
+        node->m_log = events;
+        return node;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        addChild(LifeRecorder::create(m_log, "built"));
+    }
+
+private:
+    std::vector<std::string>* m_log = nullptr;
+};
+
+TEST_F(NodeTest, EntranceFinishesOncePerEntrance) {
+    Scene* scene = Scene::create();
+    scene->addChild(BuildsOnEnter::create(&events));
+    director().runWithScene(scene);
+    EXPECT_EQ(events, (std::vector<std::string>{"built.enter", "built.entered"}));
+
+    // Added to a scene that has finished entering: at once.
+    events.clear();
+    scene->addChild(LifeRecorder::create(&events, "late"));
+    EXPECT_EQ(events, (std::vector<std::string>{"late.enter", "late.entered"}));
+
+    // Added while the scene fades in: with the scene, at the end of the fade.
+    events.clear();
+    Scene* next = Scene::create();
+    director().replaceSceneWithFade(next, 0.1f);
+    director().runFrames(1);
+    next->addChild(LifeRecorder::create(&events, "during"));
+    EXPECT_EQ(events, (std::vector<std::string>{"during.enter"}));
+    director().runFrames(6);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "during.entered"), 1);
 }
 
 TEST_F(NodeTest, RemovalWithCleanupDropsActionsAndCallbacks) {
@@ -211,7 +254,6 @@ TEST_F(NodeTest, RemovalWithCleanupDropsActionsAndCallbacks) {
 }
 
 TEST_F(NodeTest, RemoveAllChildrenExitsAndReleasesThem) {
-    std::vector<std::string> events;
     Scene* scene = runScene();
     LifeRecorder* a = LifeRecorder::create(&events, "a");
     LifeRecorder* b = LifeRecorder::create(&events, "b");
