@@ -41,7 +41,7 @@ void BaseNetworkRequest::requestProgress(GGHTTPRequest*, long done, long total) 
 
 json_reading::JsonDocument BaseNetworkRequest::acceptedAnswer(std::string_view body) {
     json_reading::JsonDocument answer = json_reading::parse(body);
-    if (!answer.root().IsObject() || json_reading::readText(answer.root(), "status") != "ok") {
+    if (!json_reading::isObject(answer.root()) || json_reading::readText(answer.root(), "status") != "ok") {
         answer.clear();
     }
     return answer;

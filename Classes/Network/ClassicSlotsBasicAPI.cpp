@@ -11,7 +11,7 @@ using namespace json_reading;
 
 namespace {
 
-std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<const char*> keys) {
+std::vector<int> valuesOfKeys(JsonValue value, std::initializer_list<const char*> keys) {
     std::vector<int> values;
     for (const char* key : keys) {
         if (has(value, key)) {
@@ -21,7 +21,7 @@ std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<cons
     return values;
 }
 
-void applyAccount(const JsonValue& account, DataCenter& data) {
+void applyAccount(JsonValue account, DataCenter& data) {
     data.setCoin(readInt64(account, "credits"));
     data.m_isLevelUp = readBool(account, "is_level_up");
     data.m_levelUpBonus = readInt(account, "level_up_bonus");
@@ -36,7 +36,7 @@ void applyAccount(const JsonValue& account, DataCenter& data) {
     }
 }
 
-int indexOfBet(const JsonValue& result, const std::vector<int>& bets) {
+int indexOfBet(JsonValue result, const std::vector<int>& bets) {
     if (!has(result, "bet")) {
         return 0;
     }
@@ -44,7 +44,7 @@ int indexOfBet(const JsonValue& result, const std::vector<int>& bets) {
     return found == bets.end() ? 0 : static_cast<int>(found - bets.begin());
 }
 
-SpinData decodeSpin(const JsonValue& spin) {
+SpinData decodeSpin(JsonValue spin) {
     SpinData data;
     data.win = readInt(spin, "win");
     data.totalWin = readInt(spin, "total_win");
@@ -64,13 +64,13 @@ SpinData decodeSpin(const JsonValue& spin) {
     return data;
 }
 
-void applyUnlocks(const JsonValue& result, DataCenter& data) {
+void applyUnlocks(JsonValue result, DataCenter& data) {
     data.m_hasUnlockBet = false;
     data.m_hasUnlockGame = false;
     if (!has(result, "level_up_unlock")) {
         return;
     }
-    const JsonValue& unlock = member(result, "level_up_unlock");
+    const JsonValue unlock = member(result, "level_up_unlock");
     if (has(unlock, "unlock_bet")) {
         data.m_hasUnlockBet = true;
         data.m_unlockBet = readInt(unlock, "unlock_bet");
@@ -95,7 +95,7 @@ void ClassicSlotsBasicAPI::decode(std::string body) {
     decode(answer.root());
 }
 
-void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
+void ClassicSlotsBasicAPI::decode(JsonValue answer) {
     DataCenter& data = *DataCenter::getInstance();
     const std::string status = readText(answer, "status");
     if (status != "ok") {
@@ -108,8 +108,8 @@ void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
         }
         return;
     }
-    const JsonValue& result = member(answer, "result");
-    const JsonValue& results = member(result, "data");
+    const JsonValue result = member(answer, "result");
+    const JsonValue results = member(result, "data");
     applyAccount(member(result, "account"), data);
 
     m_betIndex = indexOfBet(result, data.m_bets);
@@ -117,9 +117,7 @@ void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
 
     std::vector<SpinData> spins;
     spins.reserve(count(results));
-    for (unsigned i = 0; i < count(results); ++i) {
-        spins.push_back(decodeSpin(results[i]));
-    }
+    forEachElement(results, [&spins](JsonValue spin) { spins.push_back(decodeSpin(spin)); });
     m_spins = std::move(spins);
 
     m_winFree = readBool(result, "win_free");
@@ -134,22 +132,21 @@ void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
     applyUnlocks(result, data);
 }
 
-const JsonValue* ClassicSlotsBasicAPI::respinResults(const JsonValue& answer) const {
+std::optional<JsonValue> ClassicSlotsBasicAPI::respinResults(JsonValue answer) const {
     if (!m_success || readText(answer, "status") != "ok" || m_spins.size() < 2) {
-        return nullptr;
+        return std::nullopt;
     }
-    return &member(member(answer, "result"), "data");
+    return member(member(answer, "result"), "data");
 }
 
-std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(const JsonValue& value) {
+std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(JsonValue value) {
     return toIntMatrix(value);
 }
 
-std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const JsonValue& value) {
+std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(JsonValue value) {
     std::vector<Combination> combinations;
     combinations.reserve(count(value));
-    for (unsigned i = 0; i < count(value); ++i) {
-        const JsonValue& line = value[i];
+    forEachElement(value, [&combinations](JsonValue line) {
         Combination combination;
         combination.win = readInt(line, "win");
         combination.element = readInt(line, "element");
@@ -157,14 +154,14 @@ std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const JsonValue& 
         combination.winLine = toIntList(member(line, "winLine"));
         combination.lineChoose = toIntList(member(line, "lineChoose"));
         combinations.push_back(std::move(combination));
-    }
+    });
     return combinations;
 }
 
-std::vector<int> ClassicSlotsBasicAPI::decodeWinType(const JsonValue& value) {
+std::vector<int> ClassicSlotsBasicAPI::decodeWinType(JsonValue value) {
     return valuesOfKeys(value, {"TINY_WIN", "SMALL_WIN", "MIDDLE_WIN", "HIGH_WIN"});
 }
 
-std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(const JsonValue& value) {
+std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(JsonValue value) {
     return valuesOfKeys(value, {"BIG_WIN", "SUPER_WIN", "MEGA_WIN"});
 }

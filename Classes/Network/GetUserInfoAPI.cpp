@@ -19,8 +19,8 @@ GetUserInfoAPI* GetUserInfoAPI::create(GGHTTPRequestDelegate* delegate) {
 
 void GetUserInfoAPI::decode(std::string body) {
     const JsonDocument answer = parse(body);
-    const JsonValue& root = answer.root();
-    if (!root.IsObject()) {
+    const JsonValue root = answer.root();
+    if (!json_reading::isObject(root)) {
         engine::log("GetUserInfoAPI decode failed");
     }
     if (readText(root, "status", "failed") != "ok") {

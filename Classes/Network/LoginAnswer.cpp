@@ -17,7 +17,7 @@ bool isKnownMachine(int slotId) { return slotId >= 101 && slotId <= 120 && slotI
 
 int drawPercent() { return static_cast<int>(CustomUtil::randNum() % 100); }
 
-void applyIdentityAndProgress(const JsonValue& root, DataCenter& data) {
+void applyIdentityAndProgress(JsonValue root, DataCenter& data) {
     data.m_playerId = readText(root, "playerId");
     data.setCoin(readInt64(root, "credits"));
     data.setGem(readInt64(root, "gems"));
@@ -37,9 +37,9 @@ void applyIdentityAndProgress(const JsonValue& root, DataCenter& data) {
     data.m_isLevelUp = false;
 }
 
-void applyServices(const JsonValue& root, DataCenter& data) {
+void applyServices(JsonValue root, DataCenter& data) {
     if (has(root, "app")) {
-        const JsonValue& app = member(root, "app");
+        const JsonValue app = member(root, "app");
         data.m_versionAvailable = readInt(app, "version_available");
         data.m_versionMustLast = readInt(app, "version_must_last");
         if (has(app, "update_url")) {
@@ -54,7 +54,7 @@ void applyServices(const JsonValue& root, DataCenter& data) {
     }
 }
 
-void applyDailyBonus(const JsonValue& root, DataCenter& data) {
+void applyDailyBonus(JsonValue root, DataCenter& data) {
     data.m_dailyBonus = readInt(root, "daily_bonus");
     if (data.m_dailyBonus != 1) {
         return;
@@ -65,33 +65,32 @@ void applyDailyBonus(const JsonValue& root, DataCenter& data) {
     data.m_dayMissBonus = toIntList(member(root, "day_miss_bonus"));
 }
 
-void applyAdvertisingHint(const JsonValue& root) {
+void applyAdvertisingHint(JsonValue root) {
     // Without a rate the hint always goes; with one, that many percent of log-ins send it.
     if (!has(root, "applovin_rate") || drawPercent() + 1 <= readInt(root, "applovin_rate")) {
         PlatformAPI::adApplovin();
     }
 }
 
-void applyConfig(const JsonValue& root, DataCenter& data) {
+void applyConfig(JsonValue root, DataCenter& data) {
     if (!has(root, "config")) {
         return;
     }
-    const JsonValue& config = member(root, "config");
-    const JsonValue& interval = member(config, "applovin_interval");
-    data.m_applovinInterval = isInt(interval) ? interval.GetInt() : kDefaultApplovinInterval;
-    const JsonValue& showTapjoy = member(config, "show_tapjoy");
+    const JsonValue config = member(root, "config");
+    const JsonValue interval = member(config, "applovin_interval");
+    data.m_applovinInterval = isInt(interval) ? toInt(interval) : kDefaultApplovinInterval;
+    const JsonValue showTapjoy = member(config, "show_tapjoy");
     if (isInt(showTapjoy)) {
-        data.m_showTapjoy = showTapjoy.GetInt() == 1;
+        data.m_showTapjoy = toInt(showTapjoy) == 1;
     }
     data.m_inviteBonus = readInt(config, "invite_bonus");
 }
 
-void applyFreeOffers(const JsonValue& root, DataCenter& data) {
+void applyFreeOffers(JsonValue root, DataCenter& data) {
     if (has(root, "frees")) {
-        const JsonValue& frees = member(root, "frees");
+        const JsonValue frees = member(root, "frees");
         data.m_frees.clear();
-        for (unsigned i = 0; i < count(frees); ++i) {
-            const JsonValue& item = frees[i];
+        forEachElement(frees, [&data](JsonValue item) {
             EarnFreeInfo info;
             info.id = readText(item, "id");
             info.rate = readInt(item, "rate");
@@ -99,7 +98,7 @@ void applyFreeOffers(const JsonValue& root, DataCenter& data) {
             info.active = readInt(item, "active");
             info.showOfferWall = readBool(item, "show_offer_wall");
             data.m_frees.push_back(std::move(info));
-        }
+        });
     }
     for (const EarnFreeInfo& info : data.m_frees) {
         const bool drawn = drawPercent() + 1 < info.rate;
@@ -125,29 +124,29 @@ void applyFreeOffers(const JsonValue& root, DataCenter& data) {
     }
 }
 
-void applySlotsOrder(const JsonValue& root, LoginKind kind, DataCenter& data) {
+void applySlotsOrder(JsonValue root, LoginKind kind, DataCenter& data) {
     if (!has(root, "slots_order")) {
         return;
     }
-    const JsonValue& order = member(root, "slots_order");
+    const JsonValue order = member(root, "slots_order");
     data.m_slotsOrder.clear();
-    for (unsigned i = 0; i < count(order); ++i) {
+    forEachElement(order, [&data, kind](JsonValue item) {
         SlotsInfo info;
-        info.slotId = readInt(order[i], "slot_id");
-        info.flag = readText(order[i], "flag");
+        info.slotId = readInt(item, "slot_id");
+        info.flag = readText(item, "flag");
         // A guest build knows only its own machines; an unknown id would have no screen.
         if (kind == LoginKind::Facebook || isKnownMachine(info.slotId)) {
             data.m_slotsOrder.push_back(std::move(info));
         }
-    }
+    });
 }
 
 }  // namespace
 
 bool applyLoginAnswer(std::string_view body, LoginKind kind) {
     const JsonDocument answer = parse(body);
-    const JsonValue& root = answer.root();
-    if (!root.IsObject() || readText(root, "status") != "ok") {
+    const JsonValue root = answer.root();
+    if (!json_reading::isObject(root) || readText(root, "status") != "ok") {
         return false;
     }
     DataCenter& data = *DataCenter::getInstance();

@@ -10,30 +10,33 @@ constexpr int kNoRespinColumn = -1;
 
 }  // namespace
 
-void BombAPI::decode(const JsonValue& answer) {
+void BombAPI::decode(JsonValue answer) {
     ClassicSlotsBasicAPI::decode(answer);
-    if (const JsonValue* results = respinResults(answer)) {
-        for (unsigned i = 0; i < m_spins.size(); ++i) {
-            m_spins[i].respinWin = readInt(element(*results, i), "respin_win", 0);
-        }
+    if (const std::optional<JsonValue> results = respinResults(answer)) {
+        std::size_t index = 0;
+        forEachElement(*results, [this, &index](JsonValue spin) {
+            if (index < m_spins.size()) {
+                m_spins[index++].respinWin = readInt(spin, "respin_win", 0);
+            }
+        });
     }
 }
 
-void FlashAPI::decode(const JsonValue& answer) {
+void FlashAPI::decode(JsonValue answer) {
     ClassicSlotsBasicAPI::decode(answer);
     if (!m_success) {
         return;
     }
     m_respinColumn = kNoRespinColumn;
-    if (const JsonValue* results = respinResults(answer)) {
+    if (const std::optional<JsonValue> results = respinResults(answer)) {
         m_respinColumn = readInt(element(*results, 1), "respinColumn", kNoRespinColumn);
     }
 }
 
-void SSevenAPI::decode(const JsonValue& answer) {
+void SSevenAPI::decode(JsonValue answer) {
     ClassicSlotsBasicAPI::decode(answer);
-    if (const JsonValue* results = respinResults(answer)) {
-        const JsonValue& respin = element(*results, 1);
+    if (const std::optional<JsonValue> results = respinResults(answer)) {
+        const JsonValue respin = element(*results, 1);
         m_holdColumns = toIntList(member(respin, "holdColumn"));
         m_respinColumn = readInt(respin, "respinColumn", kNoRespinColumn);
     }
