@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/graphics/Texture.h"
@@ -39,9 +40,8 @@ OffscreenRenderer::~OffscreenRenderer() {
     for (const auto& [id, upload] : m_uploads) {
         SDL_DestroyTexture(upload);
     }
-    for (const StencilLayer& layer : m_stencils) {
-        SDL_DestroyTexture(layer.content);
-        SDL_DestroyTexture(layer.mask);
+    for (SDL_Texture* layer : m_maskLayers) {
+        SDL_DestroyTexture(layer);
     }
     if (m_renderer) {
         SDL_DestroyRenderer(m_renderer);
@@ -55,10 +55,6 @@ void OffscreenRenderer::beginFrame() {
     }
     ENGINE_ASSERT(m_scissors.empty() && m_stencils.empty(), "scissor and stencil calls balanced in the last frame");
     m_scissors.clear();
-    for (const StencilLayer& layer : m_stencils) {
-        SDL_DestroyTexture(layer.content);
-        SDL_DestroyTexture(layer.mask);
-    }
     m_stencils.clear();
     selectTarget(nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
@@ -204,17 +200,33 @@ void OffscreenRenderer::selectTarget(SDL_Texture* target) {
     applyScissor();
 }
 
-SDL_Texture* OffscreenRenderer::createLayerTexture() {
-    SDL_Texture* layer = SDL_CreateTexture(m_renderer, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
-    if (!layer) {
-        log("OffscreenRenderer: cannot create a stencil layer: %s", SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetRenderTarget(m_renderer, layer);
+void OffscreenRenderer::clearTarget() {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
     SDL_RenderClear(m_renderer);
-    return layer;
+}
+
+SDL_Texture* OffscreenRenderer::maskLayer(std::size_t depth) {
+    while (m_maskLayers.size() <= depth) {
+        SDL_Texture* layer = SDL_CreateTexture(m_renderer, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
+        if (!layer) {
+            log("OffscreenRenderer: cannot create a stencil layer: %s", SDL_GetError());
+            return nullptr;
+        }
+        m_maskLayers.push_back(layer);
+    }
+    return m_maskLayers[depth];
+}
+
+SDL_Surface* OffscreenRenderer::savedFrame(std::size_t depth) {
+    while (m_savedFrames.size() <= depth) {
+        SurfacePtr copy = createSurface(width(), height());
+        if (!copy || copy->pitch != m_frame->pitch) {
+            return nullptr;
+        }
+        m_savedFrames.push_back(std::move(copy));
+    }
+    return m_savedFrames[depth].get();
 }
 
 void OffscreenRenderer::beginStencilContent() {
@@ -223,9 +235,15 @@ void OffscreenRenderer::beginStencilContent() {
     }
     StencilLayer layer;
     layer.outerTarget = SDL_GetRenderTarget(m_renderer);
-    layer.content = createLayerTexture();
+    // Inside another stencil's mask the content cannot be cut; it draws whole there.
+    if (!layer.outerTarget) {
+        SDL_RenderFlush(m_renderer);
+        layer.savedFrame = savedFrame(m_stencils.size());
+        if (layer.savedFrame) {
+            std::memcpy(layer.savedFrame->pixels, m_frame->pixels, static_cast<std::size_t>(m_frame->pitch) * m_frame->h);
+        }
+    }
     m_stencils.push_back(layer);
-    selectTarget(layer.content);
 }
 
 void OffscreenRenderer::beginStencilMask() {
@@ -233,18 +251,13 @@ void OffscreenRenderer::beginStencilMask() {
         ENGINE_ASSERT(!m_stencils.empty(), "beginStencilMask follows beginStencilContent");
         return;
     }
-    m_stencils.back().mask = createLayerTexture();
-    selectTarget(m_stencils.back().mask);
-}
-
-SurfacePtr OffscreenRenderer::readTarget(SDL_Texture* target) {
-    SurfacePtr pixels = createSurface(width(), height());
-    if (!pixels || !target) {
-        return pixels;
+    SDL_Texture* mask = maskLayer(m_stencils.size() - 1);
+    if (!mask) {
+        return;
     }
-    SDL_SetRenderTarget(m_renderer, target);
-    SDL_RenderReadPixels(m_renderer, nullptr, kSurfaceFormat, pixels->pixels, pixels->pitch);
-    return pixels;
+    SDL_SetRenderTarget(m_renderer, mask);
+    clearTarget();
+    applyScissor();
 }
 
 void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
@@ -254,36 +267,34 @@ void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
     }
     const StencilLayer layer = m_stencils.back();
     m_stencils.pop_back();
-    const SurfacePtr content = readTarget(layer.content);
-    const SurfacePtr mask = readTarget(layer.mask);
-    SDL_DestroyTexture(layer.content);
-    SDL_DestroyTexture(layer.mask);
+    SDL_Texture* mask = SDL_GetRenderTarget(m_renderer);
+    if (!m_maskPixels) {
+        m_maskPixels = createSurface(width(), height());
+    }
+    const bool readable = mask && mask != layer.outerTarget && m_maskPixels &&
+                          SDL_RenderReadPixels(m_renderer, nullptr, kSurfaceFormat, m_maskPixels->pixels, m_maskPixels->pitch) == 0;
     selectTarget(layer.outerTarget);
-    if (!content || !mask) {
+    if (!readable || !layer.savedFrame) {
         return;
     }
+    SDL_RenderFlush(m_renderer);
     // Without an alpha test every covered pixel of the stencil counts.
     const Uint32 threshold = alphaThreshold >= 1.0f ? 0u : static_cast<Uint32>(std::max(alphaThreshold, 0.0f) * 255.0f);
-    for (int y = 0; y < content->h; ++y) {
-        auto* contentRow = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(content->pixels) + static_cast<ptrdiff_t>(y) * content->pitch);
-        const auto* maskRow =
-            reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(mask->pixels) + static_cast<ptrdiff_t>(y) * mask->pitch);
-        for (int x = 0; x < content->w; ++x) {
-            const bool inStencil = (maskRow[x] >> 24) > threshold;
+    SDL_Surface& frame = *m_frame;
+    for (int y = 0; y < frame.h; ++y) {
+        const auto rowOffset = static_cast<ptrdiff_t>(y);
+        auto* drawn = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(frame.pixels) + rowOffset * frame.pitch);
+        const auto* saved = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(layer.savedFrame->pixels) +
+                                                           rowOffset * layer.savedFrame->pitch);
+        const auto* stencil = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(m_maskPixels->pixels) +
+                                                             rowOffset * m_maskPixels->pitch);
+        for (int x = 0; x < frame.w; ++x) {
+            const bool inStencil = (stencil[x] >> 24) > threshold;
             if (inStencil == inverted) {
-                contentRow[x] = 0;
+                drawn[x] = saved[x];
             }
         }
     }
-    // Layers hold premultiplied colour (drawn over transparent black); the frame takes straight.
-    unpremultiplyAlpha(*content);
-    SDL_Texture* composed = SDL_CreateTextureFromSurface(m_renderer, content.get());
-    if (!composed) {
-        return;
-    }
-    SDL_SetTextureBlendMode(composed, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(m_renderer, composed, nullptr, nullptr);
-    SDL_DestroyTexture(composed);
 }
 
 Color4B OffscreenRenderer::pixelAt(int x, int y) const {

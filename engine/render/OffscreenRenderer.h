@@ -50,9 +50,11 @@ public:
     bool savePng(const std::string& path) const;
 
 private:
+    // Stencil clipping draws the content straight onto the frame, over a saved copy of the
+    // frame; the stencil goes into its own layer; where the stencil says no, the saved pixels
+    // come back. The content thus blends exactly as without clipping.
     struct StencilLayer {
-        SDL_Texture* content = nullptr;
-        SDL_Texture* mask = nullptr;
+        SDL_Surface* savedFrame = nullptr;  // null when the content is not drawn onto the frame
         SDL_Texture* outerTarget = nullptr;
     };
 
@@ -60,8 +62,9 @@ private:
     void dropUpload(uint64_t textureId);
     void applyScissor();
     void selectTarget(SDL_Texture* target);
-    SDL_Texture* createLayerTexture();
-    SurfacePtr readTarget(SDL_Texture* target);
+    SDL_Texture* maskLayer(std::size_t depth);
+    SDL_Surface* savedFrame(std::size_t depth);
+    void clearTarget();
     void drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
 
     SurfacePtr m_frame;
@@ -73,6 +76,10 @@ private:
     int m_goneListener = 0;
     std::vector<SDL_Rect> m_scissors;  // SDL pixels (y down), each already inside the one below
     std::vector<StencilLayer> m_stencils;
+    // One frame-sized mask layer and saved frame per nesting depth, kept from frame to frame.
+    std::vector<SDL_Texture*> m_maskLayers;
+    std::vector<SurfacePtr> m_savedFrames;
+    SurfacePtr m_maskPixels;
 };
 
 }  // namespace engine

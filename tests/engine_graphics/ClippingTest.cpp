@@ -151,6 +151,41 @@ TEST_F(ClippingTest, StencilShowsChildrenOnlyWhereTheStencilIs) {
     EXPECT_EQ(at(45, 50), kOrange);  // without an alpha test every covered pixel counts
 }
 
+TEST_F(ClippingTest, SpotlightMaskDimsEverythingButTheStencil) {
+    m_folder.write("spot.png", encodePng(Picture(20, 20, {255, 255, 255, 255})));
+    Sprite* spot = Sprite::create("spot.png");
+    spot->setPosition(30, 30);
+    ClippingNode* mask = ClippingNode::create(spot);
+    mask->setInverted(true);
+    mask->setAlphaThreshold(0.05f);
+    mask->addChild(ColorLayer::create({0, 0, 0, 150}, 100, 100));
+    ColorLayer* scene = ColorLayer::create({200, 100, 50, 255}, 100, 100);
+    draw({scene, mask});
+    EXPECT_EQ(at(30, 30), (Color4B{200, 100, 50, 255}));
+    const Color4B dimmed = at(80, 80);
+    EXPECT_NEAR(dimmed.r, 200 * 105 / 255, 2);
+    EXPECT_NEAR(dimmed.g, 100 * 105 / 255, 2);
+    EXPECT_NEAR(dimmed.b, 50 * 105 / 255, 2);
+}
+
+TEST_F(ClippingTest, NestedStencilsCutByBoth) {
+    m_folder.write("left.png", encodePng(Picture(60, 100, {255, 255, 255, 255})));
+    m_folder.write("low.png", encodePng(Picture(100, 60, {255, 255, 255, 255})));
+    Sprite* left = Sprite::create("left.png");
+    left->setAnchorPoint({0, 0});
+    Sprite* low = Sprite::create("low.png");
+    low->setAnchorPoint({0, 0});
+    ClippingNode* outer = ClippingNode::create(left);
+    ClippingNode* inner = ClippingNode::create(low);
+    inner->addChild(ColorLayer::create(kOrange, 100, 100));
+    outer->addChild(inner);
+    draw({outer});
+    EXPECT_EQ(at(30, 30), kOrange);
+    EXPECT_EQ(at(80, 30), kBlack);
+    EXPECT_EQ(at(30, 80), kBlack);
+    EXPECT_EQ(at(80, 80), kBlack);
+}
+
 TEST_F(ClippingTest, ClippingNodeWithoutStencilDrawsChildrenPlainly) {
     ClippingNode* clip = ClippingNode::create();
     clip->addChild(ColorLayer::create(kOrange, 100, 100));
