@@ -48,8 +48,9 @@ public:
     virtual void popScissor() = 0;
 
     // Stencil clipping: draws after beginStencilContent are the clipped content, draws after
-    // beginStencilMask the stencil; endStencil puts the content on the frame where the
-    // stencil's alpha exceeds the threshold (or, inverted, everywhere else). Nests.
+    // beginStencilMask the stencil; endStencil keeps the content where the stencil's alpha
+    // exceeds the threshold (or, inverted, everywhere else). Clipped content may hold further
+    // clipping; a stencil itself is drawn unclipped.
     virtual void beginStencilContent() = 0;
     virtual void beginStencilMask() = 0;
     virtual void endStencil(float alphaThreshold, bool inverted) = 0;
