@@ -80,35 +80,12 @@ int Window::drawableHeight() const {
     return height;
 }
 
-void Window::setLifecycleHandlers(std::function<void()> onEnterBackground, std::function<void()> onEnterForeground) {
-    m_onEnterBackground = std::move(onEnterBackground);
-    m_onEnterForeground = std::move(onEnterForeground);
-}
-
 bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             keepRunning = false;
-            continue;
-        }
-        if (event.type == SDL_WINDOWEVENT) {
-            // Minimising is the desktop's "home button"; a restore also ends a maximise, so only a
-            // restore after a minimise counts.
-            const bool hidden = event.window.event == SDL_WINDOWEVENT_MINIMIZED;
-            const bool shown = event.window.event == SDL_WINDOWEVENT_RESTORED;
-            if (hidden && !m_inBackground) {
-                m_inBackground = true;
-                if (m_onEnterBackground) {
-                    m_onEnterBackground();
-                }
-            } else if (shown && m_inBackground) {
-                m_inBackground = false;
-                if (m_onEnterForeground) {
-                    m_onEnterForeground();
-                }
-            }
             continue;
         }
         const int code = m_input->translate(event);

@@ -54,9 +54,6 @@ public:
     // Handles every waiting event; remote keys go to `onKey` (except those that dismiss a
     // message box). False once the window was closed.
     bool pollEvents(const std::function<void(int keyCode)>& onKey);
-    // Called from pollEvents when the window is minimised (the game goes to the background)
-    // and when it is shown again.
-    void setLifecycleHandlers(std::function<void()> onEnterBackground, std::function<void()> onEnterForeground);
     // Shows the frame (and the message box, if one waits); waits for vsync when asked to.
     void present(const OffscreenRenderer& frame);
 
@@ -76,9 +73,6 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     std::unique_ptr<InputTranslator> m_input;
-    std::function<void()> m_onEnterBackground;
-    std::function<void()> m_onEnterForeground;
-    bool m_inBackground = false;
 };
 
 }  // namespace engine

@@ -98,25 +98,6 @@ TEST_F(WindowTest, KeyboardKeysComeOutAsRemoteCodesUntilTheWindowCloses) {
     EXPECT_FALSE(running);
 }
 
-TEST_F(WindowTest, MinimisingSendsTheGameToTheBackgroundAndBack) {
-    std::vector<std::string> calls;
-    m_window->setLifecycleHandlers([&] { calls.push_back("background"); }, [&] { calls.push_back("foreground"); });
-    const auto pushWindowEvent = [](SDL_WindowEventID what) {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.event = what;
-        SDL_PushEvent(&event);
-    };
-    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);  // the end of a maximise
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    pushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
-    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-    pushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    pushWindowEvent(SDL_WINDOWEVENT_SHOWN);
-    poll();
-    EXPECT_EQ(calls, (std::vector<std::string>{"background", "foreground"}));
-}
-
 TEST_F(WindowTest, MessageBoxTakesItsOkKeyAndHoldsTheOthers) {
     MessageBox::shared().show("Thank you for your payment", "Purchase");
     OffscreenRenderer frame(160, 90);
