@@ -11,8 +11,10 @@
 //          director.mainLoopStep(elapsedSeconds)) {
 //       window->present(frame);
 //   }
-// After a resize, drawableWidth/Height change; a new frame of that size keeps the picture sharp
-// (present scales any frame to fit meanwhile).
+// present scales any frame to fit the window, on the window's own (usually GPU) renderer. A
+// frame of the design size (rounded up) is drawn at scale 1, two to three times faster than a
+// window-sized frame where every picture is stretched in software; the window then does the
+// stretching once.
 #pragma once
 
 #include <SDL.h>
