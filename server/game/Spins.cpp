@@ -1,5 +1,7 @@
 #include "game/Spins.h"
 
+#include <optional>
+
 #include "game/Accounts.h"
 #include "game/Catalog.h"
 #include "game/Levels.h"
@@ -48,22 +50,23 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     const slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
 
     const std::string digest = token ? tokenDigest(*token) : std::string();
-    const char* refusal = nullptr;
+    std::optional<Answer> refusal;
     LevelProgress progress;
     int64_t credits = 0;
     int64_t tournamentWin = 0;
     context.storage.write([&](Connection& connection) {
         const auto account = loadSpinFigures(connection, request.playerId);
+        // An unknown player with a token is told the same as a wrong token.
         if (!account) {
-            refusal = token ? "invalid_token" : "unknown_player";
+            refusal = token ? refused(403, "invalid_token") : refused(404, "unknown_player");
             return;
         }
         if (token && !isSameDigest(account->tokenHash, digest)) {
-            refusal = "invalid_token";
+            refusal = refused(403, "invalid_token");
             return;
         }
         if (account->credits < request.bet) {
-            refusal = "insufficient_credits";
+            refusal = refused(409, "insufficient_credits");
             return;
         }
         progress = addExperience(account->level, account->experience, request.bet);
@@ -83,8 +86,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
         }
     });
     if (refusal) {
-        const std::string_view why(refusal);
-        return refused(why == "invalid_token" ? 403 : why == "unknown_player" ? 404 : 409, refusal);
+        return *refusal;
     }
 
     Json::Value result(Json::objectValue);

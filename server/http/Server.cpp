@@ -1,6 +1,7 @@
 #include "http/Server.h"
 
 #include <json/writer.h>
+#include <sys/socket.h>
 
 #include <filesystem>
 #include <sstream>
@@ -53,6 +54,12 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
     // Headers and body leave in separate writes; without this a kept connection waits for
     // delayed acknowledgements.
     m_http.set_tcp_nodelay(true);
+    // Address reuse only: the library's default also sets port reuse, which would let a second
+    // server start on a port already served and quietly take half of its connections.
+    m_http.set_socket_options([](socket_t socket) {
+        const int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 
     m_port = settings.port == 0 ? m_http.bind_to_any_port(settings.bind)
                                 : (m_http.bind_to_port(settings.bind, settings.port) ? settings.port : -1);
@@ -70,13 +77,14 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
     for (Route& route : accountRoutes(*m_context)) {
         addRoute(std::move(route));
     }
-    std::vector<Route> game = gameRoutes(*m_context);
+    // The first route that matches answers, so the canned one shadows the real spin addresses.
     if (m_options.cannedSpins) {
         addRoute(cannedSpinRoute());
     }
-    for (Route& route : game) {
+    for (Route& route : gameRoutes(*m_context)) {
         addRoute(std::move(route));
     }
+    m_bots = std::make_unique<Bots>(*m_context, m_options.log);
     m_http.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
         // Handlers fill their own refusals; only an address no route took arrives here empty.
         if (response.status == 404 && response.body.empty()) {
@@ -115,9 +123,6 @@ void Server::answer(const httplib::Request& request, httplib::Response& response
 }
 
 void Server::run() {
-    if (!m_bots) {
-        m_bots = std::make_unique<Bots>(*m_context, m_options.log);
-    }
     m_options.log("lanterna-server listening on " + m_accountUrl + " (game service " + m_context->gameUrl + ")");
     m_http.listen_after_bind();
 }
@@ -132,6 +137,7 @@ void Server::start() {
 
 void Server::stop() {
     m_http.stop();
+    const std::lock_guard lock(m_stopMutex);
     if (m_thread.joinable()) {
         m_thread.join();
     }

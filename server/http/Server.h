@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -58,6 +59,7 @@ private:
     std::string m_accountUrl;
     std::unique_ptr<GameContext> m_context;
     std::unique_ptr<Bots> m_bots;
+    std::mutex m_stopMutex;  // stop() may come from a signal thread while the owner also stops
     std::thread m_thread;
 };
 

@@ -46,6 +46,16 @@ TEST(Durability, ARestartKeepsAccountsTokensReceiptsAndTheTournament) {
     EXPECT_EQ(back.login["credits"].asInt64(), credits);
 }
 
+TEST(Startup, ASecondServerCannotTakeAPortAlreadyServed) {
+    const TestServer first;
+    const TempDir otherDir;
+    Settings settings = quickSettings();
+    settings.port = first.port();
+    settings.dataDir = otherDir.path();
+    EXPECT_THROW(Server(ServerOptions{settings}), std::runtime_error);
+    EXPECT_EQ(first.get("/game/app/lastWin.getLastWin").status(), "ok");
+}
+
 // Waits on the bots' real thread, up to a wall-clock limit.
 template <typename Condition>
 bool waitFor(Condition condition) {
