@@ -72,7 +72,7 @@ bool HeadlessStepper::saveShot(const std::string& path) {
     return saveFrame(*m_shotRenderer, path);
 }
 
-std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen) {
+std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen, engine::Application& application) {
     engine::WindowOptions options;
     options.fullscreen = fullscreen;
     auto window = engine::Window::open(options);
@@ -83,11 +83,13 @@ std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen) {
     if (!frame->isValid()) {
         return nullptr;
     }
-    return std::unique_ptr<WindowStepper>(new WindowStepper(std::move(window), std::move(frame)));
+    return std::unique_ptr<WindowStepper>(new WindowStepper(std::move(window), std::move(frame), application));
 }
 
-WindowStepper::WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame)
-    : m_window(std::move(window)), m_frame(std::move(frame)), m_lastFrame(std::chrono::steady_clock::now()) {
+WindowStepper::WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame,
+                             engine::Application& application)
+    : m_window(std::move(window)), m_frame(std::move(frame)), m_lifecycle(application),
+      m_lastFrame(std::chrono::steady_clock::now()) {
     director().setFrameSize({static_cast<float>(m_frame->width()), static_cast<float>(m_frame->height())});
     director().setRenderer(m_frame.get());
 }
@@ -99,6 +101,11 @@ bool WindowStepper::step() {
     if (!open) {
         director().end();
         return false;
+    }
+    m_lifecycle.deliver();
+    if (m_lifecycle.inBackground()) {
+        // A minimised window does not wait for vsync; the loop idles instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     const auto now = std::chrono::steady_clock::now();
     const double elapsed = std::chrono::duration<double>(now - m_lastFrame).count();

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "AppLifecycle.h"
+#include "engine/director/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/render/OffscreenRenderer.h"
 
@@ -38,18 +40,21 @@ private:
 
 class WindowStepper : public FrameStepper {
 public:
-    // Null when no window can be opened.
-    static std::unique_ptr<WindowStepper> open(bool fullscreen);
+    // Null when no window can be opened. `application` hears when the window is minimised and
+    // restored.
+    static std::unique_ptr<WindowStepper> open(bool fullscreen, engine::Application& application);
     ~WindowStepper() override;
 
     bool step() override;
     bool saveShot(const std::string& path) override;
 
 private:
-    WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame);
+    WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame,
+                  engine::Application& application);
 
     std::unique_ptr<engine::Window> m_window;
     std::unique_ptr<engine::OffscreenRenderer> m_frame;
+    AppLifecycle m_lifecycle;
     std::chrono::steady_clock::time_point m_lastFrame;
 };
 

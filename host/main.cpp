@@ -58,9 +58,9 @@ std::optional<std::vector<host::ScriptCommand>> loadScript(const std::string& pa
     return commands;
 }
 
-std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options) {
+std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options, engine::Application& application) {
     if (!options.headless && hasDisplay()) {
-        if (auto window = host::WindowStepper::open(options.fullscreen)) {
+        if (auto window = host::WindowStepper::open(options.fullscreen, application)) {
             engine::log("lanterna: window");
             return window;
         }
@@ -97,9 +97,9 @@ int run(const host::HostOptions& options) {
 
     host::installStopSignals();
     host::LogWatch watch;
-    const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options);
     // The game's application takes the demo's place once it exists.
     host::DemoApplication application;
+    const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options, application);
     if (!application.applicationDidFinishLaunching()) {
         return host::kExitOk;
     }
