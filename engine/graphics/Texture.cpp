@@ -1,5 +1,6 @@
 #include "engine/graphics/Texture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 
@@ -45,6 +46,11 @@ bool Texture::init(SurfacePtr surface, std::string name) {
     m_surface = std::move(surface);
     m_name = std::move(name);
     m_id = nextId.fetch_add(1);
+    m_opaque = true;
+    for (int y = 0; y < m_surface->h && m_opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(m_surface->pixels) + static_cast<ptrdiff_t>(y) * m_surface->pitch);
+        m_opaque = std::all_of(row, row + m_surface->w, [](Uint32 pixel) { return (pixel >> 24) == 0xff; });
+    }
     return true;
 }
 

@@ -34,6 +34,9 @@ public:
     const std::string& name() const { return m_name; }
     uint64_t id() const { return m_id; }
 
+    // Every pixel fully opaque (photos, backgrounds): drawn without blending.
+    bool isOpaque() const { return m_opaque; }
+
     TextureFilter filter() const { return m_filter; }
     // Nearest keeps pixel edges hard, e.g. reel cells that scroll by whole cells.
     void setFilter(TextureFilter filter) { m_filter = filter; }
@@ -45,6 +48,7 @@ private:
     SurfacePtr m_surface;
     std::string m_name;
     uint64_t m_id = 0;
+    bool m_opaque = false;
     TextureFilter m_filter = TextureFilter::Linear;
 };
 

@@ -97,7 +97,8 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     if (!texture) {
         return;
     }
-    SDL_SetTextureBlendMode(texture, sdlBlendMode(quad.blend));
+    const bool covers = quad.blend == BlendMode::Normal && quad.texture->isOpaque() && quad.color.a == 255;
+    SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : sdlBlendMode(quad.blend));
     SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     const Rect& d = quad.destination;
     const int frameHeight = height();

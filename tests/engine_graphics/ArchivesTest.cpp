@@ -107,11 +107,14 @@ TEST(TextureCacheTest, LoadsPicturesAndProtectedSheetTexturesByName) {
     ASSERT_TRUE(png);
     EXPECT_EQ(png->contentSize(), Size(3, 2));
     EXPECT_EQ(png->pixelAt(2, 1), (Color4B{200, 100, 50, 128}));
+    EXPECT_FALSE(png->isOpaque());
     EXPECT_EQ(cache.addImage("pics/plain.png"), png);
 
     Texture* sheet = cache.addImage("pics/sheet.pvr.ccz");
     ASSERT_TRUE(sheet);
     EXPECT_EQ(sheet->pixelAt(0, 0), (Color4B{10, 20, 30, 255}));
+    folder.write("pics/opaque.png", encodePng(Picture(4, 4, {1, 2, 3, 255})));
+    EXPECT_TRUE(cache.addImage("pics/opaque.png")->isOpaque());
     cache.removeAllTextures();
     AutoreleasePool::shared().drain();
 }
