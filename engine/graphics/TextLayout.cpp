@@ -54,7 +54,10 @@ void wrapParagraph(TTF_Font& font, const std::string& paragraph, int maxWidth, s
 TextLayout layoutText(TTF_Font& font, const std::string& text, const TextStyle& style) {
     TextLayout layout;
     layout.lineSkip = TTF_FontLineSkip(&font);
-    const int boxWidth = static_cast<int>(std::lround(style.dimensions.width));
+    // A box side that is not a sensible number counts as no box.
+    constexpr float kLargestBox = 16384.0f;
+    const auto usable = [](float side) { return side > 0 && side <= kLargestBox; };
+    const int boxWidth = usable(style.dimensions.width) ? static_cast<int>(std::lround(style.dimensions.width)) : 0;
     for (const std::string& paragraph : splitParagraphs(text)) {
         if (boxWidth > 0) {
             wrapParagraph(font, paragraph, boxWidth, layout.lines);
@@ -69,7 +72,7 @@ TextLayout layoutText(TTF_Font& font, const std::string& text, const TextStyle& 
     }
     const int linesHeight = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(&font);
     layout.contentSize = {boxWidth > 0 ? style.dimensions.width : static_cast<float>(widest),
-                          style.dimensions.height > 0 ? style.dimensions.height : static_cast<float>(linesHeight)};
+                          usable(style.dimensions.height) ? style.dimensions.height : static_cast<float>(linesHeight)};
     return layout;
 }
 

@@ -1,5 +1,6 @@
 // Every node kind drawn into an offscreen frame and checked at sample pixels.
 #include <SDL_ttf.h>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "GraphicsFixtures.h"
@@ -183,6 +184,12 @@ TEST_F(NodeDrawingTest, LabelSizeComesFromTheFontsRealMetrics) {
     Label* boxed = Label::create("one two three four five six", kSansFont, 20, Size(80, 0));
     EXPECT_EQ(boxed->getContentSize().width, 80);
     EXPECT_GE(boxed->getContentSize().height, 3 * TTF_FontLineSkip(font));
+
+    for (const Size& odd : {Size(-5, -5), Size(NAN, NAN), Size(1e30f, 1e30f)}) {
+        Label* unboxed = Label::create("Hello World", kSansFont, 20, odd);
+        EXPECT_EQ(unboxed->getContentSize().width, static_cast<float>(width));
+        draw({unboxed});
+    }
 
     Label* bebas = Label::create("123", kBebasFont, 28);
     Label* wider = Label::create("12345", kBebasFont, 28);
