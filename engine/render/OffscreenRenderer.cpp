@@ -23,6 +23,16 @@ bool isUprightScaling(const AffineTransform& t) {
 
 SDL_Color sdlColor(Color4B color) { return {color.r, color.g, color.b, color.a}; }
 
+// A node scaled to nothing, or moved to NaN or infinity, draws nothing.
+bool isDrawable(const Rect& rect, const AffineTransform& t) {
+    for (const float value : {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, t.a, t.b, t.c, t.d, t.tx, t.ty}) {
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
+    return t.a * t.d - t.b * t.c != 0.0f;
+}
+
 }  // namespace
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : m_frame(createSurface(std::max(width, 1), std::max(height, 1))) {
@@ -90,7 +100,7 @@ void OffscreenRenderer::dropUpload(uint64_t textureId) {
 
 void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     ++m_drawCount;
-    if (!m_renderer || !quad.texture || quad.color.a == 0) {
+    if (!m_renderer || !quad.texture || quad.color.a == 0 || !isDrawable(quad.destination, quad.transform)) {
         return;
     }
     SDL_Texture* texture = upload(*quad.texture);
@@ -135,7 +145,7 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
 
 void OffscreenRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) {
     ++m_drawCount;
-    if (!m_renderer || color.a == 0) {
+    if (!m_renderer || color.a == 0 || !isDrawable(rect, transform)) {
         return;
     }
     const int frameHeight = height();
@@ -168,6 +178,11 @@ void OffscreenRenderer::drawGeometry(SDL_Texture* texture, const SDL_Vertex (&co
 }
 
 void OffscreenRenderer::pushScissor(const Rect& frameRect) {
+    if (!isDrawable(frameRect, AffineTransform::identity())) {
+        m_scissors.push_back({0, 0, 0, 0});
+        applyScissor();
+        return;
+    }
     const int frameHeight = height();
     SDL_Rect box{roundToPixel(frameRect.minX()), frameHeight - roundToPixel(frameRect.maxY()),
                  roundToPixel(frameRect.maxX()) - roundToPixel(frameRect.minX()),

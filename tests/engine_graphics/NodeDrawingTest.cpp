@@ -89,6 +89,13 @@ TEST_F(NodeDrawingTest, SpriteIsPlacedByAnchorScaledAndRotatedClockwise) {
     EXPECT_EQ(at(42, 50), kBlack);
     EXPECT_EQ(at(50, 62), kBlack);
 
+    for (const float odd : {NAN, INFINITY, 0.0f}) {
+        sprite->setScale(odd);
+        draw({sprite});
+        EXPECT_EQ(at(50, 50), kBlack);
+    }
+    sprite->setScale(2);
+
     sprite->setRotation(0);
     sprite->setAnchorPoint({0, 0});
     draw({sprite});
