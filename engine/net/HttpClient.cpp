@@ -14,7 +14,9 @@ HttpClient& HttpClient::shared() {
 HttpClient::HttpClient() : m_dispatchTarget(new DispatchTarget()) {
     m_dispatchTarget->release();  // the RefPtr holds the one reference
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    m_worker = std::thread([this] { runWorker(); });
+    for (int i = 0; i < kWorkerCount; ++i) {
+        m_workers.emplace_back([this] { runWorker(); });
+    }
 }
 
 HttpClient::~HttpClient() {
@@ -23,7 +25,9 @@ HttpClient::~HttpClient() {
         m_stopping = true;
     }
     m_wake.notify_all();
-    m_worker.join();
+    for (std::thread& worker : m_workers) {
+        worker.join();
+    }
 }
 
 void HttpClient::send(HttpRequest* request) {

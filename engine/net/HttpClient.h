@@ -1,6 +1,6 @@
-// The engine's HTTP client for pictures: requests run one after another on a worker thread;
-// their responses are handed to the callbacks on the main thread, from the director's frame
-// (or `dispatchResponses`). A failed transfer is a failed response, never a crash. Requests
+// The engine's HTTP client for pictures: requests run on a few worker threads (a ranking shows
+// a dozen avatars at once); their responses are handed to the callbacks on the main thread, in
+// the order they finish, from the director's frame (or `dispatchResponses`). A failed transfer is a failed response, never a crash. Requests
 // and responses are reference counted on the main thread only; the worker sees plain copies.
 #pragma once
 
@@ -21,6 +21,8 @@ namespace engine {
 
 class HttpClient {
 public:
+    static constexpr int kWorkerCount = 4;
+
     static HttpClient& shared();
 
     HttpClient();
@@ -64,7 +66,7 @@ private:
     std::deque<Job> m_jobs;
     std::vector<Finished> m_finished;
     bool m_stopping = false;
-    std::thread m_worker;  // last: starts after everything it uses exists
+    std::vector<std::thread> m_workers;  // last: they start after everything they use exists
 };
 
 }  // namespace engine

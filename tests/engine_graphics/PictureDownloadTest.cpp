@@ -6,7 +6,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "engine/director/Director.h"
@@ -21,6 +23,7 @@ public:
     LoopbackServer() {
         m_server.Get("/avatars/7.png", [this](const httplib::Request& request, httplib::Response& response) {
             ++m_hits;
+            const std::lock_guard lock(m_mutex);
             m_userAgent = request.get_header_value("User-Agent");
             response.set_content(std::string("\x89PNG\r\n\x1a\n-bytes-\0-end", 20), "image/png");
         });
@@ -42,13 +45,17 @@ public:
     }
     std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
     int hits() const { return m_hits.load(); }
-    std::string userAgent() const { return m_userAgent; }
+    std::string userAgent() const {
+        const std::lock_guard lock(m_mutex);
+        return m_userAgent;
+    }
 
 private:
     httplib::Server m_server;
     int m_port = 0;
     std::atomic<int> m_hits{0};
-    std::string m_userAgent;  // written by the server thread before the response is sent
+    mutable std::mutex m_mutex;
+    std::string m_userAgent;  // written by the server's threads
     std::thread m_thread;
 };
 
@@ -149,7 +156,7 @@ TEST_F(PictureDownloadTest, RefusedConnectionIsAFailedResponse) {
 
 TEST_F(PictureDownloadTest, ManyRequestsAllArriveEachWithItsOwnTag) {
     std::vector<std::string> tags;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5; ++i) {  // more than there are workers
         RefPtr<HttpRequest> request(HttpRequest::create());
         request->setUrl(m_server.url(i % 2 ? "/avatars/7.png" : "/nothing"));
         request->setTag("t" + std::to_string(i));
@@ -159,5 +166,7 @@ TEST_F(PictureDownloadTest, ManyRequestsAllArriveEachWithItsOwnTag) {
         m_client.send(request.get());
     }
     ASSERT_TRUE(Director::shared().runUntil([&] { return tags.size() == 5; }, 10.0));
+    std::sort(tags.begin(), tags.end());  // they finish in any order
     EXPECT_EQ(tags, (std::vector<std::string>{"t0-", "t1+", "t2-", "t3+", "t4-"}));
+    EXPECT_EQ(m_server.hits(), 2);
 }
