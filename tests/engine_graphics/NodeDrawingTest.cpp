@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsFixtures.h"
+#include "engine/actions/Animate.h"
 #include "engine/actions/Progress.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/ColorLayer.h"
@@ -116,6 +117,22 @@ TEST_F(NodeDrawingTest, FlippedSpriteMirrorsInItsBox) {
     EXPECT_EQ(at(46, 50), kBlue);
     EXPECT_EQ(at(53, 50), kRed);
     EXPECT_EQ(at(44, 50), kBlack);
+}
+
+TEST_F(NodeDrawingTest, FrameAnimationRepointsTheSprite) {
+    SpriteFrame* red = SpriteFrame::create(picture("red.png", Picture(4, 4, kRed)));
+    SpriteFrame* blue = SpriteFrame::create(picture("blue.png", Picture(8, 8, kBlue)));
+    Sprite* sprite = Sprite::createWithSpriteFrame(red);
+    sprite->setPosition(50, 50);
+    RefPtr<Animate> animation(Animate::create({red, blue}, 0.1f, true));
+    animation->startWithTarget(sprite);
+    animation->update(0.75f);
+    EXPECT_EQ(sprite->getSpriteFrame(), blue);
+    EXPECT_EQ(sprite->getContentSize(), Size(8, 8));
+    draw({sprite});
+    EXPECT_EQ(at(47, 47), kBlue);
+    animation->stop();
+    EXPECT_EQ(sprite->getSpriteFrame(), red);
 }
 
 TEST_F(NodeDrawingTest, FrameStartsFromTheClearColour) {
