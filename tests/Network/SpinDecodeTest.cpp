@@ -159,10 +159,13 @@ TEST_F(SpinDecodeTest, MaintenanceIsASuccessWithoutResults) {
 TEST_F(SpinDecodeTest, OtherStatusesAndBrokenBodiesFail) {
     data().setCoin(42);
     const RefPtr<ClassicAPI> spin = ClassicAPI::create(nullptr, 50);
-    for (const char* answer : {"", "<html>502 Bad Gateway</html>", R"({"status":"error","result":{}})", "[]",
-                               R"({"result":{"account":{"credits":1}}})"}) {
+    // Nested far deeper than any answer: refused, not a stack overflow.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    for (const std::string& answer : {std::string(), std::string("<html>502 Bad Gateway</html>"),
+                                      std::string(R"({"status":"error","result":{}})"), std::string("[]"),
+                                      std::string(R"({"result":{"account":{"credits":1}}})"), deep}) {
         spin->decodeAnswer(answer);
-        EXPECT_FALSE(spin->m_success) << answer;
+        EXPECT_FALSE(spin->m_success) << answer.substr(0, 40);
     }
     EXPECT_EQ(data().m_coin, 42);
     EXPECT_FALSE(data().m_maintenance);
