@@ -63,20 +63,20 @@ Window::~Window() {
     MessageBox::shared().setOverlayEnabled(false);
     m_input.reset();
     m_frameTexture.reset();
-    SDL_DestroyRenderer(m_renderer);
-    SDL_DestroyWindow(m_window);
+    m_renderer.reset();
+    m_window.reset();
     SDL_QuitSubSystem(kSubsystems);
 }
 
 int Window::drawableWidth() const {
     int width = 0;
-    SDL_GetRendererOutputSize(m_renderer, &width, nullptr);
+    SDL_GetRendererOutputSize(m_renderer.get(), &width, nullptr);
     return width;
 }
 
 int Window::drawableHeight() const {
     int height = 0;
-    SDL_GetRendererOutputSize(m_renderer, nullptr, &height);
+    SDL_GetRendererOutputSize(m_renderer.get(), nullptr, &height);
     return height;
 }
 
@@ -112,7 +112,7 @@ void Window::present(const OffscreenRenderer& frame) {
     }
     const SDL_Surface& pixels = frame.frame();
     if (!m_frameTexture || m_frameWidth != pixels.w || m_frameHeight != pixels.h) {
-        m_frameTexture.reset(SDL_CreateTexture(m_renderer, pixels.format->format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));
+        m_frameTexture.reset(SDL_CreateTexture(m_renderer.get(), pixels.format->format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));
         m_frameWidth = pixels.w;
         m_frameHeight = pixels.h;
         if (!m_frameTexture) {
@@ -122,17 +122,17 @@ void Window::present(const OffscreenRenderer& frame) {
         SDL_SetTextureScaleMode(m_frameTexture.get(), SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(m_frameTexture.get(), nullptr, pixels.pixels, pixels.pitch);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer.get());
     const SDL_Rect area = fitShowAll(pixels.w, pixels.h, drawableWidth(), drawableHeight());
-    SDL_RenderCopy(m_renderer, m_frameTexture.get(), nullptr, &area);
+    SDL_RenderCopy(m_renderer.get(), m_frameTexture.get(), nullptr, &area);
     if (const MessageBoxContent* message = MessageBox::shared().current()) {
         drawMessageBox(*message, area);
     }
-    SDL_RenderPresent(m_renderer);
+    SDL_RenderPresent(m_renderer.get());
 }
 
-Window::TexturePtr Window::textTexture(const std::string& text, float fontSize, float boxWidth) {
+SdlTexturePtr Window::textTexture(const std::string& text, float fontSize, float boxWidth) {
     TTF_Font* font = FontCache::shared().font(kOverlayFont, static_cast<int>(fontSize));
     if (!font || text.empty()) {
         return nullptr;
@@ -143,17 +143,17 @@ Window::TexturePtr Window::textTexture(const std::string& text, float fontSize, 
     style.dimensions = {boxWidth, 0};
     style.horizontal = TextHAlignment::Center;
     const RenderedText rendered = renderText(*font, layoutText(*font, text, style), style);
-    return rendered.surface ? TexturePtr(SDL_CreateTextureFromSurface(m_renderer, rendered.surface.get())) : nullptr;
+    return rendered.surface ? SdlTexturePtr(SDL_CreateTextureFromSurface(m_renderer.get(), rendered.surface.get())) : nullptr;
 }
 
 void Window::drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area) {
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 160);
-    SDL_RenderFillRect(m_renderer, &area);
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 160);
+    SDL_RenderFillRect(m_renderer.get(), &area);
     const int boxWidth = area.w * 6 / 10;
     const float fontSize = std::max(14.0f, static_cast<float>(area.h) / 24.0f);
-    const TexturePtr title = textTexture(message.title, fontSize * 1.25f, static_cast<float>(boxWidth - 40));
-    const TexturePtr text = textTexture(message.text + "\n\n(OK)", fontSize, static_cast<float>(boxWidth - 40));
+    const SdlTexturePtr title = textTexture(message.title, fontSize * 1.25f, static_cast<float>(boxWidth - 40));
+    const SdlTexturePtr text = textTexture(message.text + "\n\n(OK)", fontSize, static_cast<float>(boxWidth - 40));
     int titleWidth = 0, titleHeight = 0, textWidth = 0, textHeight = 0;
     if (title) {
         SDL_QueryTexture(title.get(), nullptr, nullptr, &titleWidth, &titleHeight);
@@ -163,18 +163,18 @@ void Window::drawMessageBox(const MessageBoxContent& message, const SDL_Rect& ar
     }
     const int boxHeight = titleHeight + textHeight + 60;
     const SDL_Rect box{area.x + (area.w - boxWidth) / 2, area.y + (area.h - boxHeight) / 2, boxWidth, boxHeight};
-    SDL_SetRenderDrawColor(m_renderer, 40, 24, 64, 240);
-    SDL_RenderFillRect(m_renderer, &box);
-    SDL_SetRenderDrawColor(m_renderer, 230, 190, 80, 255);
-    SDL_RenderDrawRect(m_renderer, &box);
+    SDL_SetRenderDrawColor(m_renderer.get(), 40, 24, 64, 240);
+    SDL_RenderFillRect(m_renderer.get(), &box);
+    SDL_SetRenderDrawColor(m_renderer.get(), 230, 190, 80, 255);
+    SDL_RenderDrawRect(m_renderer.get(), &box);
     if (title) {
         const SDL_Rect where{box.x + (box.w - titleWidth) / 2, box.y + 20, titleWidth, titleHeight};
         SDL_SetTextureColorMod(title.get(), 255, 220, 120);
-        SDL_RenderCopy(m_renderer, title.get(), nullptr, &where);
+        SDL_RenderCopy(m_renderer.get(), title.get(), nullptr, &where);
     }
     if (text) {
         const SDL_Rect where{box.x + (box.w - textWidth) / 2, box.y + 40 + titleHeight, textWidth, textHeight};
-        SDL_RenderCopy(m_renderer, text.get(), nullptr, &where);
+        SDL_RenderCopy(m_renderer.get(), text.get(), nullptr, &where);
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include "engine/input/InputTranslator.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/SdlHandles.h"
 
 namespace engine {
 
@@ -60,18 +61,18 @@ public:
     void present(const OffscreenRenderer& frame);
 
 private:
-    struct TextureDestroyer {
-        void operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+    struct WindowDestroyer {
+        void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
-    using TexturePtr = std::unique_ptr<SDL_Texture, TextureDestroyer>;
 
     Window(SDL_Window* window, SDL_Renderer* renderer);
     void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);
-    TexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
+    SdlTexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
 
-    SDL_Window* m_window;
-    SDL_Renderer* m_renderer;
-    TexturePtr m_frameTexture;
+    // In the order they depend on each other: window, its renderer, the renderer's texture.
+    std::unique_ptr<SDL_Window, WindowDestroyer> m_window;
+    SdlRendererPtr m_renderer;
+    SdlTexturePtr m_frameTexture;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     std::unique_ptr<InputTranslator> m_input;

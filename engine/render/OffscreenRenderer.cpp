@@ -37,7 +37,7 @@ bool isDrawable(const Rect& rect, const AffineTransform& t) {
 
 OffscreenRenderer::OffscreenRenderer(int width, int height) : m_frame(createSurface(std::max(width, 1), std::max(height, 1))) {
     if (m_frame) {
-        m_renderer = SDL_CreateSoftwareRenderer(m_frame.get());
+        m_renderer.reset(SDL_CreateSoftwareRenderer(m_frame.get()));
     }
     if (!m_renderer) {
         log("OffscreenRenderer: cannot create a %dx%d frame: %s", width, height, SDL_GetError());
@@ -45,18 +45,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) : m_frame(createSurf
     m_goneListener = Texture::addGoneListener([this](uint64_t textureId) { dropUpload(textureId); });
 }
 
-OffscreenRenderer::~OffscreenRenderer() {
-    Texture::removeGoneListener(m_goneListener);
-    for (const auto& [id, upload] : m_uploads) {
-        SDL_DestroyTexture(upload);
-    }
-    for (SDL_Texture* layer : m_maskLayers) {
-        SDL_DestroyTexture(layer);
-    }
-    if (m_renderer) {
-        SDL_DestroyRenderer(m_renderer);
-    }
-}
+OffscreenRenderer::~OffscreenRenderer() { Texture::removeGoneListener(m_goneListener); }
 
 void OffscreenRenderer::beginFrame() {
     m_drawCount = 0;
@@ -67,35 +56,31 @@ void OffscreenRenderer::beginFrame() {
     m_scissors.clear();
     m_stencils.clear();
     selectTarget(nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
-    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer.get(), m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
+    SDL_RenderClear(m_renderer.get());
 }
 
 void OffscreenRenderer::endFrame() {
     if (m_renderer) {
-        SDL_RenderFlush(m_renderer);
+        SDL_RenderFlush(m_renderer.get());
     }
 }
 
 SDL_Texture* OffscreenRenderer::upload(const Texture& texture) {
     if (const auto found = m_uploads.find(texture.id()); found != m_uploads.end()) {
-        return found->second;
+        return found->second.get();
     }
-    SDL_Texture* uploaded = SDL_CreateTextureFromSurface(m_renderer, const_cast<SDL_Surface*>(&texture.surface()));
+    SdlTexturePtr uploaded(SDL_CreateTextureFromSurface(m_renderer.get(), const_cast<SDL_Surface*>(&texture.surface())));
     if (!uploaded) {
         log("OffscreenRenderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
         return nullptr;
     }
-    m_uploads.emplace(texture.id(), uploaded);
-    return uploaded;
+    return m_uploads.emplace(texture.id(), std::move(uploaded)).first->second.get();
 }
 
 void OffscreenRenderer::dropUpload(uint64_t textureId) {
-    if (const auto found = m_uploads.find(textureId); found != m_uploads.end()) {
-        SDL_DestroyTexture(found->second);
-        m_uploads.erase(found);
-    }
+    m_uploads.erase(textureId);
 }
 
 void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
@@ -125,7 +110,7 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         }
         SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(texture, quad.color.a);
-        SDL_RenderCopy(m_renderer, texture, &source, &target);
+        SDL_RenderCopy(m_renderer.get(), texture, &source, &target);
         return;
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -157,12 +142,12 @@ void OffscreenRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& t
         if (target.w <= 0 || target.h <= 0) {
             return;
         }
-        SDL_SetRenderDrawBlendMode(m_renderer, color.a == 255 && blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
-        SDL_SetRenderDrawColor(m_renderer, color.r, color.g, color.b, color.a);
-        SDL_RenderFillRect(m_renderer, &target);
+        SDL_SetRenderDrawBlendMode(m_renderer.get(), color.a == 255 && blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
+        SDL_SetRenderDrawColor(m_renderer.get(), color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(m_renderer.get(), &target);
         return;
     }
-    SDL_SetRenderDrawBlendMode(m_renderer, sdlBlendMode(blend));
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), sdlBlendMode(blend));
     const auto corner = [&](Vec2 point) {
         const Vec2 p = transform.apply(point);
         return SDL_Vertex{{p.x, static_cast<float>(frameHeight) - p.y}, sdlColor(color), {0, 0}};
@@ -174,7 +159,7 @@ void OffscreenRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& t
 
 void OffscreenRenderer::drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
     static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(m_renderer, texture, corners, 4, kIndices, 6);
+    SDL_RenderGeometry(m_renderer.get(), texture, corners, 4, kIndices, 6);
 }
 
 void OffscreenRenderer::pushScissor(const Rect& frameRect) {
@@ -208,30 +193,30 @@ void OffscreenRenderer::applyScissor() {
     if (!m_renderer) {
         return;
     }
-    SDL_RenderSetClipRect(m_renderer, m_scissors.empty() ? nullptr : &m_scissors.back());
+    SDL_RenderSetClipRect(m_renderer.get(), m_scissors.empty() ? nullptr : &m_scissors.back());
 }
 
 void OffscreenRenderer::selectTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(m_renderer, target);
+    SDL_SetRenderTarget(m_renderer.get(), target);
     applyScissor();
 }
 
 void OffscreenRenderer::clearTarget() {
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer);
+    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 0);
+    SDL_RenderClear(m_renderer.get());
 }
 
 SDL_Texture* OffscreenRenderer::maskLayer(std::size_t depth) {
     while (m_maskLayers.size() <= depth) {
-        SDL_Texture* layer = SDL_CreateTexture(m_renderer, kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height());
+        SdlTexturePtr layer(SDL_CreateTexture(m_renderer.get(), kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height()));
         if (!layer) {
             log("OffscreenRenderer: cannot create a stencil layer: %s", SDL_GetError());
             return nullptr;
         }
-        m_maskLayers.push_back(layer);
+        m_maskLayers.push_back(std::move(layer));
     }
-    return m_maskLayers[depth];
+    return m_maskLayers[depth].get();
 }
 
 SDL_Surface* OffscreenRenderer::savedFrame(std::size_t depth) {
@@ -250,10 +235,10 @@ void OffscreenRenderer::beginStencilContent() {
         return;
     }
     StencilLayer layer;
-    layer.outerTarget = SDL_GetRenderTarget(m_renderer);
+    layer.outerTarget = SDL_GetRenderTarget(m_renderer.get());
     // Inside another stencil's mask the content cannot be cut; it draws whole there.
     if (!layer.outerTarget) {
-        SDL_RenderFlush(m_renderer);
+        SDL_RenderFlush(m_renderer.get());
         layer.savedFrame = savedFrame(m_stencils.size());
         if (layer.savedFrame) {
             std::memcpy(layer.savedFrame->pixels, m_frame->pixels, static_cast<std::size_t>(m_frame->pitch) * m_frame->h);
@@ -271,7 +256,7 @@ void OffscreenRenderer::beginStencilMask() {
     if (!mask) {
         return;
     }
-    SDL_SetRenderTarget(m_renderer, mask);
+    SDL_SetRenderTarget(m_renderer.get(), mask);
     clearTarget();
     applyScissor();
 }
@@ -283,17 +268,17 @@ void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
     }
     const StencilLayer layer = m_stencils.back();
     m_stencils.pop_back();
-    SDL_Texture* mask = SDL_GetRenderTarget(m_renderer);
+    SDL_Texture* mask = SDL_GetRenderTarget(m_renderer.get());
     if (!m_maskPixels) {
         m_maskPixels = createSurface(width(), height());
     }
     const bool readable = mask && mask != layer.outerTarget && m_maskPixels &&
-                          SDL_RenderReadPixels(m_renderer, nullptr, kSurfaceFormat, m_maskPixels->pixels, m_maskPixels->pitch) == 0;
+                          SDL_RenderReadPixels(m_renderer.get(), nullptr, kSurfaceFormat, m_maskPixels->pixels, m_maskPixels->pitch) == 0;
     selectTarget(layer.outerTarget);
     if (!readable || !layer.savedFrame) {
         return;
     }
-    SDL_RenderFlush(m_renderer);
+    SDL_RenderFlush(m_renderer.get());
     // Without an alpha test every covered pixel of the stencil counts.
     const Uint32 threshold = alphaThreshold >= 1.0f ? 0u : static_cast<Uint32>(std::max(alphaThreshold, 0.0f) * 255.0f);
     SDL_Surface& frame = *m_frame;

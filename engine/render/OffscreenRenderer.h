@@ -11,6 +11,7 @@
 
 #include "engine/graphics/Surface.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SdlHandles.h"
 
 namespace engine {
 
@@ -67,19 +68,21 @@ private:
     void clearTarget();
     void drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
 
+    // Declared in the order they depend on each other: the frame outlives the renderer drawing
+    // into it, which outlives its textures.
     SurfacePtr m_frame;
-    SDL_Renderer* m_renderer = nullptr;
+    SdlRendererPtr m_renderer;
+    // Each texture's copy in SDL's renderer, made on first draw, dropped when the texture goes.
+    std::unordered_map<uint64_t, SdlTexturePtr> m_uploads;
+    // One frame-sized mask layer and saved frame per nesting depth, kept from frame to frame.
+    std::vector<SdlTexturePtr> m_maskLayers;
+    std::vector<SurfacePtr> m_savedFrames;
+    SurfacePtr m_maskPixels;
     Color4B m_clearColor{0, 0, 0, 255};
     uint64_t m_drawCount = 0;
-    // Each texture's copy in SDL's renderer, made on first draw, dropped when the texture goes.
-    std::unordered_map<uint64_t, SDL_Texture*> m_uploads;
     int m_goneListener = 0;
     std::vector<SDL_Rect> m_scissors;  // SDL pixels (y down), each already inside the one below
     std::vector<StencilLayer> m_stencils;
-    // One frame-sized mask layer and saved frame per nesting depth, kept from frame to frame.
-    std::vector<SDL_Texture*> m_maskLayers;
-    std::vector<SurfacePtr> m_savedFrames;
-    SurfacePtr m_maskPixels;
 };
 
 }  // namespace engine
