@@ -65,6 +65,14 @@ TEST_F(ContentTest, EverySheetOpensAndItsFramesDraw) {
     EXPECT_GT(sheets, 0);
 }
 
+TEST_F(ContentTest, PicturesOpenAsJpegAndPng) {
+    for (const char* name : {"ui/bg.jpg", "ui/avatar_default.jpg", "ui/loading.png", "ui/logo.png"}) {
+        Sprite* sprite = Sprite::create(name);
+        ASSERT_TRUE(sprite) << name;
+        EXPECT_GT(sprite->getContentSize().width, 0) << name;
+    }
+}
+
 TEST_F(ContentTest, NamedFontsOpenAndArialIsTheBundledOne) {
     for (const char* font : {"fonts/Bebas_Neue.ttf", "fonts/HIGHSPEED.ttf", "Arial"}) {
         Label* label = Label::create("12,345", font, 30);
