@@ -38,7 +38,7 @@ void HttpClient::send(HttpRequest* request) {
     m_waiting.emplace(id, RefPtr<HttpRequest>(request));
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({id, request->getUrl(), m_timeoutSeconds});
+        m_jobs.push_back({id, request->getUrl(), m_limits});
     }
     m_wake.notify_one();
     scheduleDispatch();
@@ -96,7 +96,7 @@ void HttpClient::runWorker() {
         const Job job = std::move(m_jobs.front());
         m_jobs.pop_front();
         lock.unlock();
-        TransferResult result = performGet(job.url, job.timeoutSeconds, &HttpClient::isStopping, this);
+        TransferResult result = performGet(job.url, job.limits, &HttpClient::isStopping, this);
         lock.lock();
         m_finished.push_back({job.id, std::move(result)});
     }

@@ -32,7 +32,9 @@ public:
 
     // Keeps the request until its callback has run.
     void send(HttpRequest* request);
-    void setTimeout(long seconds) { m_timeoutSeconds = seconds; }
+    // For requests sent from now on.
+    void setTimeout(long seconds) { m_limits.timeoutSeconds = seconds; }
+    void setMaxBodyBytes(std::size_t bytes) { m_limits.maxBodyBytes = bytes; }
 
     // Runs the callbacks of every finished transfer; main thread.
     void dispatchResponses();
@@ -43,7 +45,7 @@ private:
     struct Job {
         uint64_t id;
         std::string url;
-        long timeoutSeconds;
+        TransferLimits limits;
     };
     struct Finished {
         uint64_t id;
@@ -58,7 +60,7 @@ private:
 
     std::map<uint64_t, RefPtr<HttpRequest>> m_waiting;  // main thread only
     uint64_t m_nextId = 1;
-    long m_timeoutSeconds = 30;
+    TransferLimits m_limits;
     RefPtr<DispatchTarget> m_dispatchTarget;
 
     std::mutex m_mutex;

@@ -12,10 +12,21 @@ struct AbortCheck {
     void* context;
 };
 
+struct BodySink {
+    std::vector<char>& body;
+    std::size_t maxBytes;
+    bool overflowed = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* user) {
-    auto* body = static_cast<std::vector<char>*>(user);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
+    auto* sink = static_cast<BodySink*>(user);
+    const std::size_t bytes = size * count;
+    if (sink->body.size() + bytes > sink->maxBytes) {
+        sink->overflowed = true;
+        return 0;  // curl ends the transfer with a write error
+    }
+    sink->body.insert(sink->body.end(), data, data + bytes);
+    return bytes;
 }
 
 int checkAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -25,7 +36,7 @@ int checkAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-TransferResult performGet(const std::string& url, long timeoutSeconds, bool (*shouldAbort)(void*), void* context) {
+TransferResult performGet(const std::string& url, const TransferLimits& limits, bool (*shouldAbort)(void*), void* context) {
     TransferResult result;
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> handle(curl_easy_init(), &curl_easy_cleanup);
     if (!handle) {
@@ -34,6 +45,7 @@ TransferResult performGet(const std::string& url, long timeoutSeconds, bool (*sh
     }
     char errorText[CURL_ERROR_SIZE] = {};
     AbortCheck check{shouldAbort, context};
+    BodySink sink{result.body, limits.maxBodyBytes};
     CURL* curl = handle.get();
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     // Picture addresses come from the server; nothing but web addresses may be fetched.
@@ -42,12 +54,12 @@ TransferResult performGet(const std::string& url, long timeoutSeconds, bool (*sh
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.timeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.timeoutSeconds);
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "lanterna-pictures/1");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &checkAbort);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &check);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -55,7 +67,10 @@ TransferResult performGet(const std::string& url, long timeoutSeconds, bool (*sh
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.responseCode);
     result.completed = code == CURLE_OK;
-    if (!result.completed) {
+    if (sink.overflowed) {
+        result.body.clear();
+        result.error = "answer larger than " + std::to_string(limits.maxBodyBytes) + " bytes";
+    } else if (!result.completed) {
         result.error = errorText[0] ? errorText : curl_easy_strerror(code);
     }
     return result;

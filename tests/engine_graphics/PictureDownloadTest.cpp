@@ -128,6 +128,16 @@ TEST_F(PictureDownloadTest, FollowsRedirectsBetweenWebAddressesOnly) {
     EXPECT_FALSE(scheme.error.empty());
 }
 
+TEST_F(PictureDownloadTest, OversizedAnswerIsAFailedResponseWithoutBody) {
+    m_client.setMaxBodyBytes(10);
+    const Outcome outcome = download(m_server.url("/avatars/7.png"), "big");
+    EXPECT_FALSE(outcome.succeeded);
+    EXPECT_TRUE(outcome.body.empty());
+    EXPECT_EQ(outcome.error, "answer larger than 10 bytes");
+    m_client.setMaxBodyBytes(20);
+    EXPECT_TRUE(download(m_server.url("/avatars/7.png"), "fits").succeeded);
+}
+
 TEST_F(PictureDownloadTest, NotFoundIsAFailedResponseWithItsStatus) {
     const Outcome outcome = download(m_server.url("/avatars/none.png"), "x");
     EXPECT_FALSE(outcome.succeeded);
