@@ -21,14 +21,24 @@ TextureCache& TextureCache::shared() {
 
 Texture* TextureCache::textureForName(std::string_view name) const {
     const auto it = m_textures.find(name);
-    return it == m_textures.end() ? nullptr : it->second.get();
+    return it == m_textures.end() ? nullptr : it->second.texture.get();
+}
+
+TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
+    std::error_code error;
+    FileStamp stamp;
+    stamp.modified = std::filesystem::last_write_time(path, error);
+    stamp.size = std::filesystem::file_size(path, error);
+    return stamp;
 }
 
 Texture* TextureCache::addImage(std::string_view name) {
-    if (Texture* cached = textureForName(name)) {
-        return cached;
-    }
     const std::string path = FileUtils::shared().fullPathForName(name);
+    if (const auto it = m_textures.find(name); it != m_textures.end()) {
+        if (path.empty() || (path == it->second.path && stampOf(path) == it->second.stamp)) {
+            return it->second.texture.get();
+        }
+    }
     if (path.empty()) {
         log("TextureCache: file \"%.*s\" not found", static_cast<int>(name.size()), name.data());
         return nullptr;
@@ -37,6 +47,7 @@ Texture* TextureCache::addImage(std::string_view name) {
 }
 
 Texture* TextureCache::load(const std::string& path, std::string_view name) {
+    const FileStamp stamp = stampOf(path);
     const auto bytes = FileUtils::shared().readBytes(path);
     if (!bytes) {
         log("TextureCache: cannot read \"%s\"", path.c_str());
@@ -50,7 +61,7 @@ Texture* TextureCache::load(const std::string& path, std::string_view name) {
         log("TextureCache: cannot decode \"%s\": %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    m_textures.insert_or_assign(std::string(name), RefPtr<Texture>(texture));
+    m_textures.insert_or_assign(std::string(name), Entry{RefPtr<Texture>(texture), path, stamp});
     return texture;
 }
 
@@ -71,7 +82,7 @@ SurfacePtr TextureCache::decodeSheetTexture(const std::vector<uint8_t>& bytes, s
 }
 
 void TextureCache::removeUnusedTextures() {
-    std::erase_if(m_textures, [](const auto& entry) { return entry.second->referenceCount() == 1; });
+    std::erase_if(m_textures, [](const auto& entry) { return entry.second.texture->referenceCount() == 1; });
 }
 
 void TextureCache::removeAllTextures() { m_textures.clear(); }

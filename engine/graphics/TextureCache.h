@@ -1,7 +1,9 @@
 // Textures by file name: PNG and JPEG pictures, and ".pvr.ccz" sprite-sheet textures (plain or
-// protected). A file is decoded once and shared until `removeUnusedTextures`.
+// protected). A file is decoded once and shared until `removeUnusedTextures`, or until the file
+// changes on disk (a downloaded picture written again under the same name).
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,10 +32,23 @@ public:
     void removeAllTextures();
 
 private:
+    // What a file looked like when it was read.
+    struct FileStamp {
+        std::filesystem::file_time_type modified;
+        std::uintmax_t size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    struct Entry {
+        RefPtr<Texture> texture;
+        std::string path;
+        FileStamp stamp;
+    };
+
+    static FileStamp stampOf(const std::string& path);
     Texture* load(const std::string& path, std::string_view name);
     SurfacePtr decodeSheetTexture(const std::vector<uint8_t>& bytes, std::string& error) const;
 
-    std::map<std::string, RefPtr<Texture>, std::less<>> m_textures;
+    std::map<std::string, Entry, std::less<>> m_textures;
     std::optional<ArchiveKey> m_archiveKey;
     bool m_compressedPremultiplied = false;
 };

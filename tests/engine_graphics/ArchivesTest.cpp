@@ -132,6 +132,23 @@ TEST(TextureCacheTest, PremultipliedSheetsAreDrawnWithStraightColour) {
     AutoreleasePool::shared().drain();
 }
 
+TEST(TextureCacheTest, AFileWrittenAgainIsReadAgain) {
+    ScratchFolder folder;
+    folder.write("avatar.avatar", encodePng(Picture(2, 2, {255, 0, 0, 255})));
+    TextureCache cache;
+    RefPtr<Texture> first(cache.addImage("avatar.avatar"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(cache.addImage("avatar.avatar"), first.get());
+    folder.write("avatar.avatar", encodePng(Picture(3, 3, {0, 0, 255, 255})));
+    Texture* second = cache.addImage("avatar.avatar");
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first.get());
+    EXPECT_EQ(second->pixelAt(0, 0), (Color4B{0, 0, 255, 255}));
+    EXPECT_EQ(first->pixelAt(0, 0), (Color4B{255, 0, 0, 255}));  // still whole for whoever holds it
+    cache.removeAllTextures();
+    AutoreleasePool::shared().drain();
+}
+
 TEST(TextureCacheTest, UnusedTexturesCanBeDropped) {
     ScratchFolder folder;
     folder.write("a.png", encodePng(samplePicture()));
