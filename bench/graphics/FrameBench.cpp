@@ -1,6 +1,7 @@
 // One offscreen frame of a 960x640 scene of 400 sprites and 40 labels: drawn by the engine
 // (node tree, transforms, upload cache, label cache) and by a plain SDL2 loop copying the same
-// textures to the same rectangles on the same kind of software renderer. Prints the ratio.
+// textures to the same rectangles on the same kind of software renderer. Prints the ratio (of
+// the medians when run with --benchmark_repetitions).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -142,9 +143,12 @@ void plainSdlFrame(benchmark::State& state) {
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
+        // With repetitions the median counts; a single run counts as it is.
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) {
-                m_secondsPerFrame[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !m_secondsPerFrame.contains(run.run_name.function_name)) {
+                m_secondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                m_secondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
