@@ -79,21 +79,26 @@ void EndToEndTest::TearDown() {
     m_server.reset();
 }
 
-RequestOutcome EndToEndTest::send(BaseNetworkRequest* request) {
-    const engine::RefPtr<BaseNetworkRequest> held(request);
+bool EndToEndTest::awaitAnswer(GGHTTPRequest* request) {
     m_awaited = request;
     m_finished = 0;
     m_failed = 0;
-    RequestOutcome outcome;
     if (!request->start()) {
         ADD_FAILURE() << "request did not start: " << request->getUrl();
-        return outcome;
+        return false;
     }
-    const bool answered =
-        engine::Director::shared().runUntil([this] { return m_finished + m_failed > 0; }, kAnswerLimitSeconds);
-    if (!answered) {
+    if (!engine::Director::shared().runUntil([this] { return m_finished + m_failed > 0; }, kAnswerLimitSeconds)) {
         request->cancel();
         ADD_FAILURE() << "no answer within " << kAnswerLimitSeconds << " s: " << request->getUrl();
+        return false;
+    }
+    return true;
+}
+
+RequestOutcome EndToEndTest::send(BaseNetworkRequest* request) {
+    const engine::RefPtr<BaseNetworkRequest> held(request);
+    RequestOutcome outcome;
+    if (!awaitAnswer(request)) {
         return outcome;
     }
     outcome.finished = m_finished > 0;
@@ -106,17 +111,10 @@ RequestOutcome EndToEndTest::send(BaseNetworkRequest* request) {
 std::string EndToEndTest::fetch(const std::string& url) {
     const engine::RefPtr<GGHTTPRequest> request(
         GGHTTPRequest::createWithUrl(this, url.c_str(), GGHTTPRequest::kMethodGet));
-    m_awaited = request.get();
-    m_finished = 0;
-    m_failed = 0;
-    EXPECT_TRUE(request->start());
-    const bool answered =
-        engine::Director::shared().runUntil([this] { return m_finished + m_failed > 0; }, kAnswerLimitSeconds);
-    if (!answered || m_failed > 0) {
-        request->cancel();
-        ADD_FAILURE() << "no answer for " << url;
+    if (!awaitAnswer(request.get())) {
         return {};
     }
+    EXPECT_EQ(m_failed, 0) << "transfer failed: " << url;
     return request->getResponseString();
 }
 

@@ -5,19 +5,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <json/value.h>
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include <json/value.h>
-
 #include "Network/BaseNetworkRequest.h"
 #include "ServerRecords.h"
-#include "SpinMachines.h"
 #include "ServerUnderTest.h"
+#include "SpinMachines.h"
 #include "TempFolder.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Ref.h"
 
 // How a request ended, as its delegate heard it.
 struct RequestOutcome {
@@ -64,13 +64,14 @@ protected:
     void advanceClocks(int64_t seconds);
 
     const ServerUnderTest& server() const { return *m_server; }
-    ServerUnderTest& server() { return *m_server; }
     const ServerRecords& records() const { return *m_records; }
     engine::ManualClock& deviceClock() { return m_deviceClock; }
 
 private:
     void requestFinished(GGHTTPRequest* request) override;
     void requestFailed(GGHTTPRequest* request) override;
+    // Starts the request and steps frames until its callback arrives; false after a failure report.
+    bool awaitAnswer(GGHTTPRequest* request);
 
     TempFolder m_folder;
     std::unique_ptr<ServerUnderTest> m_server;
