@@ -49,6 +49,7 @@ OffscreenRenderer::~OffscreenRenderer() { Texture::removeGoneListener(m_goneList
 
 void OffscreenRenderer::beginFrame() {
     m_drawCount = 0;
+    ++m_frameNumber;
     if (!m_renderer) {
         return;
     }
@@ -65,6 +66,42 @@ void OffscreenRenderer::endFrame() {
     if (m_renderer) {
         SDL_RenderFlush(m_renderer.get());
     }
+    // Copies skipped for a whole frame go: what animates its scale makes a new one each frame.
+    std::erase_if(m_scaledCopies, [this](const auto& entry) { return entry.second.lastUsedFrame + 1 < m_frameNumber; });
+}
+
+std::size_t OffscreenRenderer::ScaledKeyHash::operator()(const ScaledKey& key) const {
+    std::size_t hash = std::hash<uint64_t>()(key.textureId);
+    for (const int value : {key.x, key.y, key.width, key.height, key.targetWidth, key.targetHeight, key.nearest ? 1 : 0}) {
+        hash = hash * 1000003u ^ std::hash<int>()(value);
+    }
+    return hash;
+}
+
+SDL_Texture* OffscreenRenderer::scaledCopy(const Texture& texture, const SDL_Rect& source, int width, int height) {
+    constexpr int kLargestCopy = 4096;
+    if (width > kLargestCopy || height > kLargestCopy) {
+        return nullptr;
+    }
+    const bool nearest = texture.filter() == TextureFilter::Nearest;
+    const ScaledKey key{texture.id(), source.x, source.y, source.w, source.h, width, height, nearest};
+    if (const auto found = m_scaledCopies.find(key); found != m_scaledCopies.end()) {
+        found->second.lastUsedFrame = m_frameNumber;
+        return found->second.texture.get();
+    }
+    const SurfacePtr stretched = createSurface(width, height);
+    if (!stretched) {
+        return nullptr;
+    }
+    SDL_Rect from = source;
+    auto* pixels = const_cast<SDL_Surface*>(&texture.surface());  // only read
+    const int result = nearest ? SDL_SoftStretch(pixels, &from, stretched.get(), nullptr)
+                               : SDL_SoftStretchLinear(pixels, &from, stretched.get(), nullptr);
+    SdlTexturePtr copy(result == 0 ? SDL_CreateTextureFromSurface(m_renderer.get(), stretched.get()) : nullptr);
+    if (!copy) {
+        return nullptr;
+    }
+    return m_scaledCopies.emplace(key, ScaledCopy{std::move(copy), m_frameNumber}).first->second.texture.get();
 }
 
 SDL_Texture* OffscreenRenderer::upload(const Texture& texture) {
@@ -81,6 +118,7 @@ SDL_Texture* OffscreenRenderer::upload(const Texture& texture) {
 
 void OffscreenRenderer::dropUpload(uint64_t textureId) {
     m_uploads.erase(textureId);
+    std::erase_if(m_scaledCopies, [textureId](const auto& entry) { return entry.first.textureId == textureId; });
 }
 
 void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
@@ -93,8 +131,8 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         return;
     }
     const bool covers = quad.blend == BlendMode::Normal && quad.texture->isOpaque() && quad.color.a == 255;
-    SDL_SetTextureBlendMode(texture, covers ? SDL_BLENDMODE_NONE : sdlBlendMode(quad.blend));
-    SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    const SDL_BlendMode blendMode = covers ? SDL_BLENDMODE_NONE : sdlBlendMode(quad.blend);
+    SDL_SetTextureBlendMode(texture, blendMode);
     const Rect& d = quad.destination;
     const int frameHeight = height();
     if (isUprightScaling(quad.transform)) {
@@ -108,9 +146,21 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         if (target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) {
             return;
         }
-        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
-        SDL_SetTextureAlphaMod(texture, quad.color.a);
-        SDL_RenderCopy(m_renderer.get(), texture, &source, &target);
+        SDL_Texture* drawn = texture;
+        const SDL_Rect* part = &source;
+        if (target.w != source.w || target.h != source.h) {
+            if (SDL_Texture* stretched = scaledCopy(*quad.texture, source, target.w, target.h)) {
+                drawn = stretched;
+                part = nullptr;
+                SDL_SetTextureBlendMode(drawn, blendMode);
+            } else {
+                SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest
+                                                                                                   : SDL_ScaleModeLinear);
+            }
+        }
+        SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(drawn, quad.color.a);
+        SDL_RenderCopy(m_renderer.get(), drawn, part, &target);
         return;
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -29,6 +29,8 @@ public:
 
     // Textures uploaded and still alive.
     std::size_t uploadedTextureCount() const { return m_uploads.size(); }
+    // Stretched copies kept for pictures drawn at another size than their own.
+    std::size_t stretchedCopyCount() const { return m_scaledCopies.size(); }
     // The colour the frame starts from.
     void setClearColor(Color4B color) { m_clearColor = color; }
 
@@ -59,7 +61,26 @@ private:
         SDL_Texture* outerTarget = nullptr;
     };
 
+    // A part of a texture stretched to a size, kept while it is drawn frame after frame: SDL's
+    // software renderer stretches a blended picture into a scratch copy on every draw, which
+    // makes a frame drawn at any scale but 1 several times slower.
+    struct ScaledKey {
+        uint64_t textureId;
+        int x, y, width, height;  // source
+        int targetWidth, targetHeight;
+        bool nearest;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledKeyHash {
+        std::size_t operator()(const ScaledKey& key) const;
+    };
+    struct ScaledCopy {
+        SdlTexturePtr texture;
+        uint64_t lastUsedFrame;
+    };
+
     SDL_Texture* upload(const Texture& texture);
+    SDL_Texture* scaledCopy(const Texture& texture, const SDL_Rect& source, int width, int height);
     void dropUpload(uint64_t textureId);
     void applyScissor();
     void selectTarget(SDL_Texture* target);
@@ -74,6 +95,8 @@ private:
     SdlRendererPtr m_renderer;
     // Each texture's copy in SDL's renderer, made on first draw, dropped when the texture goes.
     std::unordered_map<uint64_t, SdlTexturePtr> m_uploads;
+    std::unordered_map<ScaledKey, ScaledCopy, ScaledKeyHash> m_scaledCopies;
+    uint64_t m_frameNumber = 0;
     // One frame-sized mask layer and saved frame per nesting depth, kept from frame to frame.
     std::vector<SdlTexturePtr> m_maskLayers;
     std::vector<SurfacePtr> m_savedFrames;

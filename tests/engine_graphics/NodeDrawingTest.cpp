@@ -1,5 +1,6 @@
 // Every node kind drawn into an offscreen frame and checked at sample pixels.
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -26,6 +27,7 @@ constexpr Color4B kGreen{0, 255, 0, 255};
 constexpr Color4B kBlue{0, 0, 255, 255};
 constexpr Color4B kWhite{255, 255, 255, 255};
 constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kClear{0, 0, 0, 0};
 
 class NodeDrawingTest : public ::testing::Test {
 protected:
@@ -179,6 +181,60 @@ TEST_F(NodeDrawingTest, TextureFilterChoosesNearestOrLinearSampling) {
     const Color4B blended = at(38, 5);
     EXPECT_GT(blended.r, 40);
     EXPECT_GT(blended.b, 40);
+}
+
+TEST_F(NodeDrawingTest, StretchedPicturesLookAsSdlStretchesThem) {
+    Picture gradient(16, 8, kClear);
+    for (int x = 0; x < 16; ++x) {
+        gradient.fill(x, 0, 1, 8, {static_cast<uint8_t>(x * 16), 80, static_cast<uint8_t>(255 - x * 16), static_cast<uint8_t>(64 + x * 12)});
+    }
+    Texture* texture = picture("gradient.png", gradient);
+    for (const TextureFilter filter : {TextureFilter::Linear, TextureFilter::Nearest}) {
+        texture->setFilter(filter);
+        Sprite* sprite = Sprite::createWithTexture(texture);
+        sprite->setAnchorPoint({0, 0});
+        sprite->setScale(5.25f, 3.5f);
+        sprite->setColor({200, 255, 120});
+        sprite->setOpacity(220);
+        draw({sprite});
+        draw({sprite});  // once more from the kept copy
+
+        SurfacePtr frame = createSurface(100, 100);
+        SDL_Renderer* plain = SDL_CreateSoftwareRenderer(frame.get());
+        SDL_SetRenderDrawColor(plain, 0, 0, 0, 255);
+        SDL_RenderClear(plain);
+        SDL_Texture* uploaded = SDL_CreateTextureFromSurface(plain, const_cast<SDL_Surface*>(&texture->surface()));
+        SDL_SetTextureScaleMode(uploaded, filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(uploaded, 200, 255, 120);
+        SDL_SetTextureAlphaMod(uploaded, 220);
+        const SDL_Rect target{0, 100 - 28, 84, 28};
+        SDL_RenderCopy(plain, uploaded, nullptr, &target);
+        SDL_RenderFlush(plain);
+        int worst = 0;
+        for (int y = 0; y < 28; ++y) {
+            for (int x = 0; x < 84; ++x) {
+                const Color4B expected = readPixel(*frame, x, 99 - y);
+                const Color4B actual = at(x, y);
+                worst = std::max({worst, std::abs(expected.r - actual.r), std::abs(expected.g - actual.g), std::abs(expected.b - actual.b)});
+            }
+        }
+        EXPECT_LE(worst, 2) << (filter == TextureFilter::Linear ? "linear" : "nearest");
+        SDL_DestroyTexture(uploaded);
+        SDL_DestroyRenderer(plain);
+    }
+}
+
+TEST_F(NodeDrawingTest, StretchedCopiesLastOnlyWhileDrawn) {
+    Sprite* sprite = Sprite::createWithTexture(picture("small.png", Picture(8, 8, kGreen)));
+    sprite->setPosition(50, 50);
+    for (int frame = 0; frame < 30; ++frame) {
+        sprite->setScale(1.5f + frame * 0.1f);
+        draw({sprite});
+    }
+    EXPECT_LE(m_renderer.stretchedCopyCount(), 2u);
+    draw({});
+    draw({});
+    EXPECT_EQ(m_renderer.stretchedCopyCount(), 0u);
 }
 
 TEST_F(NodeDrawingTest, ColorLayerFillsItsSizeFromItsLowerLeftCorner) {
