@@ -11,10 +11,8 @@
 //          director.mainLoopStep(elapsedSeconds)) {
 //       window->present(frame);
 //   }
-// present scales any frame to fit the window, on the window's own (usually GPU) renderer. A
-// frame of the design size (rounded up) is drawn at scale 1, two to three times faster than a
-// window-sized frame where every picture is stretched in software; the window then does the
-// stretching once.
+// present scales any frame to fit the window, on the window's own (usually GPU) renderer; after
+// a resize a new frame of drawableWidth x drawableHeight keeps the picture sharp.
 #pragma once
 
 #include <SDL.h>
