@@ -21,6 +21,12 @@ bool isUprightScaling(const AffineTransform& t) {
     return std::fabs(t.b) < kEpsilon && std::fabs(t.c) < kEpsilon && t.a > 0.0f && t.d > 0.0f;
 }
 
+// Turned and scaled, but neither skewed nor mirrored: the axes stay square to each other.
+bool isTurnedScaling(const AffineTransform& t) {
+    const float scale = std::fabs(t.a) + std::fabs(t.b) + std::fabs(t.c) + std::fabs(t.d);
+    return std::fabs(t.a * t.c + t.b * t.d) < 1e-4f * scale * scale && t.a * t.d - t.b * t.c > 0.0f;
+}
+
 SDL_Color sdlColor(Color4B color) { return {color.r, color.g, color.b, color.a}; }
 
 // A node scaled to nothing, or moved to NaN or infinity, draws nothing.
@@ -161,6 +167,24 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(drawn, quad.color.a);
         SDL_RenderCopy(m_renderer.get(), drawn, part, &target);
+        return;
+    }
+    if (isTurnedScaling(quad.transform)) {
+        // SDL turns a picture smoothly (with linear filtering); its rotation is clockwise on a
+        // y-down screen, which is clockwise for us too.
+        const AffineTransform& t = quad.transform;
+        const Vec2 centre = t.apply({d.minX() + d.size.width / 2, d.minY() + d.size.height / 2});
+        const float width = d.size.width * std::hypot(t.a, t.b);
+        const float height = d.size.height * std::hypot(t.c, t.d);
+        const SDL_FRect target{centre.x - width / 2, static_cast<float>(frameHeight) - centre.y - height / 2, width, height};
+        const Rect& s = quad.source;
+        const SDL_Rect source{roundToPixel(s.minX()), roundToPixel(s.minY()), roundToPixel(s.maxX()) - roundToPixel(s.minX()),
+                              roundToPixel(s.maxY()) - roundToPixel(s.minY())};
+        const double degrees = std::atan2(-t.b, t.a) * 180.0 / M_PI;
+        SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+        SDL_SetTextureAlphaMod(texture, quad.color.a);
+        SDL_RenderCopyExF(m_renderer.get(), texture, &source, &target, degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);

@@ -106,6 +106,62 @@ TEST_F(NodeDrawingTest, SpriteIsPlacedByAnchorScaledAndRotatedClockwise) {
     EXPECT_EQ(at(48, 51), kBlack);
 }
 
+TEST_F(NodeDrawingTest, TurnedSpriteIsSmoothTintedAndInPlace) {
+    Sprite* sprite = Sprite::createWithTexture(picture("square.png", Picture(30, 30, kWhite)));
+    sprite->setPosition(50, 50);
+    sprite->setRotation(45);
+    sprite->setColor({255, 0, 0});
+    draw({sprite});
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(50, 69), kRed);    // the corners now point up, down, left and right
+    EXPECT_EQ(at(31, 50), kRed);
+    EXPECT_EQ(at(36, 36), kBlack);  // where the unturned square's corner was
+    EXPECT_EQ(at(64, 64), kBlack);
+
+    sprite->setScale(2.0f, 0.5f);  // turned and unevenly scaled: still no skew
+    draw({sprite});
+    EXPECT_EQ(at(50, 50), kRed);
+    EXPECT_EQ(at(65, 35), kRed);    // the long axis runs down-right at 45 degrees clockwise
+    EXPECT_EQ(at(35, 35), kBlack);
+}
+
+TEST_F(NodeDrawingTest, TurnedPictureIsSampledSmoothlyWhenLinear) {
+    Picture stripes(30, 30, kRed);
+    for (int x = 1; x < 30; x += 2) {
+        stripes.fill(x, 0, 1, 30, kBlue);
+    }
+    Texture* texture = picture("stripes.png", stripes);
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition(50, 50);
+    sprite->setRotation(30);
+    const auto mixedPixels = [&] {
+        int mixed = 0;
+        for (int y = 45; y < 55; ++y) {
+            for (int x = 45; x < 55; ++x) {
+                mixed += at(x, y).r > 40 && at(x, y).b > 40;
+            }
+        }
+        return mixed;
+    };
+    draw({sprite});
+    EXPECT_GT(mixedPixels(), 20);
+    texture->setFilter(TextureFilter::Nearest);
+    draw({sprite});
+    EXPECT_EQ(mixedPixels(), 0);
+}
+
+TEST_F(NodeDrawingTest, SkewedSpriteStillDraws) {
+    Node* parent = Node::create();
+    parent->setScale(2.0f, 1.0f);
+    Sprite* sprite = Sprite::createWithTexture(picture("square.png", Picture(20, 20, kGreen)));
+    sprite->setRotation(30);
+    parent->addChild(sprite);
+    parent->setPosition(50, 50);
+    draw({parent});
+    EXPECT_EQ(at(50, 50), kGreen);
+    EXPECT_EQ(at(50, 75), kBlack);
+}
+
 TEST_F(NodeDrawingTest, FlippedSpriteMirrorsInItsBox) {
     Picture halves(10, 4, kRed);
     halves.fill(5, 0, 5, 4, kBlue);
