@@ -9,16 +9,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "ArchiveKeySetup.h"
 #include "CommandLine.h"
-#include "DemoScene.h"
 #include "FrameSteppers.h"
 #include "LogWatch.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "StopSignal.h"
+#include "demo/DemoApplication.h"
 #include "Data/BuildSettings.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/MixerAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
@@ -62,6 +66,10 @@ std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options
     if (!options.headless && hasDisplay()) {
         if (auto window = host::WindowStepper::open(options.fullscreen, application)) {
             engine::log("lanterna: window");
+            // Sound only with a window; headless runs keep the silent engine.
+            if (auto mixer = engine::MixerAudioEngine::open()) {
+                engine::AudioEngine::setShared(std::move(mixer));
+            }
             return window;
         }
         engine::log("lanterna: no window could be opened, running headless");
@@ -94,11 +102,12 @@ int run(const host::HostOptions& options) {
     const std::string assets = assetDirectory();
     engine::FileUtils::shared().setSearchPaths({assets});
     engine::log("lanterna: assets from %s", assets.c_str());
+    host::installArchiveKey();
 
     host::installStopSignals();
     host::LogWatch watch;
     // The game's application takes the demo's place once it exists.
-    host::DemoApplication application;
+    host::demo::DemoApplication application;
     const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options, application);
     if (!application.applicationDidFinishLaunching()) {
         return host::kExitOk;
@@ -112,6 +121,7 @@ int run(const host::HostOptions& options) {
         }
     }
     engine::Director::shared().reset();
+    engine::AudioEngine::setShared(nullptr);
     return status;
 }
 
