@@ -83,6 +83,25 @@ TEST_F(ClippingTest, ScissorBoxCutsChildrenAtItsEdgesOnly) {
     EXPECT_EQ(at(75, 75), kTeal);
 }
 
+TEST_F(ClippingTest, TurnedAndSkewedChildrenAreCutToo) {
+    m_folder.write("big.png", encodePng(Picture(60, 60, {250, 120, 0, 255})));
+    for (const bool skewed : {false, true}) {
+        BoxClipNode* clip = BoxClipNode::create(Rect(40, 40, 20, 20));
+        Node* holder = Node::create();
+        holder->setScale(skewed ? 1.5f : 1.0f, 1.0f);
+        Sprite* sprite = Sprite::create("big.png");
+        sprite->setPosition(50 / holder->getScaleX(), 50);
+        sprite->setRotation(30);
+        holder->addChild(sprite);
+        clip->addChild(holder);
+        draw({clip});
+        EXPECT_EQ(at(50, 50), kOrange) << skewed;
+        EXPECT_EQ(at(39, 50), kBlack) << skewed;
+        EXPECT_EQ(at(60, 50), kBlack) << skewed;
+        EXPECT_EQ(at(50, 61), kBlack) << skewed;
+    }
+}
+
 TEST_F(ClippingTest, EmptyScissorBoxClipsEverythingAway) {
     BoxClipNode* clip = BoxClipNode::create(Rect());
     clip->addChild(ColorLayer::create(kOrange, 100, 100));
