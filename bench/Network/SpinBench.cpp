@@ -94,25 +94,43 @@ size_t appendToString(char* data, size_t size, size_t count, void* text) {
     return size * count;
 }
 
+std::string fetchPlainly(const std::string& url) {
+    std::string body;
+    CURL* const curl = curl_easy_init();
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return body;
+}
+
+std::string spinUrl() { return environment().server.baseUrl() + "/app/lanternaClassic.spin?bet=100&uid=42&token=tok"; }
+
 void BM_SpinRoundTripPlainCurlAndJsonCpp(benchmark::State& state) {
-    const std::string url = environment().server.baseUrl() + "/app/lanternaClassic.spin?bet=100&uid=42&token=tok";
+    const std::string url = spinUrl();
     const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
     bool parsed = true;
     for (auto _ : state) {
-        std::string body;
-        CURL* const curl = curl_easy_init();
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendToString);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
+        const std::string body = fetchPlainly(url);
         Json::Value root;
         parsed = parsed && reader->parse(body.data(), body.data() + body.size(), &root, nullptr);
         benchmark::DoNotOptimize(root);
     }
     if (!parsed) {
         state.SkipWithError("the answer did not parse");
+    }
+}
+
+// The same blocking transfer on a thread started for it: what one thread per request costs.
+void BM_SpinRoundTripPlainCurlOnAFreshThread(benchmark::State& state) {
+    const std::string url = spinUrl();
+    for (auto _ : state) {
+        std::string body;
+        std::thread transfer([&body, &url] { body = fetchPlainly(url); });
+        transfer.join();
+        benchmark::DoNotOptimize(body.data());
     }
 }
 
@@ -131,6 +149,7 @@ void BM_DecodeSpinAnswerWithThreeResults(benchmark::State& state) {
 
 BENCHMARK(BM_SpinRoundTripThroughTheEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SpinRoundTripPlainCurlAndJsonCpp)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_SpinRoundTripPlainCurlOnAFreshThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DecodeSpinAnswerWithThreeResults)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
