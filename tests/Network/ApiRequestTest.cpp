@@ -2,7 +2,9 @@
 // request base turns a transfer into requestFinished (with m_success) or requestFailed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
@@ -208,11 +210,20 @@ TEST_F(ApiRequestTest, FailedTransferReachesTheDelegateWithoutDecoding) {
 
 TEST_F(ApiRequestTest, CancelledRequestCallsNeitherOperationEvenWhenTheServerAnswers) {
     m_server.script("/player/collectbonus", {200, R"({"status":"ok","newCredits":5})"});
+    DataCenter::getInstance()->setCoin(100);
     const RefPtr<CollectBonusAPI> request = CollectBonusAPI::create(&m_delegate);
     request->start();
+    // No frames run while the answer arrives, so the cancel comes before the poll sees it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (request->getState() == GGHTTPRequest::kStateInProgress && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(request->getState(), GGHTTPRequest::kStateCompleted);
     request->cancel();
-    ASSERT_TRUE(runUntil([&] { return !engine::Director::shared().getScheduler().isUpdateScheduled(request.get()); }));
+    engine::Director::shared().runFrames(3);
     EXPECT_EQ(m_delegate.calls(), 0);
+    EXPECT_EQ(DataCenter::getInstance()->getCoin(), 100);
+    EXPECT_EQ(m_server.requestCount(), 1u);
 }
 
 TEST_F(ApiRequestTest, SpinRequestsWaitTwentySecondsAndTheOthersTen) {
