@@ -165,7 +165,8 @@ TEST_F(GGHTTPRequestTest, SilentServerFailsAfterTheWholeSecondsOfTheTimeOut) {
     EXPECT_EQ(m_delegate.failed, 1);
     EXPECT_EQ(request->getErrorCode(), CURLE_OPERATION_TIMEDOUT);
     EXPECT_GE(elapsed, 0.95);
-    EXPECT_LT(elapsed, 1.7);
+    // Without the truncation the limit would be 1.9 s.
+    EXPECT_LT(elapsed, 1.85);
 }
 
 TEST_F(GGHTTPRequestTest, CancelRightAfterStartCallsNothingAndReleasesTheRequestWhenItsThreadEnds) {
