@@ -1,15 +1,13 @@
 // Log-in and user info against the real account service: the account it creates is the one the
 // player state holds, member by member as sent.
-#include <openssl/evp.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <set>
 #include <utility>
 
 #include "AnswerChecks.h"
 #include "Data/BuildConstants.h"
 #include "Data/DataCenter.h"
+#include "Digests.h"
 #include "EndToEndTest.h"
 #include "Network/GetUserInfoAPI.h"
 #include "Network/LoginAPI.h"
@@ -19,19 +17,6 @@
 namespace {
 
 using LoginFlowTest = EndToEndTest;
-
-std::string sha256Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_sha256(), nullptr);
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        char pair[3];
-        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
-        hex += pair;
-    }
-    return hex;
-}
 
 TEST_F(LoginFlowTest, GuestLogInCreatesTheAccountAndFillsThePlayerStateAsSent) {
     ASSERT_EQ(records().integer("SELECT COUNT(*) FROM accounts"), 0);

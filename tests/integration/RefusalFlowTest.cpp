@@ -42,6 +42,7 @@ TEST_F(RefusalFlowTest, SpinsWithABadTokenPlayerOrBetAreRefused) {
     const Case cases[] = {
         {"another token", [](DataCenter& d) { d.m_token = kForeignToken; }, 100},
         {"no token", [](DataCenter& d) { d.m_token.clear(); }, 100},
+        {"a player that does not exist", [](DataCenter& d) { d.m_playerId = "999999"; }, 100},
         {"a bet outside the list", [](DataCenter&) {}, 20},
         {"a zero bet", [](DataCenter&) {}, 0},
     };
