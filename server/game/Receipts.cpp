@@ -1,16 +1,17 @@
 #include "game/Receipts.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/Crypto.h"
 
 namespace server {
 namespace {
 
+// The colon separates the parts of a receipt; control characters have no place in a stored id.
 bool isReceiptId(std::string_view id) {
-    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-';
+    return !id.empty() && id.size() <= 64 && std::none_of(id.begin(), id.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte == ':' || byte < 0x20 || byte == 0x7f;
     });
 }
 

@@ -1,8 +1,8 @@
 // Store receipts of the development store. Both stores sign with the store key (HMAC-SHA256,
-// lowercase hex); every text is URL-safe, since clients pass it unencoded:
+// lowercase hex):
 //   Google: data = "<productId>:<orderId>", signature = HMAC(store_key, data)
 //   Amazon: data = "<productId>:<receiptId>:<HMAC(store_key, "<productId>:<receiptId>:<userId>")>"
-// Order and receipt ids are 1 to 64 of [A-Za-z0-9._-].
+// Order and receipt ids are 1 to 64 bytes without colons or control characters.
 #pragma once
 
 #include <optional>

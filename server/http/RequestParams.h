@@ -1,4 +1,4 @@
-// Typed access to the query parameters of a request, as sent (see RawQuery).
+// Typed access to the decoded query parameters of a request (see UrlQuery).
 #pragma once
 
 #include <httplib.h>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/RawQuery.h"
+#include "core/UrlQuery.h"
 
 namespace server {
 
@@ -18,13 +18,13 @@ class RequestParams {
 public:
     explicit RequestParams(const httplib::Request& request) : m_query(request.target) {}
 
-    // A present, non-empty value of at most kMaxParameterLength characters.
+    // A present, well-formed, non-empty value of at most kMaxParameterLength bytes once decoded.
     std::optional<std::string_view> text(std::string_view name) const;
     std::optional<int> integer(std::string_view name) const;
     std::optional<int64_t> playerId(std::string_view name) const;
 
 private:
-    RawQuery m_query;
+    UrlQuery m_query;
 };
 
 }  // namespace server

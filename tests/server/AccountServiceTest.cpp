@@ -63,6 +63,42 @@ TEST(GuestLogin, RefusesBadKeysAndParametersWithoutCreatingAnything) {
     EXPECT_EQ(server.countRows("accounts"), 1);
 }
 
+TEST(GuestLogin, DeviceIdsWithSpecialCharactersArriveAsTheClientSignedThem) {
+    const TestServer server;
+    const std::string deviceIds[] = {
+        "tv&uid=other", "a+b c", "100%", "living/room=1", "Wohnzimmer \xc3\xbc \xe6\x97\xa5\xe6\x9c\xac", "%41",
+    };
+    for (const std::string& deviceId : deviceIds) {
+        const Player player = server.loginGuest(deviceId);
+        EXPECT_EQ(server.loginGuest(deviceId).id, player.id) << deviceId;
+        EXPECT_EQ(server.storedTexts("SELECT device_id FROM accounts WHERE id = " + std::to_string(player.id)),
+                  std::vector<std::string>{deviceId});
+    }
+    EXPECT_EQ(server.countRows("accounts"), static_cast<int64_t>(std::size(deviceIds)));
+
+    // An unencoded "+" is a plus, not a space: the client encodes it, but older forms sent it bare.
+    const std::string bare = server.signedTarget("/player/create", {{"uid", "x"}, {"device", "1"}, {"appVer", "376"}},
+                                                 {{"uid", "x+y"}, {"appVer", "376"}, {"device", "1"}});
+    const Reply plus = server.get("/player/create?uid=x+y" + bare.substr(bare.find('&')));
+    ASSERT_EQ(plus.status(), "ok");
+    EXPECT_EQ(server.storedTexts("SELECT device_id FROM accounts WHERE id = " + std::to_string(plus.body["playerId"].asInt64())),
+              std::vector<std::string>{"x+y"});
+}
+
+TEST(GuestLogin, AMalformedEscapeIsABadParameterAndCreatesNothing) {
+    const TestServer server;
+    for (const std::string deviceId : {"tv%", "tv%4", "tv%zz", "%g0tv"}) {
+        // Signed over the text as sent, so only the escape can be at fault.
+        const std::string target = server.signedTarget("/player/create", {{"device", "1"}, {"appVer", "376"}},
+                                                       {{"uid", deviceId}, {"appVer", "376"}, {"device", "1"}});
+        const Reply reply = server.get("/player/create?uid=" + deviceId + "&" + target.substr(target.find('?') + 1));
+        EXPECT_EQ(reply.status(), "invalid_parameter") << deviceId;
+        EXPECT_EQ(reply.httpStatus, 400);
+    }
+    EXPECT_EQ(server.countRows("accounts"), 0);
+    EXPECT_EQ(server.get(server.loginTarget("tv")).status(), "ok");
+}
+
 TEST(FacebookLogin, EachAccessTokenHasItsOwnAccountWithTheOfferProviders) {
     const TestServer server;
     const Player guest = server.loginGuest("tv-1");

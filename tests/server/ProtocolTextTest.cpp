@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Crypto.h"
-#include "core/RawQuery.h"
 #include "core/Signature.h"
+#include "core/UrlQuery.h"
 #include "game/Accounts.h"
 #include "game/Receipts.h"
 #include "http/RequestLog.h"
@@ -22,15 +22,43 @@ TEST(RequestKey, MatchesTheDigestOfSecretAndItemsInOrder) {
     EXPECT_FALSE(isRequestKeyValid("lanterna-dev-signing-secret-0032", items, ""));
 }
 
-TEST(RawQuery, KeepsValuesExactlyAsSent) {
-    const RawQuery query("/pay/verify?playerId=7&data=a%2Bb+c&empty=&flag&key=k1&key=k2#frag");
+TEST(UrlQuery, DecodesValuesAndKeepsNamesAsSent) {
+    const UrlQuery query("/pay/verify?playerId=7&data=a%2Bb+c%3A%c3%BC&empty=&flag&key=k1&key=k2&%6Bey2=v#frag");
     EXPECT_EQ(query.find("playerId"), "7");
-    EXPECT_EQ(query.find("data"), "a%2Bb+c");
+    EXPECT_EQ(query.find("data"), "a+b+c:\xc3\xbc");
     EXPECT_EQ(query.find("empty"), "");
     EXPECT_EQ(query.find("flag"), "");
     EXPECT_EQ(query.find("key"), "k1");
+    EXPECT_EQ(query.find("%6Bey2"), "v");
+    EXPECT_FALSE(query.find("key2"));
     EXPECT_FALSE(query.find("missing"));
-    EXPECT_FALSE(RawQuery("/no/query").find("a"));
+    EXPECT_FALSE(UrlQuery("/no/query").find("a"));
+}
+
+TEST(UrlQuery, AValueWithAMalformedEscapeIsNotThere) {
+    for (const char* value : {"%", "%4", "a%zz", "%G1", "%1g", "100%", "%%41", "ok%2"}) {
+        const UrlQuery query(std::string("/a?uid=") + value + "&device=1");
+        EXPECT_FALSE(query.find("uid")) << value;
+        EXPECT_EQ(query.find("device"), "1") << value;
+        EXPECT_FALSE(percentDecode(value)) << value;
+    }
+}
+
+TEST(PercentDecode, TurnsEveryEscapeIntoItsByte) {
+    const struct {
+        const char* encoded;
+        std::string decoded;
+    } cases[] = {
+        {"plain-text_1.0~", "plain-text_1.0~"},
+        {"a+b", "a+b"},
+        {"%2B%20%26%3D%2F%25", "+ &=/%"},
+        {"%e6%97%a5%E6%9C%AC", "\xe6\x97\xa5\xe6\x9c\xac"},
+        {"%00x", std::string("\0x", 2)},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(percentDecode(c.encoded), c.decoded) << c.encoded;
+    }
 }
 
 TEST(MaskTarget, HidesEverySecretValue) {
@@ -63,8 +91,15 @@ TEST(Receipts, GoogleReceiptIsCheckedAgainstTheStoreKey) {
     EXPECT_EQ(verified->receiptId, "order-1");
     EXPECT_FALSE(verifyGoogleReceipt("another-key", receipt.data, receipt.signature));
     EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", receipt.data + "x", receipt.signature));
-    const GoogleReceipt badId = makeGoogleReceipt("lanterna-dev-store-key", "p", "bad id!");
-    EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", badId.data, badId.signature));
+    for (const std::string& badId : {std::string(), std::string(65, 'a'), std::string("bad:id"), std::string("a\nb"),
+                                     std::string("a\x7f"), std::string("a\0b", 3)}) {
+        const GoogleReceipt bad = makeGoogleReceipt("lanterna-dev-store-key", "p", badId);
+        EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", bad.data, bad.signature)) << badId;
+    }
+    const GoogleReceipt wide = makeGoogleReceipt("lanterna-dev-store-key", "p", "GPA.1 & 2=3+4/5%6 \xc3\xbc");
+    const auto wideVerified = verifyGoogleReceipt("lanterna-dev-store-key", wide.data, wide.signature);
+    ASSERT_TRUE(wideVerified);
+    EXPECT_EQ(wideVerified->receiptId, "GPA.1 & 2=3+4/5%6 \xc3\xbc");
 }
 
 TEST(Receipts, AmazonReceiptIsBoundToItsUser) {

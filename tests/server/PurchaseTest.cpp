@@ -49,6 +49,37 @@ TEST_F(PurchaseTest, AmazonReceiptCreditsItsPackageOnce) {
     EXPECT_EQ(m_server.credits(m_player), start + 240000);
 }
 
+TEST_F(PurchaseTest, ReceiptsWithSpecialCharactersAreCreditedAndStoredAsSigned) {
+    const int64_t start = m_server.credits(m_player);
+    const std::string orderId = "GPA.1&data=x+y/z %25 \xc3\xbc";
+    const GoogleReceipt google = makeGoogleReceipt(storeKey(), "com.vellumarc.lanterna.coins.000001", orderId);
+    ASSERT_EQ(m_server.get(googleTarget(m_player.id, google.data, google.signature)).status(), "ok");
+    EXPECT_EQ(m_server.get(googleTarget(m_player.id, google.data, google.signature)).status(), "duplicate_receipt");
+
+    const std::string userId = "amzn1.user/a+b=c&d e%\xe6\x97\xa5";
+    const std::string receiptId = "q1Yq+VbJ/Syk1N=&key=1 %";
+    const std::string amazon = makeAmazonReceipt(storeKey(), "com.vellumarc.lanterna.coins.000001", receiptId, userId);
+    ASSERT_EQ(m_server.get(amazonTarget(m_player.id, amazon, userId)).status(), "ok");
+
+    EXPECT_EQ(m_server.storedTexts("SELECT receipt_id FROM receipts ORDER BY store"),
+              (std::vector<std::string>{receiptId, orderId}));
+    EXPECT_EQ(m_server.credits(m_player), start + 2 * 2000);
+}
+
+TEST_F(PurchaseTest, AMalformedEscapeIsABadParameterAndCreditsNothing) {
+    const int64_t start = m_server.credits(m_player);
+    const GoogleReceipt receipt = makeGoogleReceipt(storeKey(), "com.vellumarc.lanterna.coins.000001", "order%zz");
+    const std::string signedPart = googleTarget(m_player.id, receipt.data, receipt.signature);
+    // The data as sent carries the bare "%zz"; the key is the one over those very characters.
+    const std::string target = "/pay/verifyGoogleTVPay?playerId=" + std::to_string(m_player.id) + "&data=" +
+                               receipt.data + signedPart.substr(signedPart.find("&signature="));
+    const Reply reply = m_server.get(target);
+    EXPECT_EQ(reply.status(), "invalid_parameter");
+    EXPECT_EQ(reply.httpStatus, 400);
+    EXPECT_EQ(m_server.credits(m_player), start);
+    EXPECT_EQ(m_server.countRows("receipts"), 0);
+}
+
 TEST_F(PurchaseTest, ForgedOrMalformedReceiptsCreditNothing) {
     const int64_t start = m_server.credits(m_player);
     const GoogleReceipt good = makeGoogleReceipt(storeKey(), "com.vellumarc.lanterna.coins.000001", "order-1");

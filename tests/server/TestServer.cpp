@@ -3,6 +3,7 @@
 #include <json/reader.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -20,6 +21,20 @@ Settings quickSettings() {
     settings.tourLength = 300;
     settings.tourFrozen = 30;
     return settings;
+}
+
+std::string clientEncoded(std::string_view value) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+            encoded.push_back(c);
+        } else {
+            encoded += {'%', kHex[byte >> 4], kHex[byte & 0x0f]};
+        }
+    }
+    return encoded;
 }
 
 TempDir::TempDir() {
@@ -96,7 +111,7 @@ std::string TestServer::signedTarget(const std::string& path,
     std::string target = path;
     char separator = '?';
     for (const auto& [name, value] : query) {
-        target += separator + name + "=" + value;
+        target += separator + name + "=" + clientEncoded(value);
         separator = '&';
     }
     return target + separator + "key=" + requestKey(m_settings.signSecret, items);
@@ -145,6 +160,11 @@ int64_t TestServer::credits(const Player& player) const {
 }
 
 int64_t TestServer::countRows(const std::string& table) const {
+    // Table names come from the tests themselves, never from outside.
+    return std::stoll(storedTexts("SELECT COUNT(*) FROM " + table).at(0));
+}
+
+std::vector<std::string> TestServer::storedTexts(const std::string& sql) const {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2((m_dataDir + "/lanterna.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
@@ -152,14 +172,16 @@ int64_t TestServer::countRows(const std::string& table) const {
     }
     const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(db, sqlite3_close);
     sqlite3_stmt* raw = nullptr;
-    // Table names come from the tests themselves, never from outside.
-    const std::string sql = "SELECT COUNT(*) FROM " + table;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) {
         throw std::runtime_error(sqlite3_errmsg(db));
     }
     const std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)> statement(raw, sqlite3_finalize);
-    sqlite3_step(raw);
-    return sqlite3_column_int64(raw, 0);
+    std::vector<std::string> texts;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+        texts.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(raw, 0)));
+    }
+    return texts;
 }
 
 }  // namespace server::test

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Settings.h"
@@ -19,6 +20,9 @@ namespace server::test {
 
 // Settings for fast suites: no bots, short tournaments.
 Settings quickSettings();
+
+// A query value as the game client sends it: every byte outside letters, digits and "-._~" as %XX.
+std::string clientEncoded(std::string_view value);
 
 struct Reply {
     int httpStatus = 0;  // 0 when the transfer failed
@@ -63,7 +67,8 @@ public:
     Reply get(httplib::Client& client, const std::string& target) const;
     std::unique_ptr<httplib::Client> client() const;
 
-    // The signed account requests, built like the client builds them.
+    // The signed account requests, built like the client builds them: the key over the raw
+    // values, the query with the values encoded.
     std::string signedTarget(const std::string& path, const std::vector<std::pair<std::string, std::string>>& query,
                              const std::vector<std::pair<std::string, std::string>>& signedItems) const;
     std::string loginTarget(const std::string& deviceId) const;
@@ -76,6 +81,8 @@ public:
 
     // Counts rows straight from the database file, to prove that refusals changed nothing.
     int64_t countRows(const std::string& table) const;
+    // The first column of every row `sql` selects, as text, straight from the database file.
+    std::vector<std::string> storedTexts(const std::string& sql) const;
 
     int port() const { return m_server->port(); }
 
