@@ -4,10 +4,12 @@
 #include <filesystem>
 
 #include "AnswerChecks.h"
+#include "Data/BuildConstants.h"
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
 #include "Network/LoginAPI.h"
 #include "Network/MatchCenter.h"
+#include "Network/RequestSigning.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/base/SettingsStore.h"
@@ -131,6 +133,14 @@ SpinRound EndToEndTest::spin(const SpinMachine& machine, int bet) {
 void EndToEndTest::logIn() {
     const RequestOutcome outcome = send(LoginAPI::create(delegate()));
     ASSERT_TRUE(outcome.success) << outcome.body;
+}
+
+Json::Value EndToEndTest::logInOtherDevice(const std::string& deviceId) {
+    const std::string address = request_signing::signedAccountAddress(
+        "player/create",
+        {{"uid", deviceId}, {"device", std::to_string(DEVICE_TYPE)}, {"appVer", std::to_string(APP_VERSION)}},
+        {"uid", "appVer", "device"});
+    return parseJson(fetch(address));
 }
 
 int64_t EndToEndTest::playerId() const {

@@ -57,6 +57,9 @@ protected:
     SpinRound spin(const SpinMachine& machine, int bet);
     // The guest log-in; fails the test unless the server accepted it.
     void logIn();
+    // The guest log-in of another device, signed as LoginAPI signs it; the player state stays
+    // as it is. The answer as sent.
+    Json::Value logInOtherDevice(const std::string& deviceId);
 
     int64_t playerId() const;
     AccountRecord storedAccount() const { return m_records->account(playerId()); }

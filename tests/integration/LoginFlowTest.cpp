@@ -12,7 +12,7 @@
 #include "Network/GetUserInfoAPI.h"
 #include "Network/LoginAPI.h"
 #include "Network/LoginFacebookAPI.h"
-#include "Network/RequestSigning.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -20,10 +20,14 @@ using LoginFlowTest = EndToEndTest;
 
 TEST_F(LoginFlowTest, GuestLogInCreatesTheAccountAndFillsThePlayerStateAsSent) {
     ASSERT_EQ(records().integer("SELECT COUNT(*) FROM accounts"), 0);
+    const engine::LogCapture log;
     const RequestOutcome outcome = send(LoginAPI::create(delegate()));
     ASSERT_TRUE(outcome.success) << outcome.body;
     const Json::Value sent = parseJson(outcome.body);
     const DataCenter& data = *DataCenter::getInstance();
+    // A rate of 100 asks for the interstitial at every log-in.
+    EXPECT_EQ(sent["applovin_rate"].asInt(), 100);
+    EXPECT_TRUE(log.contains("adApplovin"));
 
     ASSERT_EQ(records().integer("SELECT COUNT(*) FROM accounts"), 1);
     const int64_t id = records().integer("SELECT id FROM accounts WHERE device_id = '" + std::string(kDeviceId) + "'");
@@ -131,7 +135,9 @@ TEST_F(LoginFlowTest, FacebookLogInHasAnAccountOfItsOwnAndTheOfferProviders) {
     ASSERT_NO_FATAL_FAILURE(logIn());
     const std::string guestId = DataCenter::getInstance()->m_playerId;
 
-    const RequestOutcome first = send(LoginFacebookAPI::create(delegate(), "fb-access-token-1"));
+    // Access tokens are Base64-like: '+', '/' and '=' travel percent-encoded.
+    const std::string accessToken = "EAAB+fb/e2e==";
+    const RequestOutcome first = send(LoginFacebookAPI::create(delegate(), accessToken));
     ASSERT_TRUE(first.success) << first.body;
     const std::string facebookId = DataCenter::getInstance()->m_playerId;
     EXPECT_NE(facebookId, guestId);
@@ -143,9 +149,12 @@ TEST_F(LoginFlowTest, FacebookLogInHasAnAccountOfItsOwnAndTheOfferProviders) {
         EXPECT_EQ(frees[i].rate, sent["frees"][i]["rate"].asInt());
     }
 
-    ASSERT_TRUE(send(LoginFacebookAPI::create(delegate(), "fb-access-token-1")).success);
+    ASSERT_TRUE(send(LoginFacebookAPI::create(delegate(), accessToken)).success);
     EXPECT_EQ(DataCenter::getInstance()->m_playerId, facebookId);
     EXPECT_EQ(records().integer("SELECT COUNT(*) FROM accounts"), 2);
+    // The account belongs to the token itself, not to its spelling in the address.
+    EXPECT_EQ(records().integer("SELECT id FROM accounts WHERE facebook_key = '" + sha256Hex(accessToken) + "'"),
+              std::stoll(facebookId));
 }
 
 TEST_F(LoginFlowTest, UserInfoRefreshesBalanceIdAndNameFromTheAccount) {
@@ -181,14 +190,6 @@ TEST_F(LoginFlowTest, ServerLogsEveryRequestOfTheClientButNoTokenOrSecret) {
     }
 }
 
-// The guest log-in's own address, for device identifiers other than this process's one.
-std::string guestLogInAddress(const std::string& deviceId) {
-    return request_signing::signedAccountAddress(
-        "player/create",
-        {{"uid", deviceId}, {"device", std::to_string(DEVICE_TYPE)}, {"appVer", std::to_string(APP_VERSION)}},
-        {"uid", "appVer", "device"});
-}
-
 TEST_F(LoginFlowTest, DeviceIdentifiersOfEveryShapeAreSignedAsTheServerChecksThem) {
     struct Case {
         const char* shape;
@@ -203,7 +204,7 @@ TEST_F(LoginFlowTest, DeviceIdentifiersOfEveryShapeAreSignedAsTheServerChecksThe
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const Json::Value answer = parseJson(fetch(guestLogInAddress(c.deviceId)));
+        const Json::Value answer = logInOtherDevice(c.deviceId);
         EXPECT_EQ(answer["status"].asString(), "ok");
         // The account belongs to the identifier itself, not to its spelling in the address.
         EXPECT_EQ(records().integer("SELECT COUNT(*) FROM accounts WHERE device_id = '" + c.deviceId + "'"), 1);

@@ -80,4 +80,42 @@ TEST_F(TournamentFlowTest, TourRunsFreezesWithItsPrizePaidAndRollsOver) {
     EXPECT_FALSE(match.findUserTop().valid);
 }
 
+TEST_F(TournamentFlowTest, PlayerRangeHoldsTheFiveAroundThePlayerAtTheirPlaces) {
+    constexpr int kRivals = 7;
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    DataCenter& data = *DataCenter::getInstance();
+    const DataCenter me = data;
+    for (int rival = 0; rival < kRivals; ++rival) {
+        const Json::Value login = logInOtherDevice("rival-" + std::to_string(rival));
+        ASSERT_EQ(login["status"].asString(), "ok");
+        data.m_playerId = login["playerId"].asString();
+        data.m_token = login["token"].asString();
+        // A different number of spins each, so the wins spread out.
+        for (int i = 0; i <= rival; ++i) {
+            ASSERT_TRUE(spin(spinMachine(116), 100).outcome.success);
+        }
+    }
+    data = me;
+    ASSERT_TRUE(spin(spinMachine(116), 100).outcome.success);
+
+    fetchStandings();
+    const MatchCenter& match = *MatchCenter::getInstance();
+    const std::string tour = std::to_string(storedTour("id"));
+    const std::string mine = std::to_string(storedTourWin());
+    const int64_t place =
+        1 + records().integer("SELECT COUNT(*) FROM tour_entries WHERE tour_id = " + tour + " AND (win > " + mine +
+                              " OR (win = " + mine + " AND player_id < " + data.m_playerId + "))");
+    EXPECT_EQ(match.m_totalPlayers, kRivals + 1);
+    ASSERT_EQ(match.m_topRanks.size(), 3u);
+    ASSERT_EQ(match.m_playerRange.size(), 5u);
+    EXPECT_EQ(match.findUserRank().rank, place);
+    for (size_t i = 1; i < match.m_playerRange.size(); ++i) {
+        EXPECT_EQ(match.m_playerRange[i].rank, match.m_playerRange[i - 1].rank + 1);
+        EXPECT_LE(match.m_playerRange[i].win, match.m_playerRange[i - 1].win);
+    }
+    EXPECT_EQ(match.m_topRanks.front().win,
+              records().integer("SELECT MAX(win) FROM tour_entries WHERE tour_id = " + tour));
+    EXPECT_EQ(match.findUserTop().valid, place <= 3);
+}
+
 }  // namespace
