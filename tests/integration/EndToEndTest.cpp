@@ -1,5 +1,6 @@
 #include "EndToEndTest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -81,42 +82,57 @@ void EndToEndTest::TearDown() {
     m_server.reset();
 }
 
-bool EndToEndTest::awaitAnswer(GGHTTPRequest* request) {
-    m_awaited = request;
-    m_finished = 0;
-    m_failed = 0;
-    if (!request->start()) {
-        ADD_FAILURE() << "request did not start: " << request->getUrl();
-        return false;
+bool EndToEndTest::awaitAnswers(const std::vector<GGHTTPRequest*>& requests) {
+    m_heard.clear();
+    for (GGHTTPRequest* request : requests) {
+        m_heard[request] = Heard::Nothing;
     }
-    if (!engine::Director::shared().runUntil([this] { return m_finished + m_failed > 0; }, kAnswerLimitSeconds)) {
-        request->cancel();
-        ADD_FAILURE() << "no answer within " << kAnswerLimitSeconds << " s: " << request->getUrl();
-        return false;
+    for (GGHTTPRequest* request : requests) {
+        if (!request->start()) {
+            ADD_FAILURE() << "request did not start: " << request->getUrl();
+            return false;
+        }
     }
-    return true;
+    const auto allHeard = [this] {
+        return std::all_of(m_heard.begin(), m_heard.end(), [](const auto& item) { return item.second != Heard::Nothing; });
+    };
+    if (engine::Director::shared().runUntil(allHeard, kAnswerLimitSeconds)) {
+        return true;
+    }
+    for (GGHTTPRequest* request : requests) {
+        if (m_heard[request] == Heard::Nothing) {
+            request->cancel();
+            ADD_FAILURE() << "no answer within " << kAnswerLimitSeconds << " s: " << request->getUrl();
+        }
+    }
+    return false;
 }
 
-RequestOutcome EndToEndTest::send(BaseNetworkRequest* request) {
-    const engine::RefPtr<BaseNetworkRequest> held(request);
-    RequestOutcome outcome;
-    if (!awaitAnswer(request)) {
-        return outcome;
+std::vector<RequestOutcome> EndToEndTest::sendTogether(const std::vector<BaseNetworkRequest*>& requests) {
+    const std::vector<engine::RefPtr<BaseNetworkRequest>> held(requests.begin(), requests.end());
+    std::vector<RequestOutcome> outcomes(requests.size());
+    if (!awaitAnswers(std::vector<GGHTTPRequest*>(requests.begin(), requests.end()))) {
+        return outcomes;
     }
-    outcome.finished = m_finished > 0;
-    outcome.failed = m_failed > 0;
-    outcome.success = outcome.finished && request->m_success;
-    outcome.body = request->getResponseString();
-    return outcome;
+    for (size_t i = 0; i < requests.size(); ++i) {
+        RequestOutcome& outcome = outcomes[i];
+        outcome.finished = m_heard[requests[i]] == Heard::Finished;
+        outcome.failed = m_heard[requests[i]] == Heard::Failed;
+        outcome.success = outcome.finished && requests[i]->m_success;
+        outcome.body = requests[i]->getResponseString();
+    }
+    return outcomes;
 }
+
+RequestOutcome EndToEndTest::send(BaseNetworkRequest* request) { return sendTogether({request}).front(); }
 
 std::string EndToEndTest::fetch(const std::string& url) {
     const engine::RefPtr<GGHTTPRequest> request(
         GGHTTPRequest::createWithUrl(this, url.c_str(), GGHTTPRequest::kMethodGet));
-    if (!awaitAnswer(request.get())) {
+    if (!awaitAnswers({request.get()})) {
         return {};
     }
-    EXPECT_EQ(m_failed, 0) << "transfer failed: " << url;
+    EXPECT_EQ(m_heard[request.get()], Heard::Finished) << "transfer failed: " << url;
     return request->getResponseString();
 }
 
@@ -156,13 +172,13 @@ void EndToEndTest::advanceClocks(int64_t seconds) {
 }
 
 void EndToEndTest::requestFinished(GGHTTPRequest* request) {
-    if (request == m_awaited) {
-        ++m_finished;
+    if (const auto awaited = m_heard.find(request); awaited != m_heard.end()) {
+        awaited->second = Heard::Finished;
     }
 }
 
 void EndToEndTest::requestFailed(GGHTTPRequest* request) {
-    if (request == m_awaited) {
-        ++m_failed;
+    if (const auto awaited = m_heard.find(request); awaited != m_heard.end()) {
+        awaited->second = Heard::Failed;
     }
 }

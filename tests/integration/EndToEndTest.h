@@ -8,8 +8,10 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Network/BaseNetworkRequest.h"
 #include "ServerRecords.h"
@@ -52,6 +54,8 @@ protected:
     GGHTTPRequestDelegate* delegate() { return this; }
     // Starts the request, steps frames until the delegate hears back and tells how it ended.
     RequestOutcome send(BaseNetworkRequest* request);
+    // The same for requests in flight at once, as the game scene's panels run them.
+    std::vector<RequestOutcome> sendTogether(const std::vector<BaseNetworkRequest*>& requests);
     // A plain transfer of `url`, as the platform shell sends the store's check addresses; the body.
     std::string fetch(const std::string& url);
     SpinRound spin(const SpinMachine& machine, int bet);
@@ -73,15 +77,14 @@ protected:
 private:
     void requestFinished(GGHTTPRequest* request) override;
     void requestFailed(GGHTTPRequest* request) override;
-    // Starts the request and steps frames until its callback arrives; false after a failure report.
-    bool awaitAnswer(GGHTTPRequest* request);
+    // Starts the requests and steps frames until each callback arrives; false after a failure report.
+    bool awaitAnswers(const std::vector<GGHTTPRequest*>& requests);
 
     TempFolder m_folder;
     std::unique_ptr<ServerUnderTest> m_server;
     std::unique_ptr<ServerRecords> m_records;
     engine::ManualClock m_deviceClock{ServerUnderTest::kStartMilliseconds - kDeviceBehindMilliseconds};
-    // The request whose callback send() waits for, and what arrived.
-    GGHTTPRequest* m_awaited = nullptr;
-    int m_finished = 0;
-    int m_failed = 0;
+    enum class Heard { Nothing, Finished, Failed };
+    // The requests being waited for, and which callback each one made.
+    std::map<const GGHTTPRequest*, Heard> m_heard;
 };
