@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <regex>
+#include <thread>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +22,44 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Win and balance of every "reels stopped" line, in order.
+struct SpinEnd {
+    long long win = 0;
+    long long balance = 0;
+};
+
+std::vector<SpinEnd> spinEnds(const std::string& output) {
+    static const std::regex line(R"(demo: reels stopped on \[[0-9 |]+\], win (\d+), balance (\d+))");
+    std::vector<SpinEnd> ends;
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
+        ends.push_back({std::stoll((*it)[1]), std::stoll((*it)[2])});
+    }
+    return ends;
+}
+
+long long firstNumberAfter(const std::string& output, const std::string& prefix) {
+    const std::size_t at = output.find(prefix);
+    return at == std::string::npos ? -1 : std::stoll(output.substr(at + prefix.size()));
+}
+
+// A lanterna-server child, stopped when the test is done with it.
+struct ServerProcess {
+    pid_t pid = -1;
+    std::string url;
+
+    ServerProcess() = default;
+    ServerProcess(const ServerProcess&) = delete;
+    ServerProcess& operator=(const ServerProcess&) = delete;
+    ~ServerProcess() { stop(); }
+    void stop() {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+            pid = -1;
+        }
+    }
+};
 
 struct RunResult {
     int status = -1;
@@ -32,7 +73,10 @@ protected:
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void TearDown() override {
+        m_server.stop();
+        fs::remove_all(m_dir);
+    }
 
     std::string writeScript(const std::string& text) {
         const fs::path path = m_dir / ("script" + std::to_string(m_scripts++) + ".txt");
@@ -79,8 +123,57 @@ protected:
 
     std::string outputPath() const { return (m_dir / "output.txt").string(); }
 
+    // Starts lanterna-server on a free port, its output to a file; the url stays empty when it
+    // does not listen within five seconds.
+    void startServer() {
+        const fs::path serverLog = m_dir / "server.txt";
+        std::vector<std::string> arguments = {LANTERNA_SERVER_BINARY, "--port", "0", "--data-dir",
+                                              (m_dir / "server").string()};
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, serverLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        if (posix_spawn(&m_server.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            m_server.pid = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        static const std::regex listening(R"(listening on (http://127\.0\.0\.1:\d+/))");
+        for (int attempt = 0; attempt < 500 && m_server.pid > 0; ++attempt) {
+            std::ifstream in(serverLog);
+            std::stringstream text;
+            text << in.rdbuf();
+            const std::string log = text.str();
+            std::smatch match;
+            if (std::regex_search(log, match, listening)) {
+                m_server.url = match[1];
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    std::string configWithAccountUrl(const std::string& url) {
+        const fs::path path = m_dir / "account.json";
+        std::ofstream(path) << R"({"account_url": ")" << url << R"("})";
+        return path.string();
+    }
+
+    // Settings whose account service refuses connections at once (nothing listens on port 9).
+    std::string offlineConfig() {
+        const fs::path path = m_dir / "offline.json";
+        std::ofstream(path) << R"({"account_url": "http://127.0.0.1:9/"})";
+        return path.string();
+    }
+
     fs::path m_dir;
     int m_scripts = 0;
+    ServerProcess m_server;
 };
 
 TEST_F(HostTest, ScriptRunsToItsEnd) {
@@ -88,16 +181,17 @@ TEST_F(HostTest, ScriptRunsToItsEnd) {
     const std::string script = writeScript(
         "# a comment line\n"
         "until \"demo: scene entered\" 1\n"
+        "until \"demo: ready\" 15\n"
         "wait 0.5   # trailing comment\n"
         "key right\n"
-        "until \"card 1 selected\" 1\n"
+        "until \"machine diamond (101) on the panel\" 1\n"
         "key 23\n"
-        "until \"card 1 flipped\" 1\n"
+        "until \"demo: reels stopped\" 5\n"
         "shot " + shot.string() + "\n");
-    const RunResult result = run({"--headless", "--fast", "--script", script});
+    const RunResult result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", script});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("demo: key 22"), std::string::npos);
-    EXPECT_NE(result.output.find("demo: card 1 flipped"), std::string::npos);
+    EXPECT_NE(result.output.find("demo: spin 1 on diamond"), std::string::npos) << result.output;
     ASSERT_TRUE(fs::exists(shot)) << result.output;
     std::ifstream png(shot, std::ios::binary);
     char magic[4] = {};
@@ -105,13 +199,68 @@ TEST_F(HostTest, ScriptRunsToItsEnd) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
+TEST_F(HostTest, DemoPlaysOfflineWhenTheServerCannotBeReached) {
+    const std::string script = writeScript(
+        "until \"demo: ready\" 15\n"
+        "key center\n"
+        "until \"demo: reels stopped\" 5\n"
+        "key up\n"
+        "until \"demo: bet 200\" 1\n"
+        "key center\n"
+        "until \"demo: reels stopped\" 5\n");
+    const RunResult result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", script});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("demo: server unreachable: no answer from http://127.0.0.1:9/player/create"),
+              std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("demo: spin 2 on classic, bet 200, local stops"), std::string::npos) << result.output;
+    // Each spin pays its bet and adds its win to the offline balance.
+    const long long start = firstNumberAfter(result.output, "balance ");
+    const std::vector<SpinEnd> ends = spinEnds(result.output);
+    ASSERT_EQ(ends.size(), 2u) << result.output;
+    EXPECT_EQ(start, 250000);
+    EXPECT_EQ(ends[0].balance, start - 100 + ends[0].win);
+    EXPECT_EQ(ends[1].balance, ends[0].balance - 200 + ends[1].win);
+}
+
+TEST_F(HostTest, DemoLogsInAndSpinsAgainstTheServer) {
+    // The real game services on a free port; their first line names it.
+    startServer();
+    ASSERT_FALSE(m_server.url.empty()) << "the server did not start";
+
+    // Paced, not fast: the answers arrive in wall-clock time.
+    const std::string script = writeScript(
+        "until \"demo: ready\" 15\n"
+        "key center\n"
+        "until \"demo: reels stopped\" 15\n"
+        "key right\n"
+        "until \"on the panel\" 2\n"
+        "key center\n"
+        "until \"demo: reels stopped\" 15\n");
+    const RunResult result = run({"--headless", "--config", configWithAccountUrl(m_server.url), "--script", script});
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("demo: ready, online as guest"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("demo: spin 1 on classic"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("demo: spin 2 on diamond"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("local stops"), std::string::npos) << result.output;
+    // The server's account: the start balance, less the bets, plus the wins.
+    const long long start = firstNumberAfter(result.output, "balance ");
+    const long long bet = firstNumberAfter(result.output, ", bet ");
+    const std::vector<SpinEnd> ends = spinEnds(result.output);
+    ASSERT_EQ(ends.size(), 2u) << result.output;
+    EXPECT_EQ(start, 50000);
+    EXPECT_GT(bet, 0);
+    EXPECT_EQ(ends[0].balance, start - bet + ends[0].win);
+    EXPECT_EQ(ends[1].balance, ends[0].balance - bet + ends[1].win);
+}
+
 TEST_F(HostTest, UntilCountsLinesLoggedBeforeItAndTimesOut) {
     // The line came during the wait; each line satisfies one until only.
-    const std::string seen = writeScript("wait 1.5\nuntil \"one game second passed\" 0\nquit\nwait 100\n");
+    const std::string seen = writeScript("wait 1.5\nuntil \"demo: scene entered\" 0\nquit\nwait 100\n");
     RunResult result = run({"--headless", "--fast", "--script", seen});
     EXPECT_EQ(result.status, 0) << result.output;
 
-    const std::string once = writeScript("wait 1.5\nuntil \"one game second passed\" 0\nuntil \"one game second passed\" 0.2\n");
+    const std::string once = writeScript("wait 1.5\nuntil \"demo: scene entered\" 0\nuntil \"demo: scene entered\" 0.2\n");
     result = run({"--headless", "--fast", "--script", once});
     EXPECT_EQ(result.status, 3) << result.output;
 
@@ -185,7 +334,7 @@ TEST_F(HostTest, LogFileReceivesTheLines) {
     std::ifstream in(logFile);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("demo: card 0 raised"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("demo: key 19"), std::string::npos) << text.str();
 }
 
 }  // namespace
