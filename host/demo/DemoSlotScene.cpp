@@ -97,13 +97,15 @@ void DemoSlotScene::addBackdrop() {
                                                engine::FadeIn::create(0.5f)));
         addChild(title, 6);
     }
-    m_machineName = makeLabel("", "fonts/Bebas_Neue.ttf", 24, {150, size.height - 32});
+    m_machineName = makeLabel("", "fonts/Bebas_Neue.ttf", 22, {12, size.height - 32});
     if (m_machineName) {
+        m_machineName->setAnchorPoint({0, 0.5f});
         m_machineName->setColor({200, 200, 220});
         addChild(m_machineName, 6);
     }
-    m_status = makeLabel("CONNECTING...", "fonts/Bebas_Neue.ttf", 22, {size.width - 150, size.height - 32});
+    m_status = makeLabel("CONNECTING...", "fonts/Bebas_Neue.ttf", 22, {size.width - 12, size.height - 32});
     if (m_status) {
+        m_status->setAnchorPoint({1, 0.5f});
         m_status->setColor({200, 200, 220});
         addChild(m_status, 6);
     }
