@@ -41,14 +41,21 @@ DemoMachinePanel* DemoMachinePanel::create(const DemoMachine& machine) {
     return engine::createAutoreleased<DemoMachinePanel>(machine);
 }
 
+bool DemoMachinePanel::loadSheets(const DemoMachine& machine) {
+    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+    if (!frames.addSpriteFramesWithFile(kCabinetSheet) || !frames.addSpriteFramesWithFile(machine.sheetName())) {
+        engine::log("demo: machine %s cannot be shown, its sheets did not load", machine.key.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool DemoMachinePanel::init(const DemoMachine& machine) {
     if (!Node::init()) {
         return false;
     }
     m_machine = machine;
-    engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
-    if (!frames.addSpriteFramesWithFile(kCabinetSheet) || !frames.addSpriteFramesWithFile(machine.sheetName())) {
-        engine::log("demo: machine %s cannot be shown, its sheets did not load", machine.key.c_str());
+    if (!loadSheets(machine)) {
         return false;
     }
     m_panel = engine::Sprite::createWithSpriteFrameName("slots_bg.png");

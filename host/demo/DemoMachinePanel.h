@@ -22,6 +22,8 @@ public:
 
     // Null, with a log line, when the machine's sheets cannot be loaded.
     static DemoMachinePanel* create(const DemoMachine& machine);
+    // The cabinet's and the machine's sprite sheets into the frame cache.
+    static bool loadSheets(const DemoMachine& machine);
     bool init(const DemoMachine& machine);
 
     DemoReel* reel(int index) const { return m_reels[static_cast<std::size_t>(index)]; }

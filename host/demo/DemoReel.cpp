@@ -1,6 +1,7 @@
 #include "DemoReel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "Data/CustomUtil.h"

@@ -184,6 +184,9 @@ void DemoSlotScene::showMachine(int index) {
     DemoMachinePanel* panel = DemoMachinePanel::create(machine);
     if (!panel) {
         engine::log("demo: machine %s is not available, staying on the current one", machine.key.c_str());
+        if (m_panel) {
+            DemoMachinePanel::loadSheets(demoMachines()[static_cast<std::size_t>(m_machineIndex)]);
+        }
         return;
     }
     if (m_panel) {
