@@ -116,9 +116,9 @@ void expectResultsAsTheClientReadsThem(const SpinRound& round) {
     for (size_t i = 0; i < results.size(); ++i) {
         SCOPED_TRACE("result " + std::to_string(i));
         ASSERT_EQ(results[i].matrix.size(), static_cast<size_t>(kReels));
-        if (i > 0) {
-            EXPECT_GE(results[i].totalWin, results[i - 1].totalWin) << "the win label never counts down";
-        }
+        // The win label shows totalWin: everything paid up to this result.
+        const int paidBefore = i > 0 ? results[i - 1].totalWin : 0;
+        EXPECT_EQ(results[i].totalWin, paidBefore + results[i].win + results[i].extraTotalWin + results[i].respinWin);
         if (dynamic_cast<const BombAPI*>(round.request.get())) {
             EXPECT_EQ(results[i].respinWin, sent[static_cast<Json::ArrayIndex>(i)]["respin_win"].asInt());
         }
@@ -143,6 +143,7 @@ TEST_F(FeatureShapeTest, EveryFeatureDecodesIntoTheShapeItsMachinePlays) {
         bool sawPlainAnswer = false;
         bool sawFeature = false;
         for (int attempt = 0; attempt < kSpinsToFindAFeature && !(sawFeature && sawPlainAnswer); ++attempt) {
+            const int64_t before = storedAccount().credits;
             const SpinRound round = spin(machine, kBet);
             ASSERT_TRUE(round.outcome.success) << round.outcome.body;
             ASSERT_FALSE(round.request->m_spins.empty());
@@ -165,6 +166,9 @@ TEST_F(FeatureShapeTest, EveryFeatureDecodesIntoTheShapeItsMachinePlays) {
             } else {
                 expectRespinTheClientPlays(c.play, round);
             }
+            // What the client counts up is what the server credited.
+            EXPECT_EQ(storedAccount().credits, before - kBet + round.request->m_spins.back().totalWin +
+                                                   DataCenter::getInstance()->m_levelUpBonus);
             EXPECT_EQ(DataCenter::getInstance()->getCoin(), storedAccount().credits);
         }
         EXPECT_TRUE(sawFeature) << "no feature in " << kSpinsToFindAFeature << " spins";
