@@ -11,7 +11,7 @@ using namespace json_reading;
 
 namespace {
 
-std::vector<int> valuesOfKeys(JsonValue value, std::initializer_list<const char*> keys) {
+std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<const char*> keys) {
     std::vector<int> values;
     for (const char* key : keys) {
         if (has(value, key)) {
@@ -21,7 +21,7 @@ std::vector<int> valuesOfKeys(JsonValue value, std::initializer_list<const char*
     return values;
 }
 
-void applyAccount(JsonValue account, DataCenter& data) {
+void applyAccount(const JsonValue& account, DataCenter& data) {
     data.setCoin(readInt64(account, "credits"));
     data.m_isLevelUp = readBool(account, "is_level_up");
     data.m_levelUpBonus = readInt(account, "level_up_bonus");
@@ -36,7 +36,7 @@ void applyAccount(JsonValue account, DataCenter& data) {
     }
 }
 
-int indexOfBet(JsonValue result, const std::vector<int>& bets) {
+int indexOfBet(const JsonValue& result, const std::vector<int>& bets) {
     if (!has(result, "bet")) {
         return 0;
     }
@@ -44,7 +44,7 @@ int indexOfBet(JsonValue result, const std::vector<int>& bets) {
     return found == bets.end() ? 0 : static_cast<int>(found - bets.begin());
 }
 
-SpinData decodeSpin(JsonValue spin) {
+SpinData decodeSpin(const JsonValue& spin) {
     SpinData data;
     data.win = readInt(spin, "win");
     data.totalWin = readInt(spin, "total_win");
@@ -64,13 +64,13 @@ SpinData decodeSpin(JsonValue spin) {
     return data;
 }
 
-void applyUnlocks(JsonValue result, DataCenter& data) {
+void applyUnlocks(const JsonValue& result, DataCenter& data) {
     data.m_hasUnlockBet = false;
     data.m_hasUnlockGame = false;
     if (!has(result, "level_up_unlock")) {
         return;
     }
-    const JsonValue unlock = member(result, "level_up_unlock");
+    const JsonValue& unlock = member(result, "level_up_unlock");
     if (has(unlock, "unlock_bet")) {
         data.m_hasUnlockBet = true;
         data.m_unlockBet = readInt(unlock, "unlock_bet");
@@ -95,7 +95,7 @@ void ClassicSlotsBasicAPI::decode(std::string body) {
     decode(answer.root());
 }
 
-void ClassicSlotsBasicAPI::decode(JsonValue answer) {
+void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
     DataCenter& data = *DataCenter::getInstance();
     const std::string status = readText(answer, "status");
     if (status != "ok") {
@@ -108,8 +108,8 @@ void ClassicSlotsBasicAPI::decode(JsonValue answer) {
         }
         return;
     }
-    const JsonValue result = member(answer, "result");
-    const JsonValue results = member(result, "data");
+    const JsonValue& result = member(answer, "result");
+    const JsonValue& results = member(result, "data");
     applyAccount(member(result, "account"), data);
 
     m_betIndex = indexOfBet(result, data.m_bets);
@@ -117,7 +117,7 @@ void ClassicSlotsBasicAPI::decode(JsonValue answer) {
 
     std::vector<SpinData> spins;
     spins.reserve(count(results));
-    forEachElement(results, [&spins](JsonValue spin) { spins.push_back(decodeSpin(spin)); });
+    forEachElement(results, [&spins](const JsonValue& spin) { spins.push_back(decodeSpin(spin)); });
     m_spins = std::move(spins);
 
     m_winFree = readBool(result, "win_free");
@@ -132,21 +132,21 @@ void ClassicSlotsBasicAPI::decode(JsonValue answer) {
     applyUnlocks(result, data);
 }
 
-std::optional<JsonValue> ClassicSlotsBasicAPI::respinResults(JsonValue answer) const {
+const JsonValue* ClassicSlotsBasicAPI::respinResults(const JsonValue& answer) const {
     if (!m_success || readText(answer, "status") != "ok" || m_spins.size() < 2) {
-        return std::nullopt;
+        return nullptr;
     }
-    return member(member(answer, "result"), "data");
+    return &member(member(answer, "result"), "data");
 }
 
-std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(JsonValue value) {
+std::vector<std::vector<int>> ClassicSlotsBasicAPI::getNumberMatrix(const JsonValue& value) {
     return toIntMatrix(value);
 }
 
-std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(JsonValue value) {
+std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(const JsonValue& value) {
     std::vector<Combination> combinations;
     combinations.reserve(count(value));
-    forEachElement(value, [&combinations](JsonValue line) {
+    forEachElement(value, [&combinations](const JsonValue& line) {
         Combination combination;
         combination.win = readInt(line, "win");
         combination.element = readInt(line, "element");
@@ -158,10 +158,10 @@ std::vector<Combination> ClassicSlotsBasicAPI::getCombinations(JsonValue value) 
     return combinations;
 }
 
-std::vector<int> ClassicSlotsBasicAPI::decodeWinType(JsonValue value) {
+std::vector<int> ClassicSlotsBasicAPI::decodeWinType(const JsonValue& value) {
     return valuesOfKeys(value, {"TINY_WIN", "SMALL_WIN", "MIDDLE_WIN", "HIGH_WIN"});
 }
 
-std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(JsonValue value) {
+std::vector<int> ClassicSlotsBasicAPI::decodeBigWinType(const JsonValue& value) {
     return valuesOfKeys(value, {"BIG_WIN", "SUPER_WIN", "MEGA_WIN"});
 }

@@ -3,7 +3,6 @@
 // three of them, by a few extra fields.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +17,16 @@ public:
 
     void decode(std::string body) override;
     // The base decoder; the machines with extra fields run it first, then read theirs.
-    virtual void decode(json_reading::JsonValue answer);
+    virtual void decode(const json_reading::JsonValue& answer);
     using BaseNetworkRequest::decode;
 
-    static std::vector<std::vector<int>> getNumberMatrix(json_reading::JsonValue value);
-    static std::vector<Combination> getCombinations(json_reading::JsonValue value);
+    static std::vector<std::vector<int>> getNumberMatrix(const json_reading::JsonValue& value);
+    static std::vector<Combination> getCombinations(const json_reading::JsonValue& value);
     // Values of "TINY_WIN", "SMALL_WIN", "MIDDLE_WIN", "HIGH_WIN" present, in that order.
-    static std::vector<int> decodeWinType(json_reading::JsonValue value);
+    static std::vector<int> decodeWinType(const json_reading::JsonValue& value);
     // Values of "BIG_WIN", "SUPER_WIN", "MEGA_WIN" present, in that order: the length is the
     // tier reached, the last value the amount the big-win screen shows.
-    static std::vector<int> decodeBigWinType(json_reading::JsonValue value);
+    static std::vector<int> decodeBigWinType(const json_reading::JsonValue& value);
 
     std::vector<SpinData> m_spins;
     bool m_winFree = false;
@@ -41,7 +40,7 @@ public:
 protected:
     // "result"."data" of an accepted answer that decoded into more than one result, else null:
     // what the machines with respins read their extra fields from.
-    std::optional<json_reading::JsonValue> respinResults(json_reading::JsonValue answer) const;
+    const json_reading::JsonValue* respinResults(const json_reading::JsonValue& answer) const;
 
     // The address of the machine's spin service `game` ("lanternaDiamond", ...) for this bet.
     static std::string spinAddress(const char* game, int bet);

@@ -16,7 +16,7 @@ CollectBonusAPI* CollectBonusAPI::create(GGHTTPRequestDelegate* delegate) {
 
 void CollectBonusAPI::decode(std::string body) {
     const json_reading::JsonDocument answer = acceptedAnswer(body);
-    const json_reading::JsonValue root = answer.root();
+    const json_reading::JsonValue& root = answer.root();
     if (json_reading::isNull(root)) {
         m_success = false;
         return;

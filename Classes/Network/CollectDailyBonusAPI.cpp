@@ -11,7 +11,7 @@ CollectDailyBonusAPI* CollectDailyBonusAPI::create(GGHTTPRequestDelegate* delega
 
 void CollectDailyBonusAPI::decode(std::string body) {
     const json_reading::JsonDocument answer = acceptedAnswer(body);
-    const json_reading::JsonValue root = answer.root();
+    const json_reading::JsonValue& root = answer.root();
     if (json_reading::isNull(root)) {
         m_success = false;
         return;

@@ -13,7 +13,7 @@ namespace {
 
 enum class RankKind { Top, PlayerRange };
 
-MatchInfo decodeEntry(JsonValue entry, RankKind kind) {
+MatchInfo decodeEntry(const JsonValue& entry, RankKind kind) {
     MatchInfo info;
     info.bonus = readInt64(entry, "bonus");
     info.win = readInt64(entry, "win");
@@ -22,7 +22,7 @@ MatchInfo decodeEntry(JsonValue entry, RankKind kind) {
         info.rank = readInt(entry, "rank");
     }
     if (has(entry, "player_info")) {
-        const JsonValue player = member(entry, "player_info");
+        const JsonValue& player = member(entry, "player_info");
         ParticipantInfo& participant = info.participant;
         participant.credit = readInt64(player, "credits");
         participant.level = readInt(player, "level");
@@ -36,9 +36,9 @@ MatchInfo decodeEntry(JsonValue entry, RankKind kind) {
     return info;
 }
 
-std::vector<MatchInfo> decodeRanking(JsonValue entries, RankKind kind) {
+std::vector<MatchInfo> decodeRanking(const JsonValue& entries, RankKind kind) {
     std::vector<MatchInfo> ranking;
-    forEachElement(entries, [&ranking, kind](JsonValue entry) { ranking.push_back(decodeEntry(entry, kind)); });
+    forEachElement(entries, [&ranking, kind](const JsonValue& entry) { ranking.push_back(decodeEntry(entry, kind)); });
     return ranking;
 }
 
@@ -61,7 +61,7 @@ GetMatchAPI* GetMatchAPI::create(GGHTTPRequestDelegate* delegate) {
 
 void GetMatchAPI::decode(std::string body) {
     const JsonDocument answer = parse(body);
-    const JsonValue root = answer.root();
+    const JsonValue& root = answer.root();
     if (json_reading::isNull(root)) {
         engine::log("GetMatchAPI decode failed");
     }

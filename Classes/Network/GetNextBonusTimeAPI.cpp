@@ -17,7 +17,7 @@ GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(GGHTTPRequestDelegate* delegate
 
 void GetNextBonusTimeAPI::decode(std::string body) {
     const json_reading::JsonDocument answer = acceptedAnswer(body);
-    const json_reading::JsonValue root = answer.root();
+    const json_reading::JsonValue& root = answer.root();
     if (json_reading::isNull(root)) {
         m_success = false;
         return;

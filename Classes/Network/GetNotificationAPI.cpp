@@ -12,12 +12,12 @@ GetNotificationAPI* GetNotificationAPI::create(GGHTTPRequestDelegate* delegate) 
 
 void GetNotificationAPI::decode(std::string body) {
     const json_reading::JsonDocument answer = acceptedAnswer(body);
-    const json_reading::JsonValue root = answer.root();
+    const json_reading::JsonValue& root = answer.root();
     if (json_reading::isNull(root)) {
         m_success = false;
         return;
     }
-    const JsonValue player = member(root, "player_info");
+    const JsonValue& player = member(root, "player_info");
     ParticipantInfo& participant = m_notification.player;
     participant.playerId = readText(player, "playerId");
     participant.name = readText(player, "name", "unknown");
@@ -27,7 +27,7 @@ void GetNotificationAPI::decode(std::string body) {
     participant.level = readInt(player, "level");
     participant.valid = true;
 
-    const JsonValue lastWin = member(root, "last_win");
+    const JsonValue& lastWin = member(root, "last_win");
     WinInfo& win = m_notification.lastWin;
     win.win = readInt64(lastWin, "win");
     win.uid = readText(lastWin, "uid");

@@ -19,7 +19,7 @@ GetUserInfoAPI* GetUserInfoAPI::create(GGHTTPRequestDelegate* delegate) {
 
 void GetUserInfoAPI::decode(std::string body) {
     const JsonDocument answer = parse(body);
-    const JsonValue root = answer.root();
+    const JsonValue& root = answer.root();
     if (!json_reading::isObject(root)) {
         engine::log("GetUserInfoAPI decode failed");
     }

@@ -1,13 +1,27 @@
 #include "Network/JsonReading.h"
 
+#include <json/reader.h>
+
 #include <charconv>
+#include <exception>
 #include <limits>
+#include <memory>
 
 namespace json_reading {
 
 namespace {
 
-using simdjson::dom::element_type;
+std::unique_ptr<Json::CharReader> makeReader() {
+    Json::CharReaderBuilder builder;
+    // Answers are never nested this deep; the limit keeps hostile input off the stack.
+    builder["stackLimit"] = 256;
+    // One value and nothing after it, in plain JSON: no comments, no trailing commas.
+    builder["failIfExtra"] = true;
+    builder["allowComments"] = false;
+    builder["collectComments"] = false;
+    builder["allowTrailingCommas"] = false;
+    return std::unique_ptr<Json::CharReader>(builder.newCharReader());
+}
 
 template <class T>
 bool fitsIn(double real) {
@@ -15,194 +29,161 @@ bool fitsIn(double real) {
            real < -static_cast<double>(std::numeric_limits<T>::min());
 }
 
-bool find(JsonValue object, const char* key, JsonValue* found) {
-    simdjson::dom::object members;
-    return object.get(members) == simdjson::SUCCESS && members.at_key(key).get(*found) == simdjson::SUCCESS;
+// The member, or nullptr; find() asserts on anything but an object or null, hence the test.
+const JsonValue* find(const JsonValue& object, std::string_view key) {
+    return object.isObject() ? object.find(key.data(), key.data() + key.size()) : nullptr;
 }
-
-struct NullDocument {
-    NullDocument() {
-        // A constant text: it parses.
-        [[maybe_unused]] const simdjson::error_code error = parser.parse("null", 4).get(value);
-    }
-    simdjson::dom::parser parser;
-    JsonValue value;
-};
 
 }  // namespace
 
-JsonValue nullValue() {
-    static const NullDocument document;
-    return document.value;
-}
-
 JsonDocument parse(std::string_view text) {
     JsonDocument document;
-    document.m_parser = std::make_unique<simdjson::dom::parser>();
-    document.m_parsed = document.m_parser->parse(text.data(), text.size()).get(document.m_root) == simdjson::SUCCESS;
+    try {
+        thread_local const std::unique_ptr<Json::CharReader> reader = makeReader();
+        if (!reader->parse(text.data(), text.data() + text.size(), &document.m_root, nullptr)) {
+            document.clear();
+        }
+    } catch (const std::exception&) {
+        // The reader throws past the nesting limit.
+        document.clear();
+    }
     return document;
 }
 
-JsonValue JsonDocument::root() const { return m_parsed ? m_root : nullValue(); }
-
-void JsonDocument::clear() { m_parsed = false; }
-
-bool isNull(JsonValue value) { return value.type() == element_type::NULL_VALUE; }
-
-bool isObject(JsonValue value) { return value.type() == element_type::OBJECT; }
-
-bool isInt(JsonValue value) {
-    switch (value.type()) {
-        case element_type::INT64:
-            return value.get_int64().value_unsafe() >= std::numeric_limits<int>::min() &&
-                   value.get_int64().value_unsafe() <= std::numeric_limits<int>::max();
-        case element_type::UINT64:
-            return value.get_uint64().value_unsafe() <= static_cast<uint64_t>(std::numeric_limits<int>::max());
-        default:
-            return false;
-    }
+const JsonValue& nullValue() {
+    static const JsonValue value;
+    return value;
 }
 
-JsonValue member(JsonValue object, const char* key) {
-    JsonValue found;
-    return find(object, key, &found) ? found : nullValue();
+bool isNull(const JsonValue& value) { return value.isNull(); }
+
+bool isObject(const JsonValue& value) { return value.isObject(); }
+
+bool isInt(const JsonValue& value) {
+    // JsonCpp's own isInt() also takes whole fractions such as 2.0.
+    return (value.type() == Json::intValue || value.type() == Json::uintValue) && value.isInt();
 }
 
-bool has(JsonValue object, const char* key) {
-    JsonValue found;
-    return find(object, key, &found);
+const JsonValue& member(const JsonValue& object, std::string_view key) {
+    const JsonValue* const found = find(object, key);
+    return found ? *found : nullValue();
 }
 
-JsonValue element(JsonValue array, std::size_t index) {
-    simdjson::dom::array elements;
-    JsonValue found;
-    if (array.get(elements) != simdjson::SUCCESS || elements.at(index).get(found) != simdjson::SUCCESS) {
+bool has(const JsonValue& object, std::string_view key) { return find(object, key) != nullptr; }
+
+const JsonValue& element(const JsonValue& array, std::size_t index) {
+    if (index >= count(array)) {
         return nullValue();
     }
-    return found;
+    return array[static_cast<Json::ArrayIndex>(index)];
 }
 
-std::size_t count(JsonValue array) {
-    simdjson::dom::array elements;
-    return array.get(elements) == simdjson::SUCCESS ? elements.size() : 0;
-}
+std::size_t count(const JsonValue& array) { return array.isArray() ? array.size() : 0; }
 
-int toInt(JsonValue value, int fallback) {
+int toInt(const JsonValue& value, int fallback) {
     switch (value.type()) {
-        case element_type::NULL_VALUE:
+        case Json::nullValue:
             return 0;
-        case element_type::BOOL:
-            return value.get_bool().value_unsafe() ? 1 : 0;
-        case element_type::INT64: {
-            const int64_t signedValue = value.get_int64().value_unsafe();
-            return isInt(value) ? static_cast<int>(signedValue) : fallback;
-        }
-        case element_type::UINT64: {
-            const uint64_t unsignedValue = value.get_uint64().value_unsafe();
-            return isInt(value) ? static_cast<int>(unsignedValue) : fallback;
-        }
-        case element_type::DOUBLE: {
-            const double real = value.get_double().value_unsafe();
-            return fitsIn<int>(real) ? static_cast<int>(real) : fallback;
-        }
+        case Json::booleanValue:
+            return value.asBool() ? 1 : 0;
+        case Json::intValue:
+        case Json::uintValue:
+            return value.isInt() ? value.asInt() : fallback;
+        case Json::realValue:
+            return fitsIn<int>(value.asDouble()) ? static_cast<int>(value.asDouble()) : fallback;
         default:
             return fallback;
     }
 }
 
-int64_t toInt64(JsonValue value, int64_t fallback) {
+int64_t toInt64(const JsonValue& value, int64_t fallback) {
     switch (value.type()) {
-        case element_type::NULL_VALUE:
+        case Json::nullValue:
             return 0;
-        case element_type::BOOL:
-            return value.get_bool().value_unsafe() ? 1 : 0;
-        case element_type::INT64:
-            return value.get_int64().value_unsafe();
-        case element_type::UINT64: {
-            const uint64_t unsignedValue = value.get_uint64().value_unsafe();
-            return unsignedValue <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
-                       ? static_cast<int64_t>(unsignedValue)
-                       : fallback;
-        }
-        case element_type::DOUBLE: {
-            const double real = value.get_double().value_unsafe();
-            return fitsIn<int64_t>(real) ? static_cast<int64_t>(real) : fallback;
-        }
+        case Json::booleanValue:
+            return value.asBool() ? 1 : 0;
+        case Json::intValue:
+        case Json::uintValue:
+            return value.isInt64() ? value.asInt64() : fallback;
+        case Json::realValue:
+            return fitsIn<int64_t>(value.asDouble()) ? static_cast<int64_t>(value.asDouble()) : fallback;
         default:
             return fallback;
     }
 }
 
-bool toBool(JsonValue value, bool fallback) {
+bool toBool(const JsonValue& value, bool fallback) {
     switch (value.type()) {
-        case element_type::NULL_VALUE:
+        case Json::nullValue:
             return false;
-        case element_type::BOOL:
-            return value.get_bool().value_unsafe();
-        case element_type::INT64:
-            return value.get_int64().value_unsafe() != 0;
-        case element_type::UINT64:
-            return value.get_uint64().value_unsafe() != 0;
-        case element_type::DOUBLE:
-            return value.get_double().value_unsafe() != 0.0;
+        case Json::booleanValue:
+            return value.asBool();
+        case Json::intValue:
+            return value.asInt64() != 0;
+        case Json::uintValue:
+            return value.asUInt64() != 0;
+        case Json::realValue:
+            return value.asDouble() != 0.0;
         default:
             return fallback;
     }
 }
 
-std::string toText(JsonValue value, const std::string& fallback) {
+std::string toText(const JsonValue& value, const std::string& fallback) {
     switch (value.type()) {
-        case element_type::STRING:
-            return std::string(value.get_string().value_unsafe());
-        case element_type::NULL_VALUE:
-            return {};
-        case element_type::BOOL:
-            return value.get_bool().value_unsafe() ? "true" : "false";
-        case element_type::INT64:
-            return std::to_string(value.get_int64().value_unsafe());
-        case element_type::UINT64:
-            return std::to_string(value.get_uint64().value_unsafe());
-        case element_type::DOUBLE: {
+        case Json::stringValue: {
+            const char* begin = nullptr;
+            const char* end = nullptr;
+            value.getString(&begin, &end);
+            return std::string(begin, end);
+        }
+        case Json::realValue: {
+            // The shortest text that reads back as the same number.
             char text[32];
-            const auto written = std::to_chars(text, text + sizeof text, value.get_double().value_unsafe());
+            const auto written = std::to_chars(text, text + sizeof text, value.asDouble());
             return std::string(text, written.ptr);
         }
+        case Json::nullValue:
+        case Json::booleanValue:
+        case Json::intValue:
+        case Json::uintValue:
+            return value.asString();
         default:
             return fallback;
     }
 }
 
-int readInt(JsonValue object, const char* key, int fallback) {
-    JsonValue found;
-    return find(object, key, &found) ? toInt(found, fallback) : fallback;
+int readInt(const JsonValue& object, std::string_view key, int fallback) {
+    const JsonValue* const found = find(object, key);
+    return found ? toInt(*found, fallback) : fallback;
 }
 
-int64_t readInt64(JsonValue object, const char* key, int64_t fallback) {
-    JsonValue found;
-    return find(object, key, &found) ? toInt64(found, fallback) : fallback;
+int64_t readInt64(const JsonValue& object, std::string_view key, int64_t fallback) {
+    const JsonValue* const found = find(object, key);
+    return found ? toInt64(*found, fallback) : fallback;
 }
 
-bool readBool(JsonValue object, const char* key, bool fallback) {
-    JsonValue found;
-    return find(object, key, &found) ? toBool(found, fallback) : fallback;
+bool readBool(const JsonValue& object, std::string_view key, bool fallback) {
+    const JsonValue* const found = find(object, key);
+    return found ? toBool(*found, fallback) : fallback;
 }
 
-std::string readText(JsonValue object, const char* key, const std::string& fallback) {
-    JsonValue found;
-    return find(object, key, &found) ? toText(found, fallback) : fallback;
+std::string readText(const JsonValue& object, std::string_view key, const std::string& fallback) {
+    const JsonValue* const found = find(object, key);
+    return found ? toText(*found, fallback) : fallback;
 }
 
-std::vector<int> toIntList(JsonValue array) {
+std::vector<int> toIntList(const JsonValue& array) {
     std::vector<int> list;
     list.reserve(count(array));
-    forEachElement(array, [&list](JsonValue item) { list.push_back(toInt(item)); });
+    forEachElement(array, [&list](const JsonValue& item) { list.push_back(toInt(item)); });
     return list;
 }
 
-std::vector<std::vector<int>> toIntMatrix(JsonValue array) {
+std::vector<std::vector<int>> toIntMatrix(const JsonValue& array) {
     std::vector<std::vector<int>> matrix;
     matrix.reserve(count(array));
-    forEachElement(array, [&matrix](JsonValue item) { matrix.push_back(toIntList(item)); });
+    forEachElement(array, [&matrix](const JsonValue& item) { matrix.push_back(toIntList(item)); });
     return matrix;
 }
 

@@ -17,7 +17,7 @@ bool isKnownMachine(int slotId) { return slotId >= 101 && slotId <= 120 && slotI
 
 int drawPercent() { return static_cast<int>(CustomUtil::randNum() % 100); }
 
-void applyIdentityAndProgress(JsonValue root, DataCenter& data) {
+void applyIdentityAndProgress(const JsonValue& root, DataCenter& data) {
     data.m_playerId = readText(root, "playerId");
     data.setCoin(readInt64(root, "credits"));
     data.setGem(readInt64(root, "gems"));
@@ -37,9 +37,9 @@ void applyIdentityAndProgress(JsonValue root, DataCenter& data) {
     data.m_isLevelUp = false;
 }
 
-void applyServices(JsonValue root, DataCenter& data) {
+void applyServices(const JsonValue& root, DataCenter& data) {
     if (has(root, "app")) {
-        const JsonValue app = member(root, "app");
+        const JsonValue& app = member(root, "app");
         data.m_versionAvailable = readInt(app, "version_available");
         data.m_versionMustLast = readInt(app, "version_must_last");
         if (has(app, "update_url")) {
@@ -54,7 +54,7 @@ void applyServices(JsonValue root, DataCenter& data) {
     }
 }
 
-void applyDailyBonus(JsonValue root, DataCenter& data) {
+void applyDailyBonus(const JsonValue& root, DataCenter& data) {
     data.m_dailyBonus = readInt(root, "daily_bonus");
     if (data.m_dailyBonus != 1) {
         return;
@@ -65,32 +65,32 @@ void applyDailyBonus(JsonValue root, DataCenter& data) {
     data.m_dayMissBonus = toIntList(member(root, "day_miss_bonus"));
 }
 
-void applyAdvertisingHint(JsonValue root) {
+void applyAdvertisingHint(const JsonValue& root) {
     // Without a rate the hint always goes; with one, that many percent of log-ins send it.
     if (!has(root, "applovin_rate") || drawPercent() + 1 <= readInt(root, "applovin_rate")) {
         PlatformAPI::adApplovin();
     }
 }
 
-void applyConfig(JsonValue root, DataCenter& data) {
+void applyConfig(const JsonValue& root, DataCenter& data) {
     if (!has(root, "config")) {
         return;
     }
-    const JsonValue config = member(root, "config");
-    const JsonValue interval = member(config, "applovin_interval");
+    const JsonValue& config = member(root, "config");
+    const JsonValue& interval = member(config, "applovin_interval");
     data.m_applovinInterval = isInt(interval) ? toInt(interval) : kDefaultApplovinInterval;
-    const JsonValue showTapjoy = member(config, "show_tapjoy");
+    const JsonValue& showTapjoy = member(config, "show_tapjoy");
     if (isInt(showTapjoy)) {
         data.m_showTapjoy = toInt(showTapjoy) == 1;
     }
     data.m_inviteBonus = readInt(config, "invite_bonus");
 }
 
-void applyFreeOffers(JsonValue root, DataCenter& data) {
+void applyFreeOffers(const JsonValue& root, DataCenter& data) {
     if (has(root, "frees")) {
-        const JsonValue frees = member(root, "frees");
+        const JsonValue& frees = member(root, "frees");
         data.m_frees.clear();
-        forEachElement(frees, [&data](JsonValue item) {
+        forEachElement(frees, [&data](const JsonValue& item) {
             EarnFreeInfo info;
             info.id = readText(item, "id");
             info.rate = readInt(item, "rate");
@@ -124,13 +124,13 @@ void applyFreeOffers(JsonValue root, DataCenter& data) {
     }
 }
 
-void applySlotsOrder(JsonValue root, LoginKind kind, DataCenter& data) {
+void applySlotsOrder(const JsonValue& root, LoginKind kind, DataCenter& data) {
     if (!has(root, "slots_order")) {
         return;
     }
-    const JsonValue order = member(root, "slots_order");
+    const JsonValue& order = member(root, "slots_order");
     data.m_slotsOrder.clear();
-    forEachElement(order, [&data, kind](JsonValue item) {
+    forEachElement(order, [&data, kind](const JsonValue& item) {
         SlotsInfo info;
         info.slotId = readInt(item, "slot_id");
         info.flag = readText(item, "flag");
@@ -145,7 +145,7 @@ void applySlotsOrder(JsonValue root, LoginKind kind, DataCenter& data) {
 
 bool applyLoginAnswer(std::string_view body, LoginKind kind) {
     const JsonDocument answer = parse(body);
-    const JsonValue root = answer.root();
+    const JsonValue& root = answer.root();
     if (!json_reading::isObject(root) || readText(root, "status") != "ok") {
         return false;
     }

@@ -9,7 +9,7 @@
 
 std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
     const json_reading::JsonDocument answer = json_reading::parse(text);
-    const json_reading::JsonValue root = answer.root();
+    const json_reading::JsonValue& root = answer.root();
     if (!json_reading::isObject(root)) {
         engine::log("purchase credit is not a JSON object, nothing credited");
         return std::nullopt;

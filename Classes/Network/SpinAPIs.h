@@ -73,7 +73,7 @@ class BombAPI : public SpinRequest<BombAPI> {
 public:
     static constexpr const char* kGame = "lanternaBomb";
 
-    void decode(json_reading::JsonValue answer) override;
+    void decode(const json_reading::JsonValue& answer) override;
     using ClassicSlotsBasicAPI::decode;
 };
 
@@ -82,7 +82,7 @@ class FlashAPI : public SpinRequest<FlashAPI> {
 public:
     static constexpr const char* kGame = "lanternaFlash";
 
-    void decode(json_reading::JsonValue answer) override;
+    void decode(const json_reading::JsonValue& answer) override;
     using ClassicSlotsBasicAPI::decode;
 
     // 1-based; -1 when the spin has no respin.
@@ -96,7 +96,7 @@ class SSevenAPI : public SpinRequest<SSevenAPI> {
 public:
     static constexpr const char* kGame = "lanternaSSeven";
 
-    void decode(json_reading::JsonValue answer) override;
+    void decode(const json_reading::JsonValue& answer) override;
     using ClassicSlotsBasicAPI::decode;
 
     int getRespinColumn() const { return m_respinColumn; }
