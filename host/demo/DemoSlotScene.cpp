@@ -21,6 +21,7 @@ constexpr float kFirstStopSeconds = 0.5f;
 constexpr float kStopSpacingSeconds = 0.2f;
 constexpr float kCountSeconds = 0.5f;
 constexpr int kPanelZ = 1;
+constexpr int kMissingArtTag = 7;
 const engine::Color3B kGold{255, 214, 120};
 
 std::string describeMatrix(const std::vector<std::vector<int>>& matrix) {
@@ -136,12 +137,17 @@ void DemoSlotScene::loggedIn(bool online, const std::string& reason) {
             m_status->setColor({255, 120, 100});
         }
     }
-    m_panel->showBalance(data.getCoin());
-    m_panel->showBet(m_bet);
-    showIdleMessage();
+    if (m_panel) {
+        m_panel->showBalance(data.getCoin());
+        m_panel->showBet(m_bet);
+        showIdleMessage();
+    }
 }
 
 void DemoSlotScene::showIdleMessage() {
+    if (!m_panel) {
+        return;
+    }
     m_panel->showMessage(m_client->isOnline() ? "PRESS OK TO SPIN  -  LEFT / RIGHT: MACHINE"
                                               : "OFFLINE PLAY  -  PRESS OK TO SPIN");
 }
@@ -158,8 +164,10 @@ void DemoSlotScene::keypadPress(int keyCode) {
             }
             SoundManager::getInstance()->playClickButton();
             showMachine((m_machineIndex + (keyCode == engine::keys::kRight ? 1 : count - 1)) % count);
-            m_panel->flashButton(keyCode == engine::keys::kRight ? DemoMachinePanel::Button::Next
-                                                                 : DemoMachinePanel::Button::Previous);
+            if (m_panel) {
+                m_panel->flashButton(keyCode == engine::keys::kRight ? DemoMachinePanel::Button::Next
+                                                                     : DemoMachinePanel::Button::Previous);
+            }
             break;
         case engine::keys::kUp:
         case engine::keys::kDown:
@@ -186,12 +194,20 @@ void DemoSlotScene::showMachine(int index) {
         engine::log("demo: machine %s is not available, staying on the current one", machine.key.c_str());
         if (m_panel) {
             DemoMachinePanel::loadSheets(demoMachines()[static_cast<std::size_t>(m_machineIndex)]);
+        } else if (!getChildByTag(kMissingArtTag)) {
+            const engine::Size size = engine::Director::shared().getWinSize();
+            if (engine::Label* notice = makeLabel("THE MACHINE PICTURES COULD NOT BE LOADED", "fonts/Bebas_Neue.ttf", 36,
+                                                  {size.width / 2, size.height / 2})) {
+                notice->setColor({255, 120, 100});
+                addChild(notice, kPanelZ, kMissingArtTag);
+            }
         }
         return;
     }
     if (m_panel) {
         m_panel->removeFromParent();
     }
+    removeChildByTag(kMissingArtTag);
     m_panel = panel;
     m_machineIndex = index;
     addChild(m_panel, kPanelZ);
@@ -210,7 +226,7 @@ void DemoSlotScene::showMachine(int index) {
 }
 
 void DemoSlotScene::changeBet(int step) {
-    if (!m_ready || m_spinning) {
+    if (!m_ready || m_spinning || !m_panel) {
         return;
     }
     const std::size_t next = m_betIndex + static_cast<std::size_t>(step);
@@ -225,6 +241,10 @@ void DemoSlotScene::changeBet(int step) {
 }
 
 void DemoSlotScene::spin() {
+    if (!m_panel) {
+        engine::log("demo: no machine on the panel to spin");
+        return;
+    }
     if (!m_ready || m_spinning) {
         engine::log("demo: not ready to spin yet");
         return;

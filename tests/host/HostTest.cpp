@@ -165,6 +165,7 @@ protected:
     }
 
     // Settings whose account service refuses connections at once (nothing listens on port 9).
+    // Runs that talk to a service go paced, not fast: its answers come in wall-clock time.
     std::string offlineConfig() {
         const fs::path path = m_dir / "offline.json";
         std::ofstream(path) << R"({"account_url": "http://127.0.0.1:9/"})";
@@ -188,7 +189,7 @@ TEST_F(HostTest, ScriptRunsToItsEnd) {
         "key 23\n"
         "until \"demo: reels stopped\" 5\n"
         "shot " + shot.string() + "\n");
-    const RunResult result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", script});
+    const RunResult result = run({"--headless", "--config", offlineConfig(), "--script", script});
     EXPECT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("demo: key 22"), std::string::npos);
     EXPECT_NE(result.output.find("demo: spin 1 on diamond"), std::string::npos) << result.output;
@@ -208,7 +209,7 @@ TEST_F(HostTest, DemoPlaysOfflineWhenTheServerCannotBeReached) {
         "until \"demo: bet 200\" 1\n"
         "key center\n"
         "until \"demo: reels stopped\" 5\n");
-    const RunResult result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", script});
+    const RunResult result = run({"--headless", "--config", offlineConfig(), "--script", script});
     ASSERT_EQ(result.status, 0) << result.output;
     EXPECT_NE(result.output.find("demo: server unreachable: no answer from http://127.0.0.1:9/player/create"),
               std::string::npos)
@@ -228,7 +229,6 @@ TEST_F(HostTest, DemoLogsInAndSpinsAgainstTheServer) {
     startServer();
     ASSERT_FALSE(m_server.url.empty()) << "the server did not start";
 
-    // Paced, not fast: the answers arrive in wall-clock time.
     const std::string script = writeScript(
         "until \"demo: ready\" 15\n"
         "key center\n"
@@ -252,6 +252,29 @@ TEST_F(HostTest, DemoLogsInAndSpinsAgainstTheServer) {
     EXPECT_GT(bet, 0);
     EXPECT_EQ(ends[0].balance, start - bet + ends[0].win);
     EXPECT_EQ(ends[1].balance, ends[0].balance - bet + ends[1].win);
+}
+
+TEST_F(HostTest, DemoReportsMachineSheetsItCannotOpen) {
+    struct Case {
+        const char* name;
+        const char* textureKey;
+        const char* keyMessage;
+    };
+    const std::vector<Case> cases = {
+        {"malformed key", "not a key", "lanterna: the texture_key setting is not four hexadecimal words"},
+        {"wrong key", "00000000,00000000,00000000,00000000", "demo: machine classic cannot be shown"},
+    };
+    const std::string script = writeScript("until \"demo: ready\" 15\nkey center\nkey right\nwait 0.2\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path config = m_dir / "bad-key.json";
+        std::ofstream(config) << R"({"account_url": "http://127.0.0.1:9/", "texture_key": ")" << c.textureKey << R"("})";
+        const RunResult result = run({"--headless", "--config", config.string(), "--script", script});
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find(c.keyMessage), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("demo: machine diamond cannot be shown"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("demo: no machine on the panel to spin"), std::string::npos) << result.output;
+    }
 }
 
 TEST_F(HostTest, UntilCountsLinesLoggedBeforeItAndTimesOut) {
