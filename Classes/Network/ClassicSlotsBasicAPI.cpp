@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string_view>
 
 #include "Data/DataCenter.h"
 #include "Network/JsonReading.h"
@@ -11,11 +12,12 @@ using namespace json_reading;
 
 namespace {
 
-std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<const char*> keys) {
+std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<std::string_view> keys) {
     std::vector<int> values;
-    for (const char* key : keys) {
-        if (has(value, key)) {
-            values.push_back(readInt(value, key));
+    values.reserve(keys.size());
+    for (const std::string_view key : keys) {
+        if (const JsonValue* const found = findMember(value, key)) {
+            values.push_back(toInt(*found));
         }
     }
     return values;
@@ -25,27 +27,28 @@ void applyAccount(const JsonValue& account, DataCenter& data) {
     data.setCoin(readInt64(account, "credits"));
     data.m_isLevelUp = readBool(account, "is_level_up");
     data.m_levelUpBonus = readInt(account, "level_up_bonus");
-    if (has(account, "level")) {
-        data.m_level = readInt(account, "level");
+    if (const JsonValue* const level = findMember(account, "level")) {
+        data.m_level = toInt(*level);
     }
-    if (has(account, "exp")) {
-        data.m_experience = readInt64(account, "exp");
+    if (const JsonValue* const experience = findMember(account, "exp")) {
+        data.m_experience = toInt64(*experience);
     }
-    if (has(account, "level_up_xp")) {
-        data.m_levelMaxXp = readInt64(account, "level_up_xp");
+    if (const JsonValue* const levelMaxXp = findMember(account, "level_up_xp")) {
+        data.m_levelMaxXp = toInt64(*levelMaxXp);
     }
 }
 
 int indexOfBet(const JsonValue& result, const std::vector<int>& bets) {
-    if (!has(result, "bet")) {
+    const JsonValue* const bet = findMember(result, "bet");
+    if (!bet) {
         return 0;
     }
-    const auto found = std::find(bets.begin(), bets.end(), readInt(result, "bet"));
+    const auto found = std::find(bets.begin(), bets.end(), toInt(*bet));
     return found == bets.end() ? 0 : static_cast<int>(found - bets.begin());
 }
 
-SpinData decodeSpin(const JsonValue& spin) {
-    SpinData data;
+// Fills a fresh result in place, so that its vectors are not moved once more.
+void decodeSpin(const JsonValue& spin, SpinData& data) {
     data.win = readInt(spin, "win");
     data.totalWin = readInt(spin, "total_win");
     data.extraTotalWin = readInt(spin, "extraTotalWin");
@@ -61,23 +64,19 @@ SpinData decodeSpin(const JsonValue& spin) {
     data.freeCount = readInt(spin, "free_count");
     data.winFreeCount = readInt(spin, "win_free_count");
     data.collectionCount = readInt(spin, "collection_count");
-    return data;
 }
 
 void applyUnlocks(const JsonValue& result, DataCenter& data) {
     data.m_hasUnlockBet = false;
     data.m_hasUnlockGame = false;
-    if (!has(result, "level_up_unlock")) {
-        return;
-    }
     const JsonValue& unlock = member(result, "level_up_unlock");
-    if (has(unlock, "unlock_bet")) {
+    if (const JsonValue* const bet = findMember(unlock, "unlock_bet")) {
         data.m_hasUnlockBet = true;
-        data.m_unlockBet = readInt(unlock, "unlock_bet");
+        data.m_unlockBet = toInt(*bet);
     }
-    if (has(unlock, "unlock_game")) {
+    if (const JsonValue* const game = findMember(unlock, "unlock_game")) {
         data.m_hasUnlockGame = true;
-        data.m_unlockGameName = readText(member(unlock, "unlock_game"), "name");
+        data.m_unlockGameName = readText(*game, "name");
     }
 }
 
@@ -117,17 +116,17 @@ void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
 
     std::vector<SpinData> spins;
     spins.reserve(count(results));
-    forEachElement(results, [&spins](const JsonValue& spin) { spins.push_back(decodeSpin(spin)); });
+    forEachElement(results, [&spins](const JsonValue& spin) { decodeSpin(spin, spins.emplace_back()); });
     m_spins = std::move(spins);
 
     m_winFree = readBool(result, "win_free");
     m_winMoreFree = readBool(result, "win_more_free");
-    if (has(result, "win_type")) {
-        m_bigWinTypes = decodeBigWinType(member(result, "win_type"));
-        m_winTypes = decodeWinType(member(result, "win_type"));
+    if (const JsonValue* const winTypes = findMember(result, "win_type")) {
+        m_bigWinTypes = decodeBigWinType(*winTypes);
+        m_winTypes = decodeWinType(*winTypes);
     }
-    if (has(result, "total_win_type")) {
-        m_totalBigWinTypes = decodeBigWinType(member(result, "total_win_type"));
+    if (const JsonValue* const totalWinTypes = findMember(result, "total_win_type")) {
+        m_totalBigWinTypes = decodeBigWinType(*totalWinTypes);
     }
     applyUnlocks(result, data);
 }

@@ -21,8 +21,8 @@ MatchInfo decodeEntry(const JsonValue& entry, RankKind kind) {
     if (kind == RankKind::PlayerRange) {
         info.rank = readInt(entry, "rank");
     }
-    if (has(entry, "player_info")) {
-        const JsonValue& player = member(entry, "player_info");
+    if (const JsonValue* const found = findMember(entry, "player_info")) {
+        const JsonValue& player = *found;
         ParticipantInfo& participant = info.participant;
         participant.credit = readInt64(player, "credits");
         participant.level = readInt(player, "level");
@@ -38,6 +38,7 @@ MatchInfo decodeEntry(const JsonValue& entry, RankKind kind) {
 
 std::vector<MatchInfo> decodeRanking(const JsonValue& entries, RankKind kind) {
     std::vector<MatchInfo> ranking;
+    ranking.reserve(count(entries));
     forEachElement(entries, [&ranking, kind](const JsonValue& entry) { ranking.push_back(decodeEntry(entry, kind)); });
     return ranking;
 }

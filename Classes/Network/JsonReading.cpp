@@ -29,11 +29,6 @@ bool fitsIn(double real) {
            real < -static_cast<double>(std::numeric_limits<T>::min());
 }
 
-// The member, or nullptr; find() asserts on anything but an object or null, hence the test.
-const JsonValue* find(const JsonValue& object, std::string_view key) {
-    return object.isObject() ? object.find(key.data(), key.data() + key.size()) : nullptr;
-}
-
 }  // namespace
 
 JsonDocument parse(std::string_view text) {
@@ -64,12 +59,17 @@ bool isInt(const JsonValue& value) {
     return (value.type() == Json::intValue || value.type() == Json::uintValue) && value.isInt();
 }
 
+const JsonValue* findMember(const JsonValue& object, std::string_view key) {
+    // JsonCpp's find() asserts on anything but an object or null, hence the test.
+    return object.isObject() ? object.find(key.data(), key.data() + key.size()) : nullptr;
+}
+
 const JsonValue& member(const JsonValue& object, std::string_view key) {
-    const JsonValue* const found = find(object, key);
+    const JsonValue* const found = findMember(object, key);
     return found ? *found : nullValue();
 }
 
-bool has(const JsonValue& object, std::string_view key) { return find(object, key) != nullptr; }
+bool has(const JsonValue& object, std::string_view key) { return findMember(object, key) != nullptr; }
 
 const JsonValue& element(const JsonValue& array, std::size_t index) {
     if (index >= count(array)) {
@@ -154,22 +154,22 @@ std::string toText(const JsonValue& value, const std::string& fallback) {
 }
 
 int readInt(const JsonValue& object, std::string_view key, int fallback) {
-    const JsonValue* const found = find(object, key);
+    const JsonValue* const found = findMember(object, key);
     return found ? toInt(*found, fallback) : fallback;
 }
 
 int64_t readInt64(const JsonValue& object, std::string_view key, int64_t fallback) {
-    const JsonValue* const found = find(object, key);
+    const JsonValue* const found = findMember(object, key);
     return found ? toInt64(*found, fallback) : fallback;
 }
 
 bool readBool(const JsonValue& object, std::string_view key, bool fallback) {
-    const JsonValue* const found = find(object, key);
+    const JsonValue* const found = findMember(object, key);
     return found ? toBool(*found, fallback) : fallback;
 }
 
 std::string readText(const JsonValue& object, std::string_view key, const std::string& fallback) {
-    const JsonValue* const found = find(object, key);
+    const JsonValue* const found = findMember(object, key);
     return found ? toText(*found, fallback) : fallback;
 }
 

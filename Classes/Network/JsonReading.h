@@ -38,7 +38,9 @@ bool isObject(const JsonValue& value);
 // An integer that fits 32 bits (not a fraction, a text or anything else).
 bool isInt(const JsonValue& value);
 
-// The member `key` of an object; the null value for a missing member or a value that is no object.
+// The member `key` of an object; nullptr for a missing member or a value that is no object.
+const JsonValue* findMember(const JsonValue& object, std::string_view key);
+// The same, as the null value when there is none.
 const JsonValue& member(const JsonValue& object, std::string_view key);
 bool has(const JsonValue& object, std::string_view key);
 // Element `index` of an array; null past its end or for a value that is no array.

@@ -1,5 +1,6 @@
 // One spin on loopback through the request engine and its decoder, against a plain blocking
-// libcurl transfer of the same address followed by a JsonCpp parse; and the decoder alone.
+// libcurl transfer of the same address followed by a JsonCpp parse; and the decoder alone, next to
+// the parse alone.
 // The engine's poll runs in a tight loop of scheduler updates, so the figure is the engine's
 // cost and not the up to one frame (1/60 s) a real frame loop adds before the callback.
 #include <benchmark/benchmark.h>
@@ -13,6 +14,7 @@
 
 #include "Data/DataCenter.h"
 #include "HttpTestServer.h"
+#include "Network/JsonReading.h"
 #include "Network/SpinAPIs.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -147,10 +149,23 @@ void BM_DecodeSpinAnswerWithThreeResults(benchmark::State& state) {
     }
 }
 
+// The parse alone, through the decoders' reader: what the decoder adds is the difference.
+void BM_ParseSpinAnswerWithThreeResults(benchmark::State& state) {
+    const std::string body = kThreeResults;
+    for (auto _ : state) {
+        const json_reading::JsonDocument answer = json_reading::parse(body);
+        benchmark::DoNotOptimize(&answer.root());
+    }
+    if (!json_reading::isObject(json_reading::parse(body).root())) {
+        state.SkipWithError("the answer did not parse");
+    }
+}
+
 BENCHMARK(BM_SpinRoundTripThroughTheEngine)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SpinRoundTripPlainCurlAndJsonCpp)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_SpinRoundTripPlainCurlOnAFreshThread)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_DecodeSpinAnswerWithThreeResults)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseSpinAnswerWithThreeResults)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
