@@ -207,7 +207,9 @@ void DemoSlotScene::showMachine(int index) {
     if (m_panel) {
         m_panel->removeFromParent();
     }
-    removeChildByTag(kMissingArtTag);
+    if (engine::Node* notice = getChildByTag(kMissingArtTag)) {
+        notice->removeFromParent();
+    }
     m_panel = panel;
     m_machineIndex = index;
     addChild(m_panel, kPanelZ);
