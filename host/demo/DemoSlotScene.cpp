@@ -23,6 +23,8 @@ constexpr float kCountSeconds = 0.5f;
 constexpr int kPanelZ = 1;
 constexpr int kMissingArtTag = 7;
 const engine::Color3B kGold{255, 214, 120};
+const engine::Color3B kConnectedColor{200, 200, 220};
+const engine::Color3B kOfflineColor{255, 120, 100};
 
 std::string describeMatrix(const std::vector<std::vector<int>>& matrix) {
     std::string text = "[";
@@ -101,13 +103,13 @@ void DemoSlotScene::addBackdrop() {
     m_machineName = makeLabel("", "fonts/Bebas_Neue.ttf", 22, {12, size.height - 32});
     if (m_machineName) {
         m_machineName->setAnchorPoint({0, 0.5f});
-        m_machineName->setColor({200, 200, 220});
+        m_machineName->setColor(kConnectedColor);
         addChild(m_machineName, 6);
     }
     m_status = makeLabel("CONNECTING...", "fonts/Bebas_Neue.ttf", 22, {size.width - 12, size.height - 32});
     if (m_status) {
         m_status->setAnchorPoint({1, 0.5f});
-        m_status->setColor({200, 200, 220});
+        m_status->setColor(kConnectedColor);
         addChild(m_status, 6);
     }
 }
@@ -127,20 +129,22 @@ void DemoSlotScene::loggedIn(bool online, const std::string& reason) {
     m_ready = true;
     if (online) {
         engine::log("demo: ready, online as guest %s, balance %lld, bet %d", data.m_playerId.c_str(), data.getCoin(), m_bet);
-        if (m_status) {
-            m_status->setString("ONLINE - GUEST " + data.m_playerId);
-        }
+        showConnection("ONLINE - GUEST " + data.m_playerId, kConnectedColor);
     } else {
         engine::log("demo: ready, offline (%s), balance %lld, bet %d", reason.c_str(), data.getCoin(), m_bet);
-        if (m_status) {
-            m_status->setString("OFFLINE - SERVER UNREACHABLE");
-            m_status->setColor({255, 120, 100});
-        }
+        showConnection("OFFLINE - SERVER UNREACHABLE", kOfflineColor);
     }
     if (m_panel) {
         m_panel->showBalance(data.getCoin());
         m_panel->showBet(m_bet);
         showIdleMessage();
+    }
+}
+
+void DemoSlotScene::showConnection(const std::string& text, const engine::Color3B& color) {
+    if (m_status) {
+        m_status->setString(text);
+        m_status->setColor(color);
     }
 }
 
@@ -286,9 +290,8 @@ void DemoSlotScene::answered(const SpinData& result, bool fromServer) {
     }
     engine::log("demo: %s stops %s, win %d", fromServer ? "server" : "local", describeMatrix(m_result.matrix).c_str(),
                 m_result.totalWin);
-    if (!fromServer && m_status) {
-        m_status->setString("OFFLINE - LOCAL RANDOM STOPS");
-        m_status->setColor({255, 120, 100});
+    if (!fromServer) {
+        showConnection("OFFLINE - LOCAL RANDOM STOPS", kOfflineColor);
     }
     for (int i = 0; i < DemoMachinePanel::kReels; ++i) {
         m_panel->reel(i)->stopOn(m_result.matrix[static_cast<std::size_t>(i)],

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "DemoMachinePanel.h"
@@ -36,6 +37,7 @@ private:
     void reelStopped(int reel);
     void allReelsStopped();
     void showIdleMessage();
+    void showConnection(const std::string& text, const engine::Color3B& color);
     void changeBet(int step);
 
     std::unique_ptr<DemoSpinClient> m_client = std::make_unique<DemoSpinClient>();
