@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <thread>
 #include <sstream>
 #include <string>
@@ -30,10 +29,17 @@ struct SpinEnd {
 };
 
 std::vector<SpinEnd> spinEnds(const std::string& output) {
-    static const std::regex line(R"(demo: reels stopped on \[[0-9 |]+\], win (\d+), balance (\d+))");
+    static const std::string kLine = "demo: reels stopped on [";
+    static const std::string kWin = "], win ";
+    static const std::string kBalance = ", balance ";
     std::vector<SpinEnd> ends;
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it) {
-        ends.push_back({std::stoll((*it)[1]), std::stoll((*it)[2])});
+    for (std::size_t at = output.find(kLine); at != std::string::npos; at = output.find(kLine, at + 1)) {
+        const std::size_t win = output.find(kWin, at);
+        const std::size_t balance = output.find(kBalance, win);
+        if (win == std::string::npos || balance == std::string::npos) {
+            break;
+        }
+        ends.push_back({std::stoll(output.substr(win + kWin.size())), std::stoll(output.substr(balance + kBalance.size()))});
     }
     return ends;
 }
@@ -143,15 +149,18 @@ protected:
             m_server.pid = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
-        static const std::regex listening(R"(listening on (http://127\.0\.0\.1:\d+/))");
+        static const std::string kListening = "listening on http://127.0.0.1:";
         for (int attempt = 0; attempt < 500 && m_server.pid > 0; ++attempt) {
             std::ifstream in(serverLog);
             std::stringstream text;
             text << in.rdbuf();
             const std::string log = text.str();
-            std::smatch match;
-            if (std::regex_search(log, match, listening)) {
-                m_server.url = match[1];
+            // The address runs from "http://" to the slash after the port.
+            const std::size_t at = log.find(kListening);
+            const std::size_t url = at == std::string::npos ? at : log.find("http://", at);
+            const std::size_t end = url == std::string::npos ? url : log.find('/', at + kListening.size());
+            if (end != std::string::npos) {
+                m_server.url = log.substr(url, end + 1 - url);
                 return;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
