@@ -64,3 +64,13 @@ endfunction()
 if(NOT LANTERNA_ASSET_DIR)
   set(LANTERNA_ASSET_DIR ${CMAKE_BINARY_DIR}/assets)
 endif()
+
+# Adds every direct subfolder of the calling folder that has a CMakeLists.txt.
+function(lanterna_add_subfolders)
+  file(GLOB entries LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(dir ${entries})
+    if(IS_DIRECTORY ${dir} AND EXISTS ${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
