@@ -63,14 +63,15 @@ bool isTokenValid(Connection& connection, int64_t id, std::string_view token);
 std::string tokenDigest(std::string_view token);
 bool isSameDigest(std::string_view storedDigest, std::string_view digest);
 
-// What a spin needs of the account, in one look-up.
+// What a spin needs of the account and its standing in tour `tourId`, in one look-up.
 struct SpinFigures {
     std::string tokenHash;
     int64_t credits = 0;
     int level = 1;
     int64_t experience = 0;
+    std::optional<int64_t> tourWin;  // nothing without an entry in the tour
 };
-std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id);
+std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id, int64_t tourId);
 
 void setCredits(Connection& connection, int64_t id, int64_t credits);
 

@@ -54,8 +54,12 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     LevelProgress progress;
     int64_t credits = 0;
     int64_t tournamentWin = 0;
-    context.storage.write([&](Connection& connection) {
-        const auto account = loadSpinFigures(connection, request.playerId);
+    // Every refusal comes before the first change, so the spin needs no savepoint of its own.
+    context.storage.writeWithoutSavepoint([&](Connection& connection) {
+        const int64_t nowMs = context.nowMilliseconds();
+        const std::optional<Tour> latest = latestTour(connection);
+        const int64_t latestId = latest ? latest->id : 0;
+        const auto account = loadSpinFigures(connection, request.playerId, latestId);
         // An unknown player with a token is told the same as a wrong token.
         if (!account) {
             refusal = token ? refused(403, "invalid_token") : refused(404, "unknown_player");
@@ -77,10 +81,9 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
             update->bindAll(credits, progress.level, progress.experience, request.playerId);
             update->run();
         }
-        const int64_t nowMs = context.nowMilliseconds();
-        const Tour tour = rollTournament(connection, context.settings, nowMs / 1000);
-        tournamentWin =
-            recordTournamentSpin(connection, tour, nowMs / 1000, request.playerId, request.bet, outcome.totalWin);
+        const Tour tour = rollTournament(connection, context.settings, nowMs / 1000, latest);
+        tournamentWin = recordTournamentSpin(connection, tour, nowMs / 1000, request.playerId, request.bet,
+                                             outcome.totalWin, tour.id == latestId ? account->tourWin : std::nullopt);
         if (isFeedWorthy(outcome.totalWin, request.bet)) {
             recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
         }

@@ -10,16 +10,6 @@ namespace {
 
 constexpr int kRangeSize = 5;
 
-std::optional<Tour> latestTour(Connection& connection) {
-    auto query = connection.prepare(
-        "SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1");
-    if (!query->step()) {
-        return std::nullopt;
-    }
-    return Tour{query->integer(0), query->integer(1), query->integer(2),
-                query->integer(3), query->integer(4), query->integer(5) != 0};
-}
-
 Tour openTour(Connection& connection, const Settings& settings, int64_t id, int64_t startAt) {
     const Tour tour{id, startAt, startAt + settings.tourLength, startAt + settings.tourLength + settings.tourFrozen,
                     settings.tourPool, false};
@@ -112,8 +102,21 @@ Json::Value entryJson(Connection& connection, const Standing& standing) {
 
 }  // namespace
 
+std::optional<Tour> latestTour(Connection& connection) {
+    auto query = connection.prepare(
+        "SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1");
+    if (!query->step()) {
+        return std::nullopt;
+    }
+    return Tour{query->integer(0), query->integer(1), query->integer(2),
+                query->integer(3), query->integer(4), query->integer(5) != 0};
+}
+
 Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds) {
-    std::optional<Tour> tour = latestTour(connection);
+    return rollTournament(connection, settings, nowSeconds, latestTour(connection));
+}
+
+Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds, std::optional<Tour> tour) {
     if (!tour) {
         return openTour(connection, settings, 1, nowSeconds);
     }
@@ -128,26 +131,21 @@ Tour rollTournament(Connection& connection, const Settings& settings, int64_t no
 }
 
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
-                             int64_t bet, int64_t win) {
+                             int64_t bet, int64_t win, std::optional<int64_t> standing) {
     if (!tour.isRunning(nowSeconds)) {
         return 0;
     }
-    // Updating first is the common case and cheaper than an upsert; RETURNING would cost more
-    // than the separate look-up.
-    {
+    if (standing) {
         auto update = connection.prepare(
             "UPDATE tour_entries SET win = win + ?, bets = bets + ? WHERE tour_id = ? AND player_id = ?");
         update->bindAll(win, bet, tour.id, playerId);
         update->run();
+        return *standing + win;
     }
-    if (connection.changes() == 0) {
-        auto insert = connection.prepare("INSERT INTO tour_entries(tour_id, player_id, win, bets) VALUES(?, ?, ?, ?)");
-        insert->bindAll(tour.id, playerId, win, bet);
-        insert->run();
-    }
-    auto total = connection.prepare("SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = ?");
-    total->bindAll(tour.id, playerId);
-    return total->step() ? total->integer(0) : 0;
+    auto insert = connection.prepare("INSERT INTO tour_entries(tour_id, player_id, win, bets) VALUES(?, ?, ?, ?)");
+    insert->bindAll(tour.id, playerId, win, bet);
+    insert->run();
+    return win;
 }
 
 namespace {

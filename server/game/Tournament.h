@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/Settings.h"
 #include "game/Answer.h"
@@ -27,15 +28,21 @@ inline constexpr int64_t kPrizeShares[3] = {50, 30, 20};
 // Each bet adds this fraction of itself to the prize pool.
 inline constexpr int64_t kPoolShareDivisor = 50;
 
+// The newest tour, if there is one yet.
+std::optional<Tour> latestTour(Connection& connection);
+
 // Brings the tournament up to `nowSeconds`: pays the top three of a tour whose run is over and
 // opens the next tour once its pause is over. Returns the current tour. Call inside a write
 // transaction.
 Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds);
+// The same from `latest`, the newest tour as read in this transaction.
+Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds, std::optional<Tour> latest);
 
-// Counts a spin of a running tour towards the player's standing; returns the player's
-// tournament win so far (0 when the tour is not running).
+// Counts a spin of a running tour towards the player's standing, `standing` being the player's
+// win in `tour` so far (nothing when the player has no entry in it yet); returns the player's
+// tournament win now (0 when the tour is not running).
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
-                             int64_t bet, int64_t win);
+                             int64_t bet, int64_t win, std::optional<int64_t> standing);
 
 // The standings as the client shows them: leaders, the five around the player, pool, clock.
 Answer rankInfo(const GameContext& context, int64_t playerId);

@@ -56,6 +56,8 @@ std::string Statement::text(int column) const {
     return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(m_statement, column))) : std::string();
 }
 
+bool Statement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
 void Statement::reset() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
@@ -93,5 +95,7 @@ void Connection::execute(const char* sql) {
 int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
 
 int Connection::changes() const { return sqlite3_changes(m_db); }
+
+bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
 }  // namespace server

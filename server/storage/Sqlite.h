@@ -43,6 +43,7 @@ public:
 
     int64_t integer(int column) const;
     std::string text(int column) const;
+    bool isNull(int column) const;
 
     // Ends the current use: releases the read snapshot and clears the parameters.
     void reset();
@@ -89,6 +90,7 @@ public:
 
     int64_t lastInsertId() const;
     int changes() const;
+    bool inTransaction() const;
 
 private:
     sqlite3* m_db = nullptr;

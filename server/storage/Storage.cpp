@@ -15,6 +15,25 @@ std::unique_ptr<Connection> openConnection(const std::string& path) {
 
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
+void rollBack(Connection& writer) {
+    try {
+        writer.execute("ROLLBACK");
+    } catch (const StorageError&) {
+        // Already rolled back by SQLite.
+    }
+}
+
+// False when the transaction did not survive the failure.
+bool rollBackSavepoint(Connection& writer) {
+    try {
+        runStatement(writer, "ROLLBACK TO request");
+        runStatement(writer, "RELEASE request");
+    } catch (const StorageError&) {
+        return false;
+    }
+    return writer.inTransaction();
+}
+
 }  // namespace
 
 Storage::Storage(std::string path)
@@ -52,14 +71,23 @@ Connection& Storage::connection() {
     return *slot;
 }
 
-void Storage::write(const std::function<void(Connection&)>& work) {
-    Job job{&work, nullptr};
+void Storage::write(const std::function<void(Connection&)>& work) { submit(work, true); }
+
+void Storage::writeWithoutSavepoint(const std::function<void(Connection&)>& work) { submit(work, false); }
+
+void Storage::submit(const std::function<void(Connection&)>& work, bool inSavepoint) {
+    Job job{&work, inSavepoint, nullptr};
     {
         const std::lock_guard lock(m_queueMutex);
         m_waiting.push_back(&job);
     }
     m_jobsWaiting.notify_one();
     job.done.acquire();
+    for (Job* next : job.wakes) {
+        if (next) {
+            next->done.release();
+        }
+    }
     if (job.error) {
         std::rethrow_exception(job.error);
     }
@@ -76,11 +104,19 @@ void Storage::runWriter() {
         m_waiting.clear();
         lock.unlock();
         commitBatch(batch);
-        for (Job* job : batch) {
-            job->done.release();
-        }
+        wakeAll(batch);
         lock.lock();
     }
+}
+
+void Storage::wakeAll(const std::vector<Job*>& batch) {
+    for (size_t i = 0; i < batch.size(); ++i) {
+        for (size_t child = 0; child < 2; ++child) {
+            const size_t next = 2 * i + 1 + child;
+            batch[i]->wakes[child] = next < batch.size() ? batch[next] : nullptr;
+        }
+    }
+    batch.front()->done.release();
 }
 
 void Storage::runCheckpoints() {
@@ -106,27 +142,48 @@ void Storage::read(const std::function<void(Connection&)>& work) {
 }
 
 void Storage::commitBatch(const std::vector<Job*>& batch) {
+    for (size_t done = 0; done < batch.size();) {
+        done += commitJobs(std::span(batch).subspan(done));
+    }
+}
+
+void Storage::runJob(Connection& writer, const Job& job) {
+    if (!job.inSavepoint) {
+        (*job.work)(writer);
+        return;
+    }
+    runStatement(writer, "SAVEPOINT request");
+    (*job.work)(writer);
+    runStatement(writer, "RELEASE request");
+}
+
+size_t Storage::commitJobs(std::span<Job* const> jobs) {
     Connection& writer = *m_writerConnection;
+    const auto failAll = [jobs](size_t count, const std::exception_ptr& error) {
+        for (Job* job : jobs.first(count)) {
+            if (!job->error) {
+                job->error = error;
+            }
+        }
+    };
     try {
         runStatement(writer, "BEGIN IMMEDIATE");
     } catch (...) {
-        for (Job* job : batch) {
-            job->error = std::current_exception();
-        }
-        return;
+        failAll(jobs.size(), std::current_exception());
+        return jobs.size();
     }
-    for (Job* job : batch) {
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = *jobs[i];
         try {
-            runStatement(writer, "SAVEPOINT request");
-            (*job->work)(writer);
-            runStatement(writer, "RELEASE request");
+            runJob(writer, job);
         } catch (...) {
-            job->error = std::current_exception();
-            try {
-                runStatement(writer, "ROLLBACK TO request");
-                runStatement(writer, "RELEASE request");
-            } catch (const StorageError&) {
-                // The transaction itself is gone; the commit below reports it to every job.
+            // The failed job's changes are gone with its savepoint; without one, or when SQLite
+            // dropped the transaction itself, the whole transaction goes and the rest wait.
+            job.error = std::current_exception();
+            if (!job.inSavepoint || !rollBackSavepoint(writer)) {
+                rollBack(writer);
+                failAll(i + 1, job.error);
+                return i + 1;
             }
         }
     }
@@ -134,17 +191,10 @@ void Storage::commitBatch(const std::vector<Job*>& batch) {
         runStatement(writer, "COMMIT");
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        try {
-            writer.execute("ROLLBACK");
-        } catch (const StorageError&) {
-            // Already rolled back by SQLite.
-        }
-        for (Job* job : batch) {
-            if (!job->error) {
-                job->error = error;
-            }
-        }
+        rollBack(writer);
+        failAll(jobs.size(), error);
     }
+    return jobs.size();
 }
 
 }  // namespace server

@@ -1,16 +1,18 @@
 // The database file and its connections: one per thread that asks, so worker threads never
 // share a handle. Writes go through a group commit: a writer thread takes every write waiting
-// and runs them in one transaction, each in a savepoint of its own, so one commit (and one WAL
-// append) serves many requests, and the next batch starts the moment a commit ends. A background
-// thread checkpoints the WAL, so no request pays for copying it back into the database.
+// and runs them in one transaction, so one commit (and one WAL append) serves many requests, and
+// the next batch starts the moment a commit ends. A background thread checkpoints the WAL, so no
+// request pays for copying it back into the database.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <semaphore>
+#include <span>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -33,8 +35,15 @@ public:
 
     // Runs `work` inside a write transaction (BEGIN IMMEDIATE) and returns once it is committed.
     // Its changes are all or nothing: when `work` throws, only its own changes are rolled back
-    // and the exception is thrown here. `work` runs on the writer thread.
+    // (it runs in a savepoint of its own) and the exception is thrown here. `work` runs on the
+    // writer thread.
     void write(const std::function<void(Connection&)>& work);
+
+    // The same without the savepoint, whose journal of page images costs more than a short write
+    // itself. For work that refuses before its first change and otherwise throws only when the
+    // storage fails: such a failure rolls back the whole transaction, so every write that shared
+    // it fails too, and the writes queued behind it run in the next one.
+    void writeWithoutSavepoint(const std::function<void(Connection&)>& work);
 
     // Runs `work` on the calling thread's connection inside a read transaction, so that all of
     // its queries see one snapshot.
@@ -43,12 +52,22 @@ public:
 private:
     struct Job {
         const std::function<void(Connection&)>* work;
+        bool inSavepoint;
         std::exception_ptr error;
         std::binary_semaphore done{0};
+        // Whom this job's thread wakes once it is woken, so the writer wakes only the first of
+        // a batch and goes on to the next while the others are woken in a tree.
+        std::array<Job*, 2> wakes{};
     };
 
+    void submit(const std::function<void(Connection&)>& work, bool inSavepoint);
     void runWriter();
     void commitBatch(const std::vector<Job*>& batch);
+    // Runs jobs from the front of `jobs` in one transaction and returns how many it took: all,
+    // unless a failure took the transaction down.
+    size_t commitJobs(std::span<Job* const> jobs);
+    static void runJob(Connection& writer, const Job& job);
+    static void wakeAll(const std::vector<Job*>& batch);
     void runCheckpoints();
     void stopThreads();
 
