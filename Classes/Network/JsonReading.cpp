@@ -80,37 +80,38 @@ const JsonValue& element(const JsonValue& array, std::size_t index) {
 
 std::size_t count(const JsonValue& array) { return array.isArray() ? array.size() : 0; }
 
-int toInt(const JsonValue& value, int fallback) {
+namespace {
+
+// Whole numbers that fit `Integer`; null, booleans and fractions as a lenient reader reads them.
+template <class Integer>
+Integer toInteger(const JsonValue& value, Integer fallback) {
     switch (value.type()) {
         case Json::nullValue:
             return 0;
         case Json::booleanValue:
             return value.asBool() ? 1 : 0;
         case Json::intValue:
-        case Json::uintValue:
-            return value.isInt() ? value.asInt() : fallback;
+        case Json::uintValue: {
+            if (!value.isInt64()) {
+                return fallback;
+            }
+            const int64_t whole = value.asInt64();
+            return whole >= std::numeric_limits<Integer>::min() && whole <= std::numeric_limits<Integer>::max()
+                       ? static_cast<Integer>(whole)
+                       : fallback;
+        }
         case Json::realValue:
-            return fitsIn<int>(value.asDouble()) ? static_cast<int>(value.asDouble()) : fallback;
+            return fitsIn<Integer>(value.asDouble()) ? static_cast<Integer>(value.asDouble()) : fallback;
         default:
             return fallback;
     }
 }
 
-int64_t toInt64(const JsonValue& value, int64_t fallback) {
-    switch (value.type()) {
-        case Json::nullValue:
-            return 0;
-        case Json::booleanValue:
-            return value.asBool() ? 1 : 0;
-        case Json::intValue:
-        case Json::uintValue:
-            return value.isInt64() ? value.asInt64() : fallback;
-        case Json::realValue:
-            return fitsIn<int64_t>(value.asDouble()) ? static_cast<int64_t>(value.asDouble()) : fallback;
-        default:
-            return fallback;
-    }
-}
+}  // namespace
+
+int toInt(const JsonValue& value, int fallback) { return toInteger<int>(value, fallback); }
+
+int64_t toInt64(const JsonValue& value, int64_t fallback) { return toInteger<int64_t>(value, fallback); }
 
 bool toBool(const JsonValue& value, bool fallback) {
     switch (value.type()) {
