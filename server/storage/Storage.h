@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -24,8 +25,12 @@ namespace server {
 
 class Storage {
 public:
+    // Under non-stop load the background checkpoint never finds the WAL idle, so it would never
+    // start over; past this size the writer restarts it between batches.
+    static constexpr std::uintmax_t kWalRestartBytes = 64u << 20;
+
     // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
-    explicit Storage(std::string path);
+    explicit Storage(std::string path, std::uintmax_t walRestartBytes = kWalRestartBytes);
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
@@ -69,9 +74,11 @@ private:
     static void runJob(Connection& writer, const Job& job);
     static void wakeAll(const std::vector<Job*>& batch);
     void runCheckpoints();
+    void restartLongWal();
     void stopThreads();
 
     std::string m_path;
+    std::uintmax_t m_walRestartBytes;
     std::mutex m_connectionsMutex;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
 
