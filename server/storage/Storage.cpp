@@ -1,7 +1,5 @@
 #include "storage/Storage.h"
 
-#include <filesystem>
-
 #include "storage/Schema.h"
 
 namespace server {
@@ -38,13 +36,9 @@ bool rollBackSavepoint(Connection& writer) {
 
 }  // namespace
 
-Storage::Storage(std::string path, std::uintmax_t walRestartBytes)
-    : m_path(std::move(path)), m_walRestartBytes(walRestartBytes), m_writerConnection(openConnection(m_path)) {
+Storage::Storage(std::string path)
+    : m_path(std::move(path)), m_writerConnection(openConnection(m_path)) {
     m_writerConnection->execute("PRAGMA journal_mode=WAL;");
-    // A restarted WAL is cut back to half the restart size, so the next restart is again due
-    // only after that much new writing.
-    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(m_walRestartBytes / 2) + ";";
-    m_writerConnection->execute(sizeLimit.c_str());
     m_writer = std::thread([this] { runWriter(); });
     m_checkpointer = std::thread([this] { runCheckpoints(); });
     try {
@@ -111,7 +105,6 @@ void Storage::runWriter() {
         lock.unlock();
         commitBatch(batch);
         wakeAll(batch);
-        restartLongWal();
         lock.lock();
     }
 }
@@ -124,16 +117,6 @@ void Storage::wakeAll(const std::vector<Job*>& batch) {
         }
     }
     batch.front()->done.release();
-}
-
-void Storage::restartLongWal() {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(m_path + "-wal", error);
-    if (error || size < m_walRestartBytes) {
-        return;
-    }
-    // Waits (through the busy handler) for readers to leave the old frames, then starts over.
-    m_writerConnection->execute("PRAGMA wal_checkpoint(RESTART);");
 }
 
 void Storage::runCheckpoints() {

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -25,12 +24,8 @@ namespace server {
 
 class Storage {
 public:
-    // Under non-stop load the background checkpoint never finds the WAL idle, so it would never
-    // start over; past this size the writer restarts it between batches.
-    static constexpr std::uintmax_t kWalRestartBytes = 64u << 20;
-
     // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
-    explicit Storage(std::string path, std::uintmax_t walRestartBytes = kWalRestartBytes);
+    explicit Storage(std::string path);
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
@@ -74,11 +69,9 @@ private:
     static void runJob(Connection& writer, const Job& job);
     static void wakeAll(const std::vector<Job*>& batch);
     void runCheckpoints();
-    void restartLongWal();
     void stopThreads();
 
     std::string m_path;
-    std::uintmax_t m_walRestartBytes;
     std::mutex m_connectionsMutex;
     std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
 

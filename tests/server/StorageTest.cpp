@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -121,46 +119,6 @@ TEST_F(StorageTest, AFailureWithoutASavepointTakesItsTransactionAndNothingElse) 
         EXPECT_EQ(done.count(id), 0u) << id;
     }
     EXPECT_FALSE(done.empty());
-}
-
-
-// Under non-stop reading the WAL never finds an idle moment to start over; the writer restarts
-// it once it passes its limit, so it stays bounded instead of growing with every commit.
-TEST(StorageWalTest, StaysBoundedWhileReadersNeverStop) {
-    TempDir dir;
-    const std::string path = dir.path() + "/busy.db";
-    constexpr std::uintmax_t kRestartBytes = 256 * 1024;
-    Storage storage(path, kRestartBytes);
-    storage.write([](Connection& connection) { connection.execute("CREATE TABLE rows(id INTEGER PRIMARY KEY, body BLOB)"); });
-
-    std::atomic<bool> writing{true};
-    std::vector<std::thread> readers;
-    for (int r = 0; r < 2; ++r) {
-        readers.emplace_back([&] {
-            while (writing.load()) {
-                storage.read([](Connection& connection) {
-                    auto query = connection.prepare("SELECT count(*) FROM rows");
-                    query->step();
-                });
-            }
-        });
-    }
-    std::uintmax_t largest = 0;
-    for (int64_t id = 0; id < 3000; ++id) {
-        storage.writeWithoutSavepoint([id](Connection& connection) {
-            auto insert = connection.prepare("INSERT INTO rows(id, body) VALUES(?, zeroblob(1024))");
-            insert->bindAll(id);
-            insert->run();
-        });
-        std::error_code error;
-        largest = std::max(largest, std::filesystem::file_size(path + "-wal", error));
-    }
-    writing = false;
-    for (std::thread& reader : readers) {
-        reader.join();
-    }
-    // Three thousand 1 KiB rows make several MiB of WAL when it is never restarted.
-    EXPECT_LT(largest, 4 * kRestartBytes);
 }
 
 }  // namespace
