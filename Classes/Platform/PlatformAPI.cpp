@@ -5,6 +5,7 @@
 #include "Network/PurchaseCredit.h"
 #include "Network/RequestSigning.h"
 #include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
 
 std::string PlatformAPI::s_uuid;
 
@@ -24,6 +25,16 @@ void PlatformAPI::initTapjoy() { callShell("initTapjoy"); }
 void PlatformAPI::initFyber() { callShell("initSponsor"); }
 
 void PlatformAPI::initAppflood() { engine::log("initAppflood"); }
+
+void PlatformAPI::showAppLovin() {
+    if (engine::SettingsStore::shared().getBool(DataCenter::kPayUserKey, false)) {
+        engine::log("is Pay user");
+        return;
+    }
+    callShell("showAppLovin");
+}
+
+void PlatformAPI::idleTimerDisabled(bool) {}
 
 std::string PlatformAPI::getPayUrl(const std::string& data, const std::string& signature) {
     return request_signing::signedAccountAddress(

@@ -14,6 +14,10 @@ public:
     static void initTapjoy();
     static void initFyber();
     static void initAppflood();
+    // An interstitial advertisement; never for a player who has paid.
+    static void showAppLovin();
+    // Keeps the screen awake (auto-spin); nothing to do on this platform.
+    static void idleTimerDisabled(bool disabled);
 
     // The signed addresses at which the account service checks a store receipt.
     static std::string getPayUrl(const std::string& data, const std::string& signature);
