@@ -177,6 +177,7 @@ void Director::drawFrame(float dt) {
         return;
     }
     m_keypad.dispatchQueuedKeys();
+    m_touch.dispatchQueuedTouches();
     m_scheduler.update(dt);
     advanceFade(dt);
     switchToNextScene();
@@ -234,6 +235,7 @@ void Director::reset() {
     m_actionManager->removeAllActions();
     registerActionManager();
     m_keypad.clear();
+    m_touch.clear();
     NotificationCenter::shared().removeEverything();
     // Draining can release objects that autorelease others.
     while (AutoreleasePool::shared().size() > 0) {
