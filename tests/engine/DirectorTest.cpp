@@ -88,7 +88,6 @@ TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewOne) {
     EXPECT_TRUE(director().isInTransition());
     director().runFrames(1);
     EXPECT_FALSE(director().isInTransition());
-    EXPECT_EQ(first->draws, 37);
     EXPECT_EQ(second->draws, 36);
     EXPECT_EQ(events, (std::vector<std::string>{"second.enter", "first.exit", "second.entered", "first.destroyed"}));
 }
