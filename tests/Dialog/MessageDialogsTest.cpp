@@ -231,6 +231,7 @@ TEST_F(MessageDialogsTest, TwoStackedDialogsKeepTheFlagUntilBothAreGone) {
     ConnectionErrorDialog* below = ConnectionErrorDialog::create(kConnectErrorNetwork, nullptr);
     showFully(below);
     AboutUsDialog* above = AboutUsDialog::create();
+    const RefPtr<AboutUsDialog> held(above);
     showFully(above);
     above->closeAction();
     director().runFrames(18);
