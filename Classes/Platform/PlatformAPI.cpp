@@ -5,6 +5,8 @@
 #include "Network/PurchaseCredit.h"
 #include "Network/RequestSigning.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/events/NotificationCenter.h"
 
 std::string PlatformAPI::s_uuid;
 
@@ -18,6 +20,8 @@ std::string PlatformAPI::getUUID() {
 void PlatformAPI::callShell(const char* method) { engine::log("jni:%s", method); }
 
 void PlatformAPI::adApplovin() { engine::log("adApplovin"); }
+
+void PlatformAPI::initAppLovin() { callShell("initAppLovin"); }
 
 void PlatformAPI::initTapjoy() { callShell("initTapjoy"); }
 
@@ -44,4 +48,25 @@ void PlatformAPI::googlePayFinish(const std::string& result) {
     if (credit) {
         applyPurchaseCredit(*credit);
     }
+}
+
+void PlatformAPI::loginFacebook() {
+    callShell("loginFacebook");
+    // The desktop stand-in answers at once: a configured token is a successful log-in.
+    const std::string token = BuildSettings::facebookToken();
+    if (token.empty()) {
+        facebookLoginFailed();
+    } else {
+        facebookLoginSuccess(token);
+    }
+}
+
+void PlatformAPI::facebookLoginSuccess(const std::string& accessToken) {
+    engine::log("facebookLoginSuccess");
+    engine::NotificationCenter::shared().postNotification("FACEBOOK_LOGIN_SUCCESS", engine::String::create(accessToken));
+}
+
+void PlatformAPI::facebookLoginFailed() {
+    engine::log("facebookLoginFailed");
+    engine::NotificationCenter::shared().postNotification("FACEBOOK_LOGIN_FAILED");
 }
