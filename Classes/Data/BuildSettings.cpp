@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -42,21 +43,39 @@ std::string environmentName(std::string_view key) {
     return name;
 }
 
+// Settings are flat texts; the limit keeps a damaged, deeply nested file off the stack.
+constexpr int kNestingLimit = 64;
+
+// JsonCpp throws past the nesting limit; any damage must read as "no file".
+bool parseObject(std::istream& in, Json::Value& root) {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = kNestingLimit;
+    std::string errors;
+    try {
+        return Json::parseFromStream(builder, in, &root, &errors) && root.isObject();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 void readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         return;
     }
-    Json::CharReaderBuilder builder;
     Json::Value root;
-    std::string errors;
-    if (!Json::parseFromStream(builder, in, &root, &errors) || !root.isObject()) {
+    if (!parseObject(in, root)) {
         engine::log("settings file %s is not a JSON object, using defaults", path.c_str());
         return;
     }
     for (const std::string& key : root.getMemberNames()) {
         const Json::Value& v = root[key];
-        values()[key] = v.isString() ? v.asString() : v.toStyledString();
+        if (!v.isString()) {
+            // Only the key is named: the value may be a secret.
+            engine::log("setting %s in %s is not a text, using its default", key.c_str(), path.c_str());
+            continue;
+        }
+        values()[key] = v.asString();
     }
 }
 
