@@ -72,7 +72,7 @@ TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
 
     // The guest log-in left with the scene: its late answer reaches nobody.
     m_server.releaseHeldAnswers();
-    director().runFor(0.5f);
+    settle();
     EXPECT_FALSE(log.contains("m_guestLoginAPI"));
 }
 
@@ -90,10 +90,12 @@ TEST_F(LoadingSceneTest, FacebookFailuresClearTheFacebookFlag) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        settle();
         director().reset();
         engine::SettingsStore::shared().setBool(DataCenter::kFacebookUserKey, true);
         BuildSettings::set("facebook_token", c.token);
-        m_server.script("/player/create", {200, loginAnswer(), "application/json", false, true});
+        // The guest log-in is refused, so only the Facebook log-in could lead on.
+        m_server.script("/player/create", {200, R"({"status": "error"})"});
         m_server.script("/player/login_facebook_mobile", c.answer);
         const engine::LogCapture log;
         LoadingScene* loading = startLoading();
@@ -104,12 +106,12 @@ TEST_F(LoadingSceneTest, FacebookFailuresClearTheFacebookFlag) {
         }
         EXPECT_EQ(findInScene<GameScene>(), nullptr);
     }
-    m_server.releaseHeldAnswers();
 }
 
 TEST_F(LoadingSceneTest, VersionBelowTheServersMinimumStopsBeforeTheTournament) {
     for (const int mustLast : {376, 377}) {
         SCOPED_TRACE(mustLast);
+        settle();
         director().reset();
         scriptLogIns(mustLast);
         const std::size_t before = m_server.requestCount();
@@ -147,7 +149,6 @@ TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
     director().runFrames(1);
     EXPECT_TRUE(log.contains("code = 4"));
     EXPECT_TRUE(director().hasEnded());
-    m_server.releaseHeldAnswers();
 }
 
 TEST_F(LoadingSceneTest, ASceneThatHasGoneHearsNoAnswer) {
@@ -158,7 +159,7 @@ TEST_F(LoadingSceneTest, ASceneThatHasGoneHearsNoAnswer) {
     director().replaceScene(engine::Scene::create());
     director().runFrames(2);
     m_server.releaseHeldAnswers();
-    director().runFor(0.5f);
+    settle();
     EXPECT_FALSE(log.contains("m_guestLoginAPI"));
     EXPECT_FALSE(log.contains("m_getMatchAPI"));
     EXPECT_EQ(m_server.requestCount(), 1u);

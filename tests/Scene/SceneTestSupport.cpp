@@ -1,6 +1,8 @@
 #include "SceneTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 
 #include "Data/BuildSettings.h"
@@ -31,10 +33,23 @@ void SceneTest::SetUp() {
 }
 
 void SceneTest::TearDown() {
+    m_server.releaseHeldAnswers();
+    settle();
     director().reset();
     engine::NotificationCenter::shared().removeEverything();
     engine::setClock(nullptr);
     NetworkTest::TearDown();
+}
+
+void SceneTest::settle() {
+    // Transfers still running would outlive the director's scheduler that delivers them. After
+    // the game quit no frame runs, so the scheduler is stepped on its own.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (GGHTTPRequest::getUndeliveredCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+        director().getScheduler().update(1.0f / 60.0f);
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), 0);
 }
 
 bool SceneTest::runUntilLogged(const engine::LogCapture& log, const std::string& text, double seconds) {

@@ -23,6 +23,8 @@ protected:
     template <class T>
     static T* findInScene();
 
+    // Waits until every started request has delivered its result (cancelled ones too).
+    void settle();
     // Runs frames until the log has a line containing `text` (wall-clock limit for transfers).
     bool runUntilLogged(const engine::LogCapture& log, const std::string& text, double seconds = 5.0);
 
