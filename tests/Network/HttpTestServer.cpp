@@ -123,6 +123,10 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
     if (answer.broken) {
         response.set_content_provider(answer.body.size() + 1, answer.contentType,
                                       [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else if (answer.endless) {
+        response.set_chunked_content_provider(answer.contentType, [body = answer.body](std::size_t, httplib::DataSink& sink) {
+            return sink.write(body.data(), body.size());
+        });
     } else if (answer.gzip) {
         response.set_header("Content-Encoding", "gzip");
         response.set_content(gzipCompress(answer.body), "application/octet-stream");

@@ -33,6 +33,8 @@ struct ScriptedAnswer {
     bool gzip = false;
     // Not sent until releaseHeldAnswers() (or the server's end).
     bool held = false;
+    // Sent chunked, `body` again and again, until the client hangs up.
+    bool endless = false;
     // The connection breaks off after the headers: the client sees a transfer error.
     bool broken = false;
 };
