@@ -52,7 +52,7 @@ TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
     BuildSettings::set("facebook_token", "fb-token-1");
     scriptLogIns();
     // The guest answer never comes, so the Facebook log-in leads into the game.
-    m_server.script("/player/create", {.body = loginAnswer(), .held = true});
+    m_server.script("/player/create", heldAnswer(loginAnswer()));
     const engine::LogCapture log;
     startLoading();
     int frames = 0;
@@ -85,7 +85,7 @@ TEST_F(LoadingSceneTest, FacebookFailuresClearTheFacebookFlag) {
     };
     const Case cases[] = {
         {"refused by the service", "fb", {200, R"({"status": "error"})"}, "m_facebookLoginAPI not success"},
-        {"no answer", "fb", {.broken = true}, "LOGIN FACEBOOK FAILED"},
+        {"no answer", "fb", brokenAnswer(), "LOGIN FACEBOOK FAILED"},
         {"no token from the shell", "", {}, "facebookLoginFailed"},
     };
     for (const Case& c : cases) {
@@ -127,7 +127,7 @@ TEST_F(LoadingSceneTest, VersionBelowTheServersMinimumStopsBeforeTheTournament) 
 
 TEST_F(LoadingSceneTest, TournamentFailingOnceIsAskedAgainAtOnce) {
     scriptLogIns();
-    m_server.scriptSequence("/app/match.getRankInfo", {{.broken = true},
+    m_server.scriptSequence("/app/match.getRankInfo", {brokenAnswer(),
                                                        {200, matchAnswer(0, 7)}});
     const engine::LogCapture log;
     startLoading();
@@ -137,7 +137,7 @@ TEST_F(LoadingSceneTest, TournamentFailingOnceIsAskedAgainAtOnce) {
 }
 
 TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
-    m_server.script("/player/create", {.body = loginAnswer(), .held = true});
+    m_server.script("/player/create", heldAnswer(loginAnswer()));
     const engine::LogCapture log;
     startLoading();
     director().runFrames(5);
@@ -152,7 +152,7 @@ TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
 }
 
 TEST_F(LoadingSceneTest, ASceneThatHasGoneHearsNoAnswer) {
-    m_server.script("/player/create", {.body = loginAnswer(), .held = true});
+    m_server.script("/player/create", heldAnswer(loginAnswer()));
     const engine::LogCapture log;
     startLoading();
     ASSERT_TRUE(director().runUntil([&] { return m_server.heldCount() == 1; }, 5.0));

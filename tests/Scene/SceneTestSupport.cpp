@@ -79,3 +79,16 @@ void SceneTest::scriptLogIns(int versionMustLast) {
     m_server.script("/player/login_facebook_mobile", {200, loginAnswer(versionMustLast)});
     m_server.script("/app/match.getRankInfo", {200, matchAnswer(0, 7)});
 }
+
+ScriptedAnswer SceneTest::heldAnswer(const std::string& body) {
+    ScriptedAnswer answer;
+    answer.body = body;
+    answer.held = true;
+    return answer;
+}
+
+ScriptedAnswer SceneTest::brokenAnswer() {
+    ScriptedAnswer answer;
+    answer.broken = true;
+    return answer;
+}

@@ -32,6 +32,9 @@ protected:
     std::string loginAnswer(int versionMustLast = 376, int versionAvailable = 376) const;
     static std::string matchAnswer(int state, long long tourId, long long endTime = 1000, long long now = 400);
     void scriptLogIns(int versionMustLast = 376);
+    // Answers that come only after releaseHeldAnswers(), and connections that break off.
+    static ScriptedAnswer heldAnswer(const std::string& body);
+    static ScriptedAnswer brokenAnswer();
 
     HttpTestServer m_server;
     engine::ManualClock m_clock{1'700'000'000'000};
