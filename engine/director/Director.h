@@ -34,9 +34,8 @@ public:
     // The switch happens in the next frame, after its scheduler run, so a callback of the old
     // scene can replace it safely.
     void replaceScene(Scene* scene);
-    // The same through black: the old scene fades out over the first half, the new one in over
-    // the second. The new scene enters when the fade starts and hears
-    // onEnterTransitionDidFinish when it ends.
+    // The same as a cross-fade: the new scene fades in over the old one. The new scene enters
+    // when the fade starts and hears onEnterTransitionDidFinish when it ends.
     void replaceSceneWithFade(Scene* scene, float duration = kDefaultFadeSeconds);
     // The scene that is running, or the one coming in while a fade runs.
     Scene* getRunningScene() const;

@@ -111,7 +111,11 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
     lock.unlock();
 
     response.status = answer.status;
-    if (answer.gzip) {
+    if (answer.endless) {
+        response.set_chunked_content_provider(answer.contentType, [body = answer.body](std::size_t, httplib::DataSink& sink) {
+            return sink.write(body.data(), body.size());
+        });
+    } else if (answer.gzip) {
         response.set_header("Content-Encoding", "gzip");
         response.set_content(gzipCompress(answer.body), "application/octet-stream");
     } else {

@@ -32,6 +32,8 @@ struct ScriptedAnswer {
     bool gzip = false;
     // Not sent until releaseHeldAnswers() (or the server's end).
     bool held = false;
+    // Sent chunked, `body` again and again, until the client hangs up.
+    bool endless = false;
 };
 
 class HttpTestServer {
