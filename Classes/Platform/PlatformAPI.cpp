@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 
 std::string PlatformAPI::s_uuid;
+PlatformAPI::ShellListener PlatformAPI::s_shellListener;
 
 std::string PlatformAPI::getUUID() {
     if (s_uuid.empty()) {
@@ -15,7 +16,27 @@ std::string PlatformAPI::getUUID() {
     return s_uuid;
 }
 
-void PlatformAPI::callShell(const char* method) { engine::log("jni:%s", method); }
+void PlatformAPI::callShell(const char* method, const std::string& argument) {
+    engine::log("jni:%s", method);
+    if (s_shellListener) {
+        s_shellListener(method, argument);
+    }
+}
+
+void PlatformAPI::setShellListener(ShellListener listener) { s_shellListener = std::move(listener); }
+
+void PlatformAPI::buyItem(const std::string& productId, const std::string& playerId) {
+    callShell("buyItem", productId + "||" + playerId);
+}
+
+void PlatformAPI::showUpdate() {
+    const std::string& address = DataCenter::getInstance()->m_updateUrl;
+    if (address.empty()) {
+        callShell("updateMe");
+    } else {
+        callShell("updateUrl", address);
+    }
+}
 
 void PlatformAPI::adApplovin() { engine::log("adApplovin"); }
 

@@ -3,6 +3,7 @@
 // yet: the device identifier comes from the build settings and the shell calls only log.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class PlatformAPI {
@@ -15,6 +16,16 @@ public:
     static void initFyber();
     static void initAppflood();
 
+    // Starts the store purchase of a package for the player.
+    static void buyItem(const std::string& productId, const std::string& playerId);
+    // Opens the update address of the log-in answer, or the game's store page without one.
+    static void showUpdate();
+
+    // Hears every call made to the shell: the method name and its text argument (empty for
+    // methods without one). Lets the desktop stand in for the shell and tests see the calls.
+    using ShellListener = std::function<void(const std::string& method, const std::string& argument)>;
+    static void setShellListener(ShellListener listener);
+
     // The signed addresses at which the account service checks a store receipt.
     static std::string getPayUrl(const std::string& data, const std::string& signature);
     static std::string getAmazonPayUrl(const std::string& data, const std::string& userId);
@@ -23,7 +34,8 @@ public:
 
 private:
     // Stands in for a call of the shell's static method until the desktop has a shell.
-    static void callShell(const char* method);
+    static void callShell(const char* method, const std::string& argument = std::string());
 
     static std::string s_uuid;
+    static ShellListener s_shellListener;
 };

@@ -178,6 +178,7 @@ void Director::drawFrame(float dt) {
         return;
     }
     m_keypad.dispatchQueuedKeys();
+    m_touch.dispatchQueuedTouches();
     m_scheduler.update(dt);
     advanceFade(dt);
     switchToNextScene();
@@ -235,6 +236,7 @@ void Director::reset() {
     m_actionManager->removeAllActions();
     registerActionManager();
     m_keypad.clear();
+    m_touch.clear();
     NotificationCenter::shared().removeEverything();
     // Draining can release objects that autorelease others.
     while (AutoreleasePool::shared().size() > 0) {
