@@ -56,7 +56,9 @@ protected:
     static std::string spriteFrameName(const engine::Node* sprite);
     // Draws the running scene offscreen and writes it as shots/<name>.png in the working folder.
     void writeScreenshot(const std::string& name) const;
-    std::vector<std::string> playedEffects() const { return m_audio->playedEffects(); }
+    std::vector<std::string> playedEffects() const {
+        return {m_audio->playedEffects().begin(), m_audio->playedEffects().end()};
+    }
 
     engine::Scene* m_scene = nullptr;
     KeyRecorder* m_sceneKeys = nullptr;
