@@ -6,6 +6,8 @@
 #include "Network/RequestSigning.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/base/Value.h"
+#include "engine/events/NotificationCenter.h"
 
 std::string PlatformAPI::s_uuid;
 PlatformAPI::ShellListener PlatformAPI::s_shellListener;
@@ -40,6 +42,8 @@ void PlatformAPI::showUpdate() {
 }
 
 void PlatformAPI::adApplovin() { engine::log("adApplovin"); }
+
+void PlatformAPI::initAppLovin() { callShell("initAppLovin"); }
 
 void PlatformAPI::initTapjoy() { callShell("initTapjoy"); }
 
@@ -76,4 +80,25 @@ void PlatformAPI::googlePayFinish(const std::string& result) {
     if (credit) {
         applyPurchaseCredit(*credit);
     }
+}
+
+void PlatformAPI::loginFacebook() {
+    callShell("loginFacebook");
+    // The desktop stand-in answers at once: a configured token is a successful log-in.
+    const std::string token = BuildSettings::facebookToken();
+    if (token.empty()) {
+        facebookLoginFailed();
+    } else {
+        facebookLoginSuccess(token);
+    }
+}
+
+void PlatformAPI::facebookLoginSuccess(const std::string& accessToken) {
+    engine::log("facebookLoginSuccess");
+    engine::NotificationCenter::shared().postNotification("FACEBOOK_LOGIN_SUCCESS", engine::String::create(accessToken));
+}
+
+void PlatformAPI::facebookLoginFailed() {
+    engine::log("facebookLoginFailed");
+    engine::NotificationCenter::shared().postNotification("FACEBOOK_LOGIN_FAILED");
 }

@@ -1,6 +1,7 @@
 // The game's door to the platform shell: device identifier, advertising and offer walls, and
-// the store's signed purchase-check addresses and crediting. On the desktop there is no shell
-// yet: the device identifier comes from the build settings and the shell calls only log.
+// the store's signed purchase-check addresses and crediting, the Facebook log-in. On the desktop
+// there is no shell yet: the device identifier and the Facebook token come from the build
+// settings and the other shell calls only log.
 #pragma once
 
 #include <functional>
@@ -12,6 +13,7 @@ public:
     static std::string getUUID();
 
     static void adApplovin();
+    static void initAppLovin();
     static void initTapjoy();
     static void initFyber();
     static void initAppflood();
@@ -35,6 +37,12 @@ public:
     static std::string getAmazonPayUrl(const std::string& data, const std::string& userId);
     // Credits the balances of a confirmed purchase (a JSON text from the shell).
     static void googlePayFinish(const std::string& result);
+
+    // Starts a Facebook log-in; the result arrives as "FACEBOOK_LOGIN_SUCCESS" (with the token)
+    // or "FACEBOOK_LOGIN_FAILED".
+    static void loginFacebook();
+    static void facebookLoginSuccess(const std::string& accessToken);
+    static void facebookLoginFailed();
 
 private:
     // Stands in for a call of the shell's static method until the desktop has a shell.
