@@ -8,6 +8,7 @@
 #include "Dialog/StoreDialog.h"
 #include "Platform/PlatformAPI.h"
 #include "Platform/SoundManager.h"
+#include "Scene/GameScene/SlotsLayer/BetRangeView.h"
 #include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/LoadingScene.h"
@@ -222,7 +223,7 @@ void BasicSlots::initBetRange() {
     if (!m_betRangeView) {
         return;
     }
-    m_betRangeView->m_delegate = this;
+    m_betRangeView->setDelegate(this);
     const engine::Vec2 anchor = m_root->getNodeToParentTransform().apply({565, 479});
     CCClippingRegionNode* clip = CCClippingRegionNode::create(engine::Rect(anchor.x - 200, anchor.y - 250, 400, 500));
     clip->addChild(m_betRangeView, 2);
@@ -365,18 +366,20 @@ void BasicSlots::prevSlots() {
     if (m_isSpinning || m_isSwapLocked || !m_delegate) {
         return;
     }
-    m_delegate->onPreSlot();
+    // Locked first, so a selector that cannot swap can free the machine at once.
     m_isSwapLocked = true;
     lockSpin();
+    m_delegate->onPreSlot();
 }
 
 void BasicSlots::nextSlots() {
     if (m_isSpinning || m_isSwapLocked || !m_delegate) {
         return;
     }
-    m_delegate->onNextSlot();
+    // Locked first, so a selector that cannot swap can free the machine at once.
     m_isSwapLocked = true;
     lockSpin();
+    m_delegate->onNextSlot();
 }
 
 void BasicSlots::onSwapFinished() {

@@ -14,12 +14,13 @@
 #include "Network/GGHTTPRequestDelegate.h"
 #include "Network/SpinData.h"
 #include "Network/WheelImageData.h"
-#include "Scene/GameScene/SlotsLayer/BetRangeView.h"
+#include "Scene/GameScene/SlotsLayer/BetRangeViewDelegate.h"
 #include "Scene/GameScene/SlotsLayer/SlotsDelegate.h"
 #include "engine/base/Value.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Layer.h"
 
+class BetRangeView;
 class DisplayScreen;
 class GGButton;
 class LightNumberLabel;

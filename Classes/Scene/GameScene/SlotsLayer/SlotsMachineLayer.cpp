@@ -108,6 +108,8 @@ void SlotsMachineLayer::onPreSlot() {
     const int position = (m_index + 1) % static_cast<int>(m_slotsList.size());
     if (position != m_index) {
         rollNextSlots(position);
+    } else if (m_nowSlot) {
+        m_nowSlot->onSwapFinished();
     }
 }
 
@@ -118,6 +120,8 @@ void SlotsMachineLayer::onNextSlot() {
     const int position = m_index - 1 < 0 ? static_cast<int>(m_slotsList.size()) - 1 : m_index - 1;
     if (position != m_index) {
         rollPreSlots(position);
+    } else if (m_nowSlot) {
+        m_nowSlot->onSwapFinished();
     }
 }
 

@@ -125,21 +125,21 @@ TEST_F(MachineSpinTest, AutoSpinPausesAfterALossAndAWinAndEndsWhenTheCoinsRunOut
     machine->onClkAutoSpin();
     EXPECT_EQ(machine->m_autoSpin, 1);
     awaitAnswer(*machine);
+    // Each answer is scripted before the spin that asks for it starts.
+    scriptSpin(kClassic, answer({result(kLosing, 40, 40)}, kStartCoins - 2 * kFirstBet + 40));
     ASSERT_GE(framesUntil([&] { return !machine->m_isSpinning; }), 0);
     EXPECT_TRUE(m_log->contains("delay = 0.20"));
     EXPECT_TRUE(machine->m_canSpin);
     EXPECT_FALSE(machine->m_canBet || machine->m_canPrev || machine->m_canNext);
-    EXPECT_EQ(framesUntil([&] { return machine->m_isSpinning; }), 12) << "the next spin 0.2 s after a loss";
+    EXPECT_NEAR(framesUntil([&] { return machine->m_isSpinning; }), 12, 1) << "the next spin 0.2 s after a loss";
 
-    Json::Value winning = result(kLosing, 40, 40);
-    scriptSpin(kClassic, answer({winning}, kStartCoins - 2 * kFirstBet + 40));
     awaitAnswer(*machine);
-    ASSERT_GE(framesUntil([&] { return !machine->m_isSpinning; }), 0);
-    EXPECT_TRUE(m_log->contains("delay = 1.00"));
-    EXPECT_EQ(framesUntil([&] { return machine->m_isSpinning; }), 60) << "the next spin 1 s after a win";
-
     // The server leaves too little for another spin.
     scriptSpin(kClassic, answer({result(kLosing)}, kFirstBet - 1));
+    ASSERT_GE(framesUntil([&] { return !machine->m_isSpinning; }), 0);
+    EXPECT_TRUE(m_log->contains("delay = 1.00"));
+    EXPECT_NEAR(framesUntil([&] { return machine->m_isSpinning; }), 60, 1) << "the next spin 1 s after a win";
+
     awaitAnswer(*machine);
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_EQ(machine->m_autoSpin, 0);

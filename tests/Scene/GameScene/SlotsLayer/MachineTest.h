@@ -30,10 +30,11 @@ Json::Value answer(const std::vector<Json::Value>& results, long long credits);
 std::string text(const Json::Value& value);
 
 class MachineTest : public SlotsSceneTest {
-protected:
+public:
     static constexpr long long kStartCoins = 100000;
     static constexpr int kFirstBet = 10;
 
+protected:
     void SetUp() override;
     void TearDown() override;
 

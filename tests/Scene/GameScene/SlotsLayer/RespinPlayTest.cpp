@@ -23,9 +23,10 @@ protected:
     // Spins, waits for the answer and the first stop; the frames from the answer to the moment
     // every reel rested on result 0.
     int firstStop(BasicSlots& machine) {
+        const std::size_t respins = played("sound/respin.mp3");
         machine.onClkSpin();
         awaitAnswer(machine);
-        return framesUntil([&] { return played("sound/respin.mp3") > 0 || !machine.m_isSpinning; });
+        return framesUntil([&] { return played("sound/respin.mp3") > respins || !machine.m_isSpinning; });
     }
     // Which reels are rolling now.
     static std::vector<bool> rolling(const BasicSlots& machine) {

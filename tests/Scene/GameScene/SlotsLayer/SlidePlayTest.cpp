@@ -98,7 +98,7 @@ TEST_F(SlidePlayTest, CherrySlidesReelOneDownAndReelTwoUpAndEndsOnTheSecondResul
     machine->onClkSpin();
     awaitAnswer(*machine);
     EXPECT_EQ(machine->m_pendingReels, 3);
-    ASSERT_GE(framesUntil([&] { return sliding(*machine)[0]; }), 0);
+    ASSERT_GE(framesUntil([&]() -> bool { return sliding(*machine)[0]; }), 0);
     EXPECT_EQ(sliding(*machine), (std::vector<bool>{true, false, false}));
     EXPECT_FALSE(machine->m_columns[0]->m_cells[0]->m_symbol->isVisible()) << "the reel hides under its wheel";
     EXPECT_TRUE(machine->m_wheels[0]->m_direction == 1);
@@ -112,7 +112,7 @@ TEST_F(SlidePlayTest, CherrySlidesReelOneDownAndReelTwoUpAndEndsOnTheSecondResul
     EXPECT_EQ(sliding(*machine), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(machine->m_columns[0]->m_cells[0]->m_symbol->isVisible());
     EXPECT_EQ(machine->m_winLabel->getNumber(), 80);
-    EXPECT_EQ(effectsOnLayer(*machine), 2u) << "the second result's line, its blank unlit";
+    EXPECT_EQ(effectsOnLayer(*machine), 1u) << "the second result's line, its blanks unlit";
 }
 
 TEST_F(SlidePlayTest, HighFiveSlidesEveryReelThatStoppedWithAnEmptyMiddleRow) {

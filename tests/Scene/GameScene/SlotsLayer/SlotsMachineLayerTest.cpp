@@ -4,6 +4,7 @@
 
 #include "Data/DataCenter.h"
 #include "MachineTest.h"
+#include "Scene/GameScene/SlotsLayer/LineSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 
 namespace {
