@@ -191,6 +191,8 @@ void BasicSlots::initBtns() {
     place(m_nextBtn, selector, {195, 31});
     onRelease(m_nextBtn, [this] { onClkNext(); });
     place(m_betLabelBtn, m_buttonLayer, {405, 319}, 3);
+    // Invisible over the total-bet label, which it must not hide.
+    m_betLabelBtn->setCascadeOpacityEnabled(true);
     m_betLabelBtn->setOpacity(0);
     onRelease(m_betLabelBtn, [this] { betSelect(); });
     place(m_betOpenBtn, m_buttonLayer, {500, 319}, 3);
