@@ -5,8 +5,11 @@
 #include "Network/PurchaseCredit.h"
 #include "Network/RequestSigning.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/events/NotificationCenter.h"
 
 std::string PlatformAPI::s_uuid;
+PlatformAPI::ShellListener PlatformAPI::s_shellListener;
 
 std::string PlatformAPI::getUUID() {
     if (s_uuid.empty()) {
@@ -15,9 +18,31 @@ std::string PlatformAPI::getUUID() {
     return s_uuid;
 }
 
-void PlatformAPI::callShell(const char* method) { engine::log("jni:%s", method); }
+void PlatformAPI::callShell(const char* method, const std::string& argument) {
+    engine::log("jni:%s", method);
+    if (s_shellListener) {
+        s_shellListener(method, argument);
+    }
+}
+
+void PlatformAPI::setShellListener(ShellListener listener) { s_shellListener = std::move(listener); }
+
+void PlatformAPI::buyItem(const std::string& productId, const std::string& playerId) {
+    callShell("buyItem", productId + "||" + playerId);
+}
+
+void PlatformAPI::showUpdate() {
+    const std::string& address = DataCenter::getInstance()->m_updateUrl;
+    if (address.empty()) {
+        callShell("updateMe");
+    } else {
+        callShell("updateUrl", address);
+    }
+}
 
 void PlatformAPI::adApplovin() { engine::log("adApplovin"); }
+
+void PlatformAPI::initAppLovin() { callShell("initAppLovin"); }
 
 void PlatformAPI::initTapjoy() { callShell("initTapjoy"); }
 
@@ -44,4 +69,25 @@ void PlatformAPI::googlePayFinish(const std::string& result) {
     if (credit) {
         applyPurchaseCredit(*credit);
     }
+}
+
+void PlatformAPI::loginFacebook() {
+    callShell("loginFacebook");
+    // The desktop stand-in answers at once: a configured token is a successful log-in.
+    const std::string token = BuildSettings::facebookToken();
+    if (token.empty()) {
+        facebookLoginFailed();
+    } else {
+        facebookLoginSuccess(token);
+    }
+}
+
+void PlatformAPI::facebookLoginSuccess(const std::string& accessToken) {
+    engine::log("facebookLoginSuccess");
+    engine::NotificationCenter::shared().postNotification("FACEBOOK_LOGIN_SUCCESS", engine::String::create(accessToken));
+}
+
+void PlatformAPI::facebookLoginFailed() {
+    engine::log("facebookLoginFailed");
+    engine::NotificationCenter::shared().postNotification("FACEBOOK_LOGIN_FAILED");
 }

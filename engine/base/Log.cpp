@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdarg>
 #include <map>
 #include <memory>
@@ -7,9 +9,19 @@
 namespace engine {
 namespace {
 
+// A listener is called outside the log mutex, so it may log itself or take its time without
+// stalling other threads; `calls` lets removal wait for calls already under way.
+struct Listener {
+    explicit Listener(LogListener f) : function(std::move(f)) {}
+    LogListener function;
+    int calls = 0;  // guarded by the log mutex
+    bool removed = false;  // guarded by the log mutex
+};
+
 struct LogState {
     std::mutex mutex;
-    std::map<int, LogListener> listeners;
+    std::condition_variable callsDone;
+    std::map<int, std::shared_ptr<Listener>> listeners;
     int nextId = 1;
     bool toStderr = true;
     std::unique_ptr<FILE, int (*)(FILE*)> file{nullptr, &std::fclose};
@@ -20,22 +32,46 @@ LogState& state() {
     return s;
 }
 
-}  // namespace
+// Listeners this thread is calling now, so one can remove itself without waiting on itself.
+thread_local std::vector<const Listener*> t_callingNow;
 
-void logLine(std::string_view line) {
-    LogState& s = state();
-    const std::lock_guard lock(s.mutex);
-    if (s.toStderr) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+void callListeners(LogState& s, std::string_view line) {
+    std::vector<std::shared_ptr<Listener>> snapshot;
+    {
+        const std::lock_guard lock(s.mutex);
+        if (s.toStderr) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        }
+        if (s.file) {
+            std::fprintf(s.file.get(), "%.*s\n", static_cast<int>(line.size()), line.data());
+            std::fflush(s.file.get());
+        }
+        snapshot.reserve(s.listeners.size());
+        for (const auto& [id, listener] : s.listeners) {
+            ++listener->calls;
+            snapshot.push_back(listener);
+        }
     }
-    if (s.file) {
-        std::fprintf(s.file.get(), "%.*s\n", static_cast<int>(line.size()), line.data());
-        std::fflush(s.file.get());
-    }
-    for (const auto& [id, listener] : s.listeners) {
-        listener(line);
+    for (const std::shared_ptr<Listener>& listener : snapshot) {
+        bool removed = false;
+        {
+            const std::lock_guard lock(s.mutex);
+            removed = listener->removed;
+        }
+        if (!removed) {
+            t_callingNow.push_back(listener.get());
+            listener->function(line);
+            t_callingNow.pop_back();
+        }
+        const std::lock_guard lock(s.mutex);
+        --listener->calls;
+        s.callsDone.notify_all();
     }
 }
+
+}  // namespace
+
+void logLine(std::string_view line) { callListeners(state(), line); }
 
 void log(const char* format, ...) {
     char stackBuffer[1024];
@@ -82,14 +118,23 @@ int addLogListener(LogListener listener) {
     LogState& s = state();
     const std::lock_guard lock(s.mutex);
     const int id = s.nextId++;
-    s.listeners.emplace(id, std::move(listener));
+    s.listeners.emplace(id, std::make_shared<Listener>(std::move(listener)));
     return id;
 }
 
 void removeLogListener(int id) {
     LogState& s = state();
-    const std::lock_guard lock(s.mutex);
-    s.listeners.erase(id);
+    std::unique_lock lock(s.mutex);
+    const auto found = s.listeners.find(id);
+    if (found == s.listeners.end()) {
+        return;
+    }
+    const std::shared_ptr<Listener> listener = found->second;
+    s.listeners.erase(found);
+    listener->removed = true;
+    const auto ownCalls = std::count(t_callingNow.begin(), t_callingNow.end(), listener.get());
+    // Once this returns the listener is never called again, so its owner may go.
+    s.callsDone.wait(lock, [&] { return listener->calls == ownCalls; });
 }
 
 void assertFailed(const char* message, const char* file, const char* function, int line) {

@@ -1,5 +1,6 @@
 // The engine's log: printf-style lines to standard error (and a file, when set), with listeners
-// so tests and the script runner can observe lines. Safe to call from any thread.
+// so tests and the script runner can observe lines. Safe to call from any thread; listeners run
+// outside the log's lock, on the logging thread, and may log themselves.
 #pragma once
 
 #include <cstdio>
@@ -21,6 +22,8 @@ void setLogToStderr(bool enabled);
 
 using LogListener = std::function<void(std::string_view line)>;
 int addLogListener(LogListener listener);
+// Once this returns the listener is not called again: it waits for calls under way on other
+// threads (a listener may remove itself).
 void removeLogListener(int id);
 
 // A broken precondition: logs "Assert failed: <message>", then an error line with file, function

@@ -3,12 +3,31 @@
 #include <json/reader.h>
 #include <json/writer.h>
 
+#include <exception>
 #include <memory>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+// The store holds flat values; the limit keeps a damaged, deeply nested file off the stack.
+constexpr int kNestingLimit = 64;
+
+// JsonCpp throws past the nesting limit; whatever the file's shape, it must read as damaged.
+bool parseObject(const std::string& text, Json::Value& parsed) {
+    Json::CharReaderBuilder builder;
+    builder["stackLimit"] = kNestingLimit;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    try {
+        return reader->parse(text.data(), text.data() + text.size(), &parsed, nullptr) && parsed.isObject();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 SettingsStore& SettingsStore::shared() {
     static SettingsStore store;
@@ -22,11 +41,8 @@ void SettingsStore::open(const std::string& path) {
     if (!text) {
         return;
     }
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value parsed;
-    std::string errors;
-    if (!reader->parse(text->data(), text->data() + text->size(), &parsed, &errors) || !parsed.isObject()) {
+    if (!parseObject(*text, parsed)) {
         log("settings store %s is damaged, starting empty", path.c_str());
         return;
     }
@@ -56,7 +72,7 @@ bool SettingsStore::getBool(std::string_view key, bool fallback) const {
 
 int64_t SettingsStore::getInteger(std::string_view key, int64_t fallback) const {
     const Json::Value* v = find(key);
-    return v && v->isIntegral() && !v->isBool() ? v->asInt64() : fallback;
+    return v && v->isInt64() ? v->asInt64() : fallback;
 }
 
 double SettingsStore::getDouble(std::string_view key, double fallback) const {

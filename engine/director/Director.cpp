@@ -161,14 +161,15 @@ void Director::drawScene(Renderer& renderer) {
         renderer.endFrame();
         return;
     }
-    // Through black: the old scene darkens over the first half, the new one brightens over the
-    // second.
+    // A cross-fade: the new scene, drawn as one picture, covers the old one more and more.
     const double progress = std::clamp(m_fade.elapsed / m_fade.duration, 0.0, 1.0);
-    const bool secondHalf = reachedTime(m_fade.elapsed * 2.0, m_fade.duration);
-    (secondHalf ? m_fade.to : m_fade.from)->visit(renderer, m_designToFrame);
-    const double cover = std::clamp(secondHalf ? 2.0 - 2.0 * progress : 2.0 * progress, 0.0, 1.0);
-    const Color4B black{0, 0, 0, static_cast<uint8_t>(std::lround(255.0 * cover))};
-    renderer.drawSolidQuad(Rect({0.0f, 0.0f}, m_designSize), m_designToFrame, black, BlendMode::Normal);
+    const auto cover = static_cast<uint8_t>(std::lround(255.0 * progress));
+    m_fade.from->visit(renderer, m_designToFrame);
+    if (cover > 0) {
+        renderer.beginGroup();
+        m_fade.to->visit(renderer, m_designToFrame);
+        renderer.endGroup(cover);
+    }
     renderer.endFrame();
 }
 
@@ -177,6 +178,7 @@ void Director::drawFrame(float dt) {
         return;
     }
     m_keypad.dispatchQueuedKeys();
+    m_touch.dispatchQueuedTouches();
     m_scheduler.update(dt);
     advanceFade(dt);
     switchToNextScene();
@@ -234,6 +236,7 @@ void Director::reset() {
     m_actionManager->removeAllActions();
     registerActionManager();
     m_keypad.clear();
+    m_touch.clear();
     NotificationCenter::shared().removeEverything();
     // Draining can release objects that autorelease others.
     while (AutoreleasePool::shared().size() > 0) {

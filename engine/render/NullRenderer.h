@@ -19,6 +19,8 @@ public:
     void beginStencilContent() override {}
     void beginStencilMask() override {}
     void endStencil(float, bool) override {}
+    void beginGroup() override {}
+    void endGroup(uint8_t) override {}
 
     uint64_t frameCount() const { return m_frameCount; }
 

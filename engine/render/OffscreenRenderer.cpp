@@ -59,9 +59,9 @@ void OffscreenRenderer::beginFrame() {
     if (!m_renderer) {
         return;
     }
-    ENGINE_ASSERT(m_scissors.empty() && m_stencils.empty(), "scissor and stencil calls balanced in the last frame");
+    ENGINE_ASSERT(m_scissors.empty() && m_layers.empty(), "scissor, stencil and group calls balanced in the last frame");
     m_scissors.clear();
-    m_stencils.clear();
+    m_layers.clear();
     selectTarget(nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer.get(), m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
@@ -304,29 +304,32 @@ SDL_Surface* OffscreenRenderer::savedFrame(std::size_t depth) {
     return m_savedFrames[depth].get();
 }
 
-void OffscreenRenderer::beginStencilContent() {
-    if (!m_renderer) {
-        return;
-    }
-    StencilLayer layer;
+OffscreenRenderer::Layer OffscreenRenderer::openLayer() {
+    Layer layer;
     layer.outerTarget = SDL_GetRenderTarget(m_renderer.get());
-    // Inside another stencil's mask the content cannot be cut; it draws whole there.
+    // Inside a stencil's mask the content cannot be cut or mixed; it draws whole there.
     if (!layer.outerTarget) {
         SDL_RenderFlush(m_renderer.get());
-        layer.savedFrame = savedFrame(m_stencils.size());
+        layer.savedFrame = savedFrame(m_layers.size());
         if (layer.savedFrame) {
             std::memcpy(layer.savedFrame->pixels, m_frame->pixels, static_cast<std::size_t>(m_frame->pitch) * m_frame->h);
         }
     }
-    m_stencils.push_back(layer);
+    return layer;
+}
+
+void OffscreenRenderer::beginStencilContent() {
+    if (m_renderer) {
+        m_layers.push_back(openLayer());
+    }
 }
 
 void OffscreenRenderer::beginStencilMask() {
-    if (!m_renderer || m_stencils.empty()) {
-        ENGINE_ASSERT(!m_stencils.empty(), "beginStencilMask follows beginStencilContent");
+    if (!m_renderer || m_layers.empty()) {
+        ENGINE_ASSERT(!m_layers.empty(), "beginStencilMask follows beginStencilContent");
         return;
     }
-    SDL_Texture* mask = maskLayer(m_stencils.size() - 1);
+    SDL_Texture* mask = maskLayer(m_layers.size() - 1);
     if (!mask) {
         return;
     }
@@ -336,12 +339,12 @@ void OffscreenRenderer::beginStencilMask() {
 }
 
 void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
-    if (!m_renderer || m_stencils.empty()) {
-        ENGINE_ASSERT(!m_stencils.empty(), "endStencil follows beginStencilContent");
+    if (!m_renderer || m_layers.empty()) {
+        ENGINE_ASSERT(!m_layers.empty(), "endStencil follows beginStencilContent");
         return;
     }
-    const StencilLayer layer = m_stencils.back();
-    m_stencils.pop_back();
+    const Layer layer = m_layers.back();
+    m_layers.pop_back();
     SDL_Texture* mask = SDL_GetRenderTarget(m_renderer.get());
     if (!m_maskPixels) {
         m_maskPixels = createSurface(width(), height());
@@ -368,6 +371,35 @@ void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
             if (inStencil == inverted) {
                 drawn[x] = saved[x];
             }
+        }
+    }
+}
+
+void OffscreenRenderer::beginGroup() {
+    if (m_renderer) {
+        m_layers.push_back(openLayer());
+    }
+}
+
+void OffscreenRenderer::endGroup(uint8_t opacity) {
+    if (!m_renderer || m_layers.empty()) {
+        ENGINE_ASSERT(!m_layers.empty(), "endGroup follows beginGroup");
+        return;
+    }
+    const Layer layer = m_layers.back();
+    m_layers.pop_back();
+    if (!layer.savedFrame || opacity == 255) {
+        return;
+    }
+    SDL_RenderFlush(m_renderer.get());
+    const uint32_t keep = 255u - opacity;
+    SDL_Surface& frame = *m_frame;
+    for (int y = 0; y < frame.h; ++y) {
+        const auto rowOffset = static_cast<ptrdiff_t>(y);
+        auto* drawn = static_cast<uint8_t*>(frame.pixels) + rowOffset * frame.pitch;
+        const auto* saved = static_cast<const uint8_t*>(layer.savedFrame->pixels) + rowOffset * layer.savedFrame->pitch;
+        for (int i = 0; i < frame.w * 4; ++i) {
+            drawn[i] = static_cast<uint8_t>((saved[i] * keep + drawn[i] * opacity + 127u) / 255u);
         }
     }
 }

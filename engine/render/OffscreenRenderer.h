@@ -45,6 +45,8 @@ public:
     void beginStencilContent() override;
     void beginStencilMask() override;
     void endStencil(float alphaThreshold, bool inverted) override;
+    void beginGroup() override;
+    void endGroup(uint8_t opacity) override;
 
     // The last frame drawn: pixel (x, y) counted from the bottom-left, like design points.
     Color4B pixelAt(int x, int y) const;
@@ -53,10 +55,11 @@ public:
     bool savePng(const std::string& path) const;
 
 private:
-    // Stencil clipping draws the content straight onto the frame, over a saved copy of the
-    // frame; the stencil goes into its own layer; where the stencil says no, the saved pixels
-    // come back. The content thus blends exactly as without clipping.
-    struct StencilLayer {
+    // Stencils and groups draw their content straight onto the frame, over a saved copy of it.
+    // A stencil goes into its own layer; where it says no, the saved pixels come back. A group
+    // ends as the mix of saved and drawn pixels by its opacity, which is the group's picture
+    // laid over the saved one. Content thus blends exactly as it would unclipped and opaque.
+    struct Layer {
         SDL_Surface* savedFrame = nullptr;  // null when the content is not drawn onto the frame
         SDL_Texture* outerTarget = nullptr;
     };
@@ -86,6 +89,7 @@ private:
     void selectTarget(SDL_Texture* target);
     SDL_Texture* maskLayer(std::size_t depth);
     SDL_Surface* savedFrame(std::size_t depth);
+    Layer openLayer();
     void clearTarget();
     void drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]);
 
@@ -105,7 +109,7 @@ private:
     uint64_t m_drawCount = 0;
     int m_goneListener = 0;
     std::vector<SDL_Rect> m_scissors;  // SDL pixels (y down), each already inside the one below
-    std::vector<StencilLayer> m_stencils;
+    std::vector<Layer> m_layers;  // open stencils and groups, innermost last
 };
 
 }  // namespace engine

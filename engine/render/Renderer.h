@@ -54,6 +54,11 @@ public:
     virtual void beginStencilContent() = 0;
     virtual void beginStencilMask() = 0;
     virtual void endStencil(float alphaThreshold, bool inverted) = 0;
+
+    // Group opacity: draws until the matching endGroup form one picture, laid over what is below
+    // at `opacity`, so overlapping parts do not show through each other. Groups nest.
+    virtual void beginGroup() = 0;
+    virtual void endGroup(uint8_t opacity) = 0;
 };
 
 }  // namespace engine

@@ -167,6 +167,13 @@ bool readFlags(const std::vector<std::string>& arguments, Texts& out, std::strin
 
 bool fileExists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
 
+// The clients sign with the same secret; a secret of another form is a mistake in the settings.
+bool isWellFormedSignSecret(const std::string& secret) {
+    return secret.size() == 32 && std::all_of(secret.begin(), secret.end(), [](unsigned char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
 }  // namespace
 
 SettingsResult loadSettings(const std::vector<std::string>& arguments) {
@@ -224,8 +231,11 @@ SettingsResult loadSettings(const std::vector<std::string>& arguments) {
             return {std::nullopt, "unknown option --" + key};
         }
     }
-    if (settings.signSecret.empty() || settings.storeKey.empty()) {
-        return {std::nullopt, "sign_secret and store_key must not be empty"};
+    if (!isWellFormedSignSecret(settings.signSecret)) {
+        return {std::nullopt, "sign_secret must be 32 ASCII letters and digits"};
+    }
+    if (settings.storeKey.empty()) {
+        return {std::nullopt, "store_key must not be empty"};
     }
     return {settings, ""};
 }

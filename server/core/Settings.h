@@ -17,7 +17,7 @@ struct Settings {
     int threads = 16;       // HTTP worker threads, each with its own database connection
 
     // Shared with the client's build settings; never logged.
-    std::string signSecret = "lanterna-dev-signing-secret-0032";
+    std::string signSecret = "LanternaDevelopmentSignSecret032";
     std::string storeKey = "lanterna-dev-store-key";
 
     int64_t startCredits = 50000;

@@ -81,44 +81,42 @@ TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewOne) {
     EXPECT_EQ(director().getRunningScene(), second);
     EXPECT_TRUE(director().isInTransition());
 
-    director().runFrames(17);
-    EXPECT_EQ(first->draws, 19);
-    EXPECT_EQ(second->draws, 0);
-    director().runFrames(18);
-    EXPECT_EQ(second->draws, 18);
+    // Both scenes draw while the fade runs; the new one only once it covers anything.
+    director().runFrames(35);
+    EXPECT_EQ(first->draws, 37);
+    EXPECT_EQ(second->draws, 35);
     EXPECT_TRUE(director().isInTransition());
     director().runFrames(1);
     EXPECT_FALSE(director().isInTransition());
+    EXPECT_EQ(second->draws, 36);
     EXPECT_EQ(events, (std::vector<std::string>{"second.enter", "first.exit", "second.entered", "first.destroyed"}));
 }
 
-// Notes the opacity of every solid quad drawn.
-class CoverRecorder : public NullRenderer {
+// Notes the opacity every group is laid over the frame with.
+class GroupRecorder : public NullRenderer {
 public:
-    void drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) override {
-        NullRenderer::drawSolidQuad(rect, transform, color, blend);
-        alphas.push_back(color.a);
-        rects.push_back(rect);
+    void beginGroup() override { ++open; }
+    void endGroup(uint8_t opacity) override {
+        --open;
+        opacities.push_back(opacity);
     }
-    std::vector<int> alphas;
-    std::vector<Rect> rects;
+    int open = 0;
+    std::vector<int> opacities;
 };
 
-TEST_F(DirectorTest, FadeGoesThroughBlack) {
-    CoverRecorder renderer;
+TEST_F(DirectorTest, FadeCrossesFromTheOldSceneToTheNewOne) {
+    GroupRecorder renderer;
     director().setRenderer(&renderer);
     runScene();
     director().replaceSceneWithFade(Scene::create(), 0.6f);
-    director().runFrames(38);
-    ASSERT_EQ(renderer.alphas.size(), 36u);
-    EXPECT_EQ(renderer.alphas.front(), 0);
-    EXPECT_EQ(renderer.alphas[9], 128);
-    EXPECT_EQ(renderer.alphas[17], 241);
-    EXPECT_EQ(renderer.alphas[18], 255);
-    EXPECT_EQ(renderer.alphas.back(), 14);
-    EXPECT_EQ(renderer.rects.front(), Rect(0, 0, 960, 640));
+    director().runFrames(37);
+    ASSERT_EQ(renderer.opacities.size(), 35u);
+    EXPECT_EQ(renderer.open, 0);
+    EXPECT_EQ(renderer.opacities.front(), 7);
+    EXPECT_EQ(renderer.opacities[8], 64);
+    EXPECT_EQ(renderer.opacities.back(), 248);
     director().runFrames(1);
-    EXPECT_EQ(renderer.alphas.size(), 36u);
+    EXPECT_EQ(renderer.opacities.size(), 35u);
 }
 
 TEST_F(DirectorTest, ReplacingDuringAFadeFinishesItFirst) {

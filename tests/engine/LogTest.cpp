@@ -6,7 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -65,6 +69,68 @@ TEST(LogTest, LinesFromOtherThreadsAreCaptured) {
     worker.join();
     EXPECT_EQ(capture.count("worker "), 100u);
     EXPECT_EQ(capture.count("main "), 100u);
+}
+
+TEST(LogTest, ListenerMayLogAndRemoveItself) {
+    LogCapture capture;
+    int id = 0;
+    int heard = 0;
+    id = addLogListener([&](std::string_view line) {
+        ++heard;
+        if (line == "ping") {
+            log("pong");
+            removeLogListener(id);
+        }
+    });
+    log("ping");
+    log("after");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"ping", "pong", "after"}));
+    EXPECT_EQ(heard, 2);  // "ping" and the "pong" it logged itself; removed before "after"
+}
+
+TEST(LogTest, SlowListenerStallsNoOtherThreadAndRemovalWaitsForIt) {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inside = false;
+    bool release = false;
+    bool finished = false;
+    const int id = addLogListener([&](std::string_view line) {
+        if (line != "slow") {
+            return;
+        }
+        std::unique_lock lock(mutex);
+        inside = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        finished = true;
+    });
+    std::thread slowWriter([] { log("slow"); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return inside; });
+    }
+    // The slow listener is mid-call on the other thread: this thread logs and adds listeners freely.
+    {
+        LogCapture capture;
+        log("meanwhile");
+        EXPECT_TRUE(capture.contains("meanwhile"));
+    }
+    std::atomic<bool> removed{false};
+    std::thread remover([&] {
+        removeLogListener(id);
+        removed = true;
+        const std::lock_guard lock(mutex);
+        EXPECT_TRUE(finished) << "removal returned while its listener was still running";
+    });
+    {
+        const std::lock_guard lock(mutex);
+        EXPECT_FALSE(removed);
+        release = true;
+    }
+    changed.notify_all();
+    remover.join();
+    slowWriter.join();
+    EXPECT_TRUE(removed);
 }
 
 TEST(ClockTest, ManualClockReplacesTheDeviceClock) {

@@ -73,6 +73,51 @@ TEST_F(SettingsStoreTest, DamagedFileIsLoggedAndReadAsEmpty) {
     }
 }
 
+TEST_F(SettingsStoreTest, DeeplyNestedFileIsLoggedAndReadAsEmpty) {
+    const std::string deep = std::string(1001, '[') + std::string(1001, ']');
+    for (const std::string& damage : {deep, "{\"spin_count\": 3, \"x\": " + deep + "}"}) {
+        std::ofstream(m_path, std::ios::trunc) << damage;
+        LogCapture capture;
+        SettingsStore store;
+        store.open(m_path);
+        EXPECT_TRUE(capture.contains("is damaged")) << damage.substr(0, 40);
+        EXPECT_FALSE(store.contains("spin_count"));
+    }
+}
+
+TEST_F(SettingsStoreTest, ValueOfAnyTypeOrSizeReadsAsTheFallback) {
+    struct Case {
+        const char* json;
+        int64_t integer;
+        double real;
+        bool boolean;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"9223372036854775807", INT64_MAX, 9223372036854775807.0, false, "-"},
+        {"9223372036854775808", -1, 9223372036854775808.0, false, "-"},
+        {"18446744073709551615", -1, 18446744073709551615.0, false, "-"},
+        {"99999999999999999999999", -1, 1e23, false, "-"},
+        {"-1e300", -1, -1e300, false, "-"},
+        {"12.5", -1, 12.5, false, "-"},
+        {"3000.0", 3000, 3000.0, false, "-"},
+        {"true", -1, -1.0, true, "-"},
+        {"\"41\"", -1, -1.0, false, "41"},
+        {"null", -1, -1.0, false, "-"},
+        {"[1]", -1, -1.0, false, "-"},
+        {"{\"a\": 1}", -1, -1.0, false, "-"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(m_path, std::ios::trunc) << "{\"spin_count\": " << c.json << "}";
+        SettingsStore store;
+        store.open(m_path);
+        EXPECT_EQ(store.getInteger("spin_count", -1), c.integer) << c.json;
+        EXPECT_EQ(store.getDouble("spin_count", -1.0), c.real) << c.json;
+        EXPECT_EQ(store.getBool("spin_count", false), c.boolean) << c.json;
+        EXPECT_EQ(store.getString("spin_count", "-"), c.text) << c.json;
+    }
+}
+
 // Every value of a generation holds the same text, so a file mixing two flushes is detectable.
 void fillGeneration(SettingsStore& store, int generation) {
     const std::string value(100, static_cast<char>('a' + generation % 26));

@@ -1,0 +1,173 @@
+// The reel on the real art: its band geometry, speed per frame, deceleration cells, overshoot,
+// stop call-back and what it shows once at rest.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+#include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "SlotsTestSupport.h"
+#include "engine/base/Value.h"
+#include "engine/graphics/SpriteFrameCache.h"
+
+using slots_testing::visibleColumn;
+
+namespace {
+
+const std::vector<int> kStrip = {6, 7, 5, 7, 1, 7, 4, 7, 5, 7, 4, 7, 2, 7, 3, 7, 6, 7, 2, 7};
+constexpr float kCell = 72.0f;
+
+class SlotsColumnTest : public slots_testing::SlotsSceneTest {
+protected:
+    void SetUp() override {
+        SlotsSceneTest::SetUp();
+        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/classic/classic.plist"));
+    }
+
+    SlotsColumn* addReel(const std::vector<int>& strip) {
+        SlotsColumn* reel = SlotsColumn::create({150, 216}, 3, slots_testing::symbolImages("classic", 7), strip,
+                                                "classic_item_7.png", 7);
+        reel->setPosition(480, 320);
+        scene()->addChild(reel);
+        reel->setStopedCallBack(engine::CallFuncO::create(
+            [this](engine::Ref* index) { m_stops.push_back(static_cast<engine::Integer*>(index)->getValue()); },
+            engine::Integer::create(4)));
+        return reel;
+    }
+
+    std::vector<int> m_stops;
+};
+
+TEST_F(SlotsColumnTest, AtRestShowsBandPositionsOneToThree) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    EXPECT_FLOAT_EQ(reel->m_offset, -kCell / 2);
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{kStrip[3], kStrip[2], kStrip[1]}));
+    EXPECT_TRUE(reel->m_isRollStoped);
+    EXPECT_TRUE(m_stops.empty());
+}
+
+TEST_F(SlotsColumnTest, RollsFortyPointsPerFrame) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    EXPECT_FALSE(reel->m_isRollStoped);
+    const float before = reel->m_offset;
+    director().runFrames(90);
+    EXPECT_FLOAT_EQ(reel->m_offset, before - 90 * SlotsColumn::kRollStep);
+    // The window follows the offset one frame behind: it is set, then the band moves on.
+    EXPECT_FLOAT_EQ(reel->getContentOffset().y, reel->m_offset + SlotsColumn::kRollStep);
+}
+
+TEST_F(SlotsColumnTest, StopsAfterItsDelayDeceleratesOverFiveCellsAndLandsOnTheColumn) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    director().runFrames(20);
+    reel->stop({1, 2, 3}, 0.5f);
+    director().runFrames(29);
+    EXPECT_TRUE(reel->m_isRolling);
+    director().runFrames(1);
+    ASSERT_FALSE(reel->m_isRolling);
+    const int stopIndex = reel->m_stopIndex;
+    // The stop ran in the scheduler, before this frame's draw moved the band on by one step.
+    EXPECT_EQ(stopIndex, static_cast<int>(-(reel->m_offset + SlotsColumn::kRollStep) / kCell) + 5);
+
+    // Each decelerating frame moves (S - c) * h / 30 + h / 4, c the bottom visible position.
+    int frames = 0;
+    while (reel->m_stopIndex != static_cast<int>(-reel->m_offset / kCell) && frames < 100) {
+        const float offset = reel->m_offset;
+        const int bottom = static_cast<int>(-offset / kCell);
+        director().runFrames(1);
+        ++frames;
+        EXPECT_FLOAT_EQ(reel->m_offset, offset - ((stopIndex - bottom) * kCell / 30 + kCell / 4)) << frames;
+    }
+    EXPECT_GE(frames, 12);
+    EXPECT_LE(frames, 18);
+
+    // Snapped half a cell low, risen in 0.1 s, reported 0.1 s later.
+    director().runFrames(1);
+    EXPECT_FLOAT_EQ(reel->m_offset, -stopIndex * kCell - kCell / 2);
+    EXPECT_TRUE(reel->m_isSettled);
+    EXPECT_FALSE(reel->m_isRollStoped);
+    director().runFrames(5);
+    EXPECT_TRUE(m_stops.empty());
+    EXPECT_FALSE(reel->m_isRollStoped);
+    director().runFrames(2);
+    EXPECT_TRUE(reel->m_isRollStoped);
+    EXPECT_EQ(m_stops, std::vector<int>{4});
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+    director().runFrames(30);
+    EXPECT_EQ(m_stops.size(), 1u);
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SlotsColumnTest, StopWithoutDelayDeceleratesAtOnceAndALaterStopReplacesAPendingOne) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    director().runFrames(10);
+    reel->stop({6, 7, 5}, 0.0f);
+    EXPECT_FALSE(reel->m_isRolling);
+    EXPECT_GT(reel->m_stopIndex, 0);
+
+    director().runFrames(60);
+    reel->start();
+    director().runFrames(3);
+    reel->stop({1, 7, 2}, 0.2f);
+    reel->stop({4, 7, 3}, 0.5f);
+    director().runFrames(20);
+    EXPECT_TRUE(reel->m_isRolling);
+    director().runFrames(60);
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{4, 7, 3}));
+    EXPECT_EQ(m_stops.size(), 2u);
+}
+
+TEST_F(SlotsColumnTest, EmptyStripFillsFromTheImageMapAlsoWhileSpinning) {
+    SlotsColumn* reel = addReel({});
+    director().runFrames(1);
+    reel->start();
+    std::set<int> seen;
+    for (int frame = 0; frame < 120; ++frame) {
+        director().runFrames(1);
+        for (const SlotsItem* cell : reel->m_cells) {
+            seen.insert(slots_testing::symbolOf(*reel, *cell));
+        }
+    }
+    EXPECT_EQ(seen.count(0), 0u) << "a cell showed no picture of the map";
+    EXPECT_GE(seen.size(), 4u);
+    for (int symbol : seen) {
+        EXPECT_GE(symbol, 1);
+        EXPECT_LE(symbol, 7);
+    }
+}
+
+TEST_F(SlotsColumnTest, ResetReplacesTheSettledSymbolsInPlaceAndShowsThem) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    director().runFrames(10);
+    reel->stop({1, 2, 3}, 0.0f);
+    director().runFrames(60);
+    reel->hideAllItem();
+    reel->reset({4, 5, 6});
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{4, 5, 6}));
+    for (const SlotsItem* cell : reel->m_cells) {
+        EXPECT_TRUE(cell->m_symbol->isVisible());
+    }
+}
+
+TEST_F(SlotsColumnTest, AnUnknownSymbolKeepsTheCellsPicture) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    director().runFrames(10);
+    reel->stop({1, 99, 3}, 0.0f);
+    director().runFrames(60);
+    const std::vector<int> shown = visibleColumn(*reel);
+    EXPECT_EQ(shown[0], 1);
+    EXPECT_NE(shown[1], 0);
+    EXPECT_EQ(shown[2], 3);
+}
+
+}  // namespace
