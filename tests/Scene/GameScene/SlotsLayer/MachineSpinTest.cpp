@@ -9,6 +9,8 @@
 #include "MachineTest.h"
 #include "Scene/GameScene/SlotsLayer/ClassicSlots.h"
 #include "Scene/GameScene/SlotsLayer/FruitSlots.h"
+#include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
+#include "Widget/LightLabelTTF.h"
 #include "Widget/LightNumberLabel.h"
 
 namespace {
@@ -299,6 +301,44 @@ TEST_F(MachineSpinTest, TheAdvertisingHookCountsEverySpin) {
     EXPECT_TRUE(m_log->contains("spinCount=1, applovin=2"));
     EXPECT_TRUE(m_log->contains("spinCount=2, applovin=2"));
     EXPECT_EQ(m_log->count("jni:showAppLovin"), 1u);
+}
+
+void collectTexts(engine::Node* node, std::vector<std::string>* texts) {
+    for (engine::Node* child : node->getChildren()) {
+        if (const auto* label = dynamic_cast<LightLabelTTF*>(child)) {
+            texts->push_back(label->getString());
+        }
+        collectTexts(child, texts);
+    }
+}
+
+bool anyTextContains(const std::vector<std::string>& texts, const std::string& part) {
+    for (const std::string& text : texts) {
+        if (text.find(part) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(MachineSpinTest, ALevelUpIsCelebratedBeforeABigWinOfTheSameSpin) {
+    ClassicSlots* machine = addMachine<ClassicSlots>();
+    Json::Value body = answer({result(kLosing, 300, 300)}, kStartCoins - kFirstBet + 300 + 500);
+    body["result"]["account"]["is_level_up"] = true;
+    body["result"]["account"]["level_up_bonus"] = 500;
+    body["result"]["win_type"]["BIG_WIN"] = 300;
+    scriptSpin(kClassic, body);
+    machine->onClkSpin();
+    awaitAnswer(*machine);
+    ASSERT_GE(awaitIdle(*machine), 0);
+    ASSERT_EQ(machine->m_bigWinTypes, std::vector<int>{300});
+    EXPECT_EQ(machine->m_displayScreen->getMod(), DISPLAY_ANIMATION);
+    std::vector<std::string> texts;
+    collectTexts(machine->m_displayScreen, &texts);
+    EXPECT_TRUE(anyTextContains(texts, "LEVEL UP"));
+    EXPECT_TRUE(anyTextContains(texts, "500 for bonus"));
+    EXPECT_FALSE(anyTextContains(texts, "YOU'VE WON")) << "the big win asked for second is dropped";
+    EXPECT_EQ(player().getCoin(), kStartCoins - kFirstBet + 800);
 }
 
 }  // namespace
