@@ -117,9 +117,7 @@ void LineSlots::requestFinished(GGHTTPRequest* request) {
     m_spinAPI.reset();
     const SlotsMachineData& data = machineData();
     if (!answer->m_success) {
-        if (data.logsSpins) {
-            engine::log("%s not succeed", data.key.c_str());
-        }
+        engine::log("%s not succeed", data.key.c_str());
         showConnectionErrorDlg();
         return;
     }

@@ -18,7 +18,7 @@ struct SlotsMachineData {
     std::array<std::vector<int>, 3> strips;
     float reelWidth = 150.0f;
     float paytableY = 81.0f;
-    // Some machines log neither their answers nor a cancelled spin.
+    // Some machines log neither an accepted answer nor a cancelled spin.
     bool logsSpins = true;
 
     std::string symbolFrame(int symbol) const { return key + "_item_" + std::to_string(symbol) + ".png"; }

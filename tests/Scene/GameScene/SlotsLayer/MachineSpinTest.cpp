@@ -101,6 +101,7 @@ TEST_F(MachineSpinTest, AWinCountsUpLightsTheWinningSymbolsButNeverTheBlank) {
     machine->onClkSpin();
     EXPECT_EQ(effectsOnLayer(*machine), 0u);
     EXPECT_EQ(machine->m_winLabel->getNumber(), 0);
+    awaitAnswer(*machine);
 }
 
 TEST_F(MachineSpinTest, CoinsEqualToTheBetSpinAndOneCoinLessOpensTheStoreWithoutARequest) {
@@ -233,7 +234,7 @@ TEST_F(MachineSpinTest, AFailedTransferShowsTheConnectionErrorDialog) {
 
 TEST_F(MachineSpinTest, ASecondRequestCancelsTheFirstWhoseLateAnswerIsIgnored) {
     ClassicSlots* machine = addMachine<ClassicSlots>();
-    scriptSpin(kClassic, answer({result(kLosing)}, kStartCoins - kFirstBet));
+    scriptSpin(kClassic, text(answer({result(kLosing)}, kStartCoins - kFirstBet)), 200, true);
     machine->spinAction();
     const engine::RefPtr<ClassicSlotsBasicAPI> first = machine->m_spinAPI;
     machine->onSpin();
@@ -242,12 +243,14 @@ TEST_F(MachineSpinTest, ASecondRequestCancelsTheFirstWhoseLateAnswerIsIgnored) {
     machine->requestFinished(first.get());
     director().runFrames(60);
     EXPECT_TRUE(machine->m_columns[0]->m_isRolling) << "the cancelled request stops nothing";
+    EXPECT_TRUE(director().runUntil([&] { return m_server->heldCount() == 2; }, 10.0));
+    m_server->releaseHeldAnswers();
     awaitAnswer(*machine);
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_EQ(m_log->count("classic succeed"), 1u);
 }
 
-TEST_F(MachineSpinTest, SomeMachinesLogNeitherTheirAnswersNorACancelledSpin) {
+TEST_F(MachineSpinTest, SomeMachinesLogNeitherAnAcceptedAnswerNorACancelledSpinButDoLogARefusal) {
     FruitSlots* machine = addMachine<FruitSlots>();
     scriptSpin("lanternaFruit", answer({result({{1, 7, 2}, {3, 7, 4}, {5, 7, 6}})}, kStartCoins - kFirstBet));
     machine->spinAction();
@@ -256,6 +259,11 @@ TEST_F(MachineSpinTest, SomeMachinesLogNeitherTheirAnswersNorACancelledSpin) {
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_FALSE(m_log->contains("WARNING! spinSPI"));
     EXPECT_FALSE(m_log->contains("fruit succeed"));
+
+    scriptSpin("lanternaFruit", std::string(R"({"status":"fail"})"));
+    machine->onClkSpin();
+    awaitAnswer(*machine);
+    EXPECT_TRUE(m_log->contains("fruit not succeed"));
 }
 
 TEST_F(MachineSpinTest, BetKeysStopAtBothEndsOfTheBetList) {

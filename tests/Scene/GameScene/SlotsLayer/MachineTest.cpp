@@ -93,10 +93,11 @@ void MachineTest::TearDown() {
 
 void MachineTest::scriptSpin(const std::string& game, const Json::Value& body) { scriptSpin(game, text(body)); }
 
-void MachineTest::scriptSpin(const std::string& game, const std::string& body, int status) {
+void MachineTest::scriptSpin(const std::string& game, const std::string& body, int status, bool held) {
     ScriptedAnswer scripted;
     scripted.status = status;
     scripted.body = body;
+    scripted.held = held;
     m_server->script("/app/" + game + ".spin", scripted);
 }
 

@@ -53,7 +53,8 @@ protected:
 
     // The answer of the game-play service for `game` ("lanternaClassic" ...).
     void scriptSpin(const std::string& game, const Json::Value& body);
-    void scriptSpin(const std::string& game, const std::string& body, int status = 200);
+    // A held answer waits for m_server->releaseHeldAnswers().
+    void scriptSpin(const std::string& game, const std::string& body, int status = 200, bool held = false);
     // Steps frames until the machine's request has been answered (it is then no longer held);
     // the frame count at that moment.
     uint64_t awaitAnswer(const BasicSlots& machine);

@@ -80,6 +80,7 @@ TEST_F(SlidePlayTest, ASlideCoversOneCellAtItsSpeedAndNeverOvershoots) {
     wheel->slideDown({1, 2, 3, 4}, 0.5f, 3.0f);
     director().runFrames(20);
     EXPECT_FALSE(wheel->m_isSliding) << "waits for its delay";
+    const engine::RefPtr<SlideAnimWheel> kept = wheel;
     wheel->removeFromParent();
     EXPECT_FALSE(wheel->m_slideCallBack);
 }
