@@ -4,11 +4,13 @@
 #include "Data/DataCenter.h"
 #include "Network/PurchaseCredit.h"
 #include "Network/RequestSigning.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/events/NotificationCenter.h"
 
 std::string PlatformAPI::s_uuid;
+std::string PlatformAPI::s_avatarPath;
 PlatformAPI::ShellListener PlatformAPI::s_shellListener;
 
 std::string PlatformAPI::getUUID() {
@@ -16,6 +18,14 @@ std::string PlatformAPI::getUUID() {
         s_uuid = BuildSettings::deviceId();
     }
     return s_uuid;
+}
+
+std::string PlatformAPI::getAvatarDir() {
+    if (s_avatarPath.empty()) {
+        callShell("getAvatarPath");
+        s_avatarPath = engine::FileUtils::shared().writablePath();
+    }
+    return s_avatarPath;
 }
 
 void PlatformAPI::callShell(const char* method, const std::string& argument) {

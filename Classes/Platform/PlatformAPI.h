@@ -11,6 +11,9 @@ class PlatformAPI {
 public:
     // A stable device identifier; asked once and cached (an empty answer is asked again).
     static std::string getUUID();
+    // The folder for downloaded avatars, ending in "/"; asked once. The desktop has no folder of
+    // its own ("NONE"), so it is the engine's writable path.
+    static std::string getAvatarDir();
 
     static void adApplovin();
     static void initAppLovin();
@@ -45,5 +48,6 @@ private:
     static void callShell(const char* method, const std::string& argument = std::string());
 
     static std::string s_uuid;
+    static std::string s_avatarPath;
     static ShellListener s_shellListener;
 };
