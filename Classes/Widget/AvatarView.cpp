@@ -116,6 +116,10 @@ void AvatarView::getImageFinish(engine::HttpClient*, engine::HttpResponse* respo
         m_pendingRequest.reset();
     }
     if (!response || !response->isSucceed()) {
+        if (response && response->getHttpRequest()) {
+            engine::log("AvatarView: no picture from %s (%s)", response->getHttpRequest()->getUrl().c_str(),
+                        response->getErrorBuffer().c_str());
+        }
         return;
     }
     engine::HttpRequest* request = response->getHttpRequest();
