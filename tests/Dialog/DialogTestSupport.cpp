@@ -42,8 +42,7 @@ void DialogTest::SetUp() {
     auto audio = std::make_unique<SilentAudioEngine>();
     m_audio = audio.get();
     AudioEngine::setShared(std::move(audio));
-    PlatformAPI::setShellListener(
-        [this](const std::string& method, const std::string& argument) { m_shellCalls.push_back({method, argument}); });
+    PlatformAPI::setShell(std::make_unique<RecordingShell>(&m_shellCalls));
 
     director().setFrameSize({960, 640});
     director().setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
@@ -55,7 +54,7 @@ void DialogTest::SetUp() {
 
 void DialogTest::TearDown() {
     NetworkTest::TearDown();
-    PlatformAPI::setShellListener(nullptr);
+    PlatformAPI::setShell(nullptr);
     AudioEngine::setShared(nullptr);
     SpriteFrameCache::shared().removeSpriteFrames();
     TextureCache::shared().removeAllTextures();

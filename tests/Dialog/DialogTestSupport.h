@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../Network/NetworkTestSupport.h"
+#include "../Platform/RecordingShell.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/graphics/Label.h"
 #include "engine/scene/Layer.h"
@@ -28,11 +29,6 @@ public:
         bool dialogShowing;
     };
     std::vector<Heard> heard;
-};
-
-struct ShellCall {
-    std::string method;
-    std::string argument;
 };
 
 class DialogTest : public NetworkTest {

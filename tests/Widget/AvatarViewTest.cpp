@@ -36,6 +36,7 @@ public:
         ASSERT_TRUE(mkdtemp(pattern.data()));
         s_folder = pattern + "/";
         FileUtils::shared().setWritablePath(s_folder);
+        PlatformAPI::resetCache();
         ASSERT_EQ(PlatformAPI::getAvatarDir(), s_folder);
     }
     void TearDown() override { std::filesystem::remove_all(s_folder); }
