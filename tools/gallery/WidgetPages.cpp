@@ -1,5 +1,9 @@
-// Pages of the UI toolkit: buttons, the clipping region, the labels and the custom actions.
+// Pages of the UI toolkit: buttons, the clipping region, the labels, the blinking sprite, the
+// marquee and the avatar.
+#include <string>
+
 #include "Gallery.h"
+#include "Widget/AvatarView.h"
 #include "Widget/CCClippingRegionNode.h"
 #include "Widget/CCNumberTo.h"
 #include "Widget/ChangeImageSprite.h"
@@ -7,6 +11,7 @@
 #include "Widget/GGButton.h"
 #include "Widget/LightLabelTTF.h"
 #include "Widget/LightNumberLabel.h"
+#include "Widget/MarqueeTTFLabel.h"
 #include "Widget/NumberLabel.h"
 #include "engine/graphics/ColorLayer.h"
 #include "engine/graphics/Label.h"
@@ -121,4 +126,44 @@ GALLERY_PAGE(blinking_sprite) {
     gallery.shot("lit");
     gallery.runFrames(30);
     gallery.shot("normal");
+}
+
+GALLERY_PAGE(marquee) {
+    engine::Scene* scene = gallery.newScene();
+    MarqueeTTFLabel* marquee = MarqueeTTFLabel::create({706, 42}, 80, 28, kSpeedFont);
+    marquee->setColor({255, 0, 0});
+    marquee->setTextSpeed(4.0f);
+    marquee->setPosition(480, 320);
+    engine::ColorLayer* box = engine::ColorLayer::create({40, 10, 20, 255}, 706, 42);
+    box->setPosition(127, 299);
+    scene->addChild(box);
+    scene->addChild(marquee);
+    caption(scene, "MarqueeTTFLabel, 706 x 42, gap 80, 4 points a frame", 480, 400);
+    marquee->setString("Good Luck");
+    gallery.shot("start");
+    gallery.runFrames(60);
+    gallery.shot("one_second");
+    gallery.runFrames(120);
+    gallery.shot("three_seconds");
+}
+
+GALLERY_PAGE(avatar) {
+    engine::Scene* scene = gallery.newScene();
+    scene->addChild(engine::ColorLayer::create({30, 30, 50, 255}));
+    const engine::Size sizes[] = {{100, 100}, {57, 57}, {37, 37}};
+    float x = 300;
+    for (const engine::Size& size : sizes) {
+        AvatarView* avatar = AvatarView::create(size);
+        if (!avatar) {
+            return;
+        }
+        avatar->setAvatarUrl("", "");
+        avatar->setPosition(x, 320);
+        scene->addChild(avatar);
+        caption(scene, std::to_string(static_cast<int>(size.width)) + " x " + std::to_string(static_cast<int>(size.height)),
+                x, 240);
+        x += 180;
+    }
+    caption(scene, "AvatarView: the default picture at the three sizes the game uses", 480, 450);
+    gallery.shot("default");
 }
