@@ -31,7 +31,6 @@ engine::Label* caption(engine::Node* parent, const std::string& text, float x, f
 }  // namespace
 
 GALLERY_PAGE(buttons) {
-    Gallery::loadSheet("ui/dialog.plist");
     Gallery::loadSheet("ui/slotsmachine.plist");
     engine::Scene* scene = gallery.newScene();
     scene->addChild(engine::ColorLayer::create({24, 18, 40, 255}));
@@ -39,7 +38,7 @@ GALLERY_PAGE(buttons) {
     for (int column = 0; column < 3; ++column) {
         const float x = 180.0f + column * 300.0f;
         caption(scene, states[column], x, 600);
-        GGButton* titled = GGButton::create("RESUME", "Arial", 35, "dlg_confirm_btn.png", true);
+        GGButton* titled = GGButton::create("RATE", "Arial", 35, "label_bg.png", true);
         GGButton* plain = GGButton::create("spin_btn_normal.png", true);
         GGButton* auto_ = GGButton::create("autospin_btn_normal.png", true);
         titled->setPosition(x, 480);
