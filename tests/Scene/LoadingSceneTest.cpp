@@ -5,6 +5,9 @@
 
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
+#include "Dialog/ConnectionErrorDialog.h"
+#include "Dialog/MessageDialog.h"
+#include "Dialog/UpgradeDialog.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/LoadingScene.h"
 #include "SceneTestSupport.h"
@@ -103,6 +106,7 @@ TEST_F(LoadingSceneTest, FacebookFailuresClearTheFacebookFlag) {
         EXPECT_FALSE(loading->isSpinnerShown());
         if (!c.token.empty()) {
             EXPECT_FALSE(DataCenter::getInstance()->isFacebookUser());
+            EXPECT_NE(findInScene<MessageDialog>(), nullptr);
         }
         EXPECT_EQ(findInScene<GameScene>(), nullptr);
     }
@@ -121,6 +125,7 @@ TEST_F(LoadingSceneTest, VersionBelowTheServersMinimumStopsBeforeTheTournament) 
         director().runUntil([&] { return findInScene<GameScene>() != nullptr; }, 1.0);
         const bool entered = findInScene<GameScene>() != nullptr;
         EXPECT_EQ(entered, mustLast == 376);
+        EXPECT_EQ(findInScene<UpgradeDialog>() != nullptr, mustLast == 377);
         EXPECT_EQ(m_server.requestCount() - before, mustLast == 376 ? 2u : 1u);
     }
 }
@@ -134,6 +139,49 @@ TEST_F(LoadingSceneTest, TournamentFailingOnceIsAskedAgainAtOnce) {
     ASSERT_TRUE(gameEntered());
     EXPECT_EQ(log.count("m_getMatchAPI Failed"), 1u);
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo", "/app/match.getRankInfo"}));
+}
+
+TEST_F(LoadingSceneTest, TournamentFailingTwiceOffersTheGameWithoutIt) {
+    scriptLogIns();
+    m_server.script("/app/match.getRankInfo", brokenAnswer());
+    const engine::LogCapture log;
+    startLoading();
+    ASSERT_TRUE(director().runUntil([] { return findInScene<ConnectionErrorDialog>() != nullptr; }, 5.0));
+    EXPECT_EQ(log.count("m_getMatchAPI Failed"), 2u);
+    EXPECT_TRUE(log.contains("error code = 6"));
+    EXPECT_EQ(findInScene<GameScene>(), nullptr);
+
+    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    ASSERT_TRUE(gameEntered());
+    EXPECT_EQ(m_server.requestCount(), 3u);
+}
+
+TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {
+    scriptLogIns();
+    m_server.scriptSequence("/player/create", {brokenAnswer(), {200, loginAnswer()}});
+    const engine::LogCapture log;
+    LoadingScene* loading = startLoading();
+    ASSERT_TRUE(director().runUntil([] { return findInScene<ConnectionErrorDialog>() != nullptr; }, 5.0));
+    EXPECT_TRUE(log.contains("m_guestLoginAPI Failed"));
+    EXPECT_TRUE(log.contains("error code = 7"));
+    EXPECT_FALSE(loading->isSpinnerShown());
+    EXPECT_TRUE(findInScene<ConnectionErrorDialog>()->hasRetryAction());
+
+    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    ASSERT_TRUE(gameEntered());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
+}
+
+TEST_F(LoadingSceneTest, RefusedGuestLogInShowsTheErrorWithoutRetry) {
+    m_server.script("/player/create", {200, R"({"status": "error"})"});
+    const engine::LogCapture log;
+    LoadingScene* loading = startLoading();
+    ASSERT_TRUE(runUntilLogged(log, "m_guestLoginAPI not Success"));
+    EXPECT_TRUE(log.contains("error code = 0"));
+    ConnectionErrorDialog* dialog = findInScene<ConnectionErrorDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->hasRetryAction());
+    EXPECT_FALSE(loading->isSpinnerShown());
 }
 
 TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
