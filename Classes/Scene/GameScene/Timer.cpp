@@ -119,7 +119,8 @@ bool Timer::init(int seconds, TimerDelegate* delegate) {
     return true;
 }
 
-FormatTime Timer::formatTime() const { return {m_seconds % 60, (m_seconds / 60) % 60}; }
+// Minutes keep two digits, so the longest clock, 5999 s, reads 99:59.
+FormatTime Timer::formatTime() const { return {m_seconds % 60, (m_seconds / 60) % 100}; }
 
 void Timer::setTimeCard(const FormatTime& time) {
     m_cards[0]->setTCNumber(time.minutes / 10);

@@ -12,6 +12,7 @@ public:
 
 struct FormatTime {
     int seconds = 0;
+    // 0-99.
     int minutes = 0;
 };
 
