@@ -161,13 +161,15 @@ void Dialog::dismissFinished() {
     const RefPtr<Dialog> keepAlive(this);
     m_appearing = false;
     dialogDidDisappear();
-    unschedule(kDelayDismissKey);
+    cancelDelayDismiss();
     removeFromParent(false);
 }
 
 void Dialog::delayDismiss(float seconds) {
     scheduleOnce([this](float) { dismiss(); }, seconds, kDelayDismissKey);
 }
+
+void Dialog::cancelDelayDismiss() { unschedule(kDelayDismissKey); }
 
 void Dialog::setDialogColor(const Color4B& color) {
     m_dimLayer->setColor({color.r, color.g, color.b});

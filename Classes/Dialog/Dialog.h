@@ -45,6 +45,7 @@ public:
     void dismiss();
     void dismissFinished();
     void delayDismiss(float seconds);
+    void cancelDelayDismiss();
 
     void setDialogColor(const engine::Color4B& color);
 

@@ -1,7 +1,6 @@
 #include "Dialog/DialogParts.h"
 
 #include "engine/base/Log.h"
-#include "engine/graphics/NinePatchSprite.h"
 
 using namespace engine;
 
@@ -17,14 +16,11 @@ Sprite* addFrame(Node* parent, const std::string& frameName, const Vec2& positio
     return sprite;
 }
 
-ButtonControl* createFrameButton(const std::string& frameName, float titleFontSize, std::function<void()> action) {
-    NinePatchSprite* background = NinePatchSprite::createWithSpriteFrameName(frameName);
-    ButtonControl* button = ButtonControl::create(Label::create("", "Arial", titleFontSize),
-                                                  background ? background : NinePatchSprite::create());
+GGButton* createFrameButton(const std::string& frameName, float titleFontSize, std::function<void()> action) {
+    GGButton* button = GGButton::create("", "Arial", titleFontSize, frameName, true);
     if (!button) {
         return nullptr;
     }
-    button->setZoomOnTouchDown(false);
     button->addHandler(ControlEvent::TouchUpInside, [action = std::move(action)](ButtonControl*, ControlEvent) { action(); });
     return button;
 }
@@ -39,8 +35,8 @@ Label* addMessagePanel(Node* content, const std::string& titleFrame, const std::
     return label;
 }
 
-ButtonControl* addMessageButton(Node* content, const std::string& frameName, float x, std::function<void()> action) {
-    ButtonControl* button = createFrameButton(frameName, 35, std::move(action));
+GGButton* addMessageButton(Node* content, const std::string& frameName, float x, std::function<void()> action) {
+    GGButton* button = createFrameButton(frameName, 35, std::move(action));
     if (!button) {
         return nullptr;
     }

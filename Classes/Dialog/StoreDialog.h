@@ -10,6 +10,8 @@
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Layer.h"
 
+class GGButton;
+
 class StoreDialog : public Dialog {
 public:
     // Row pictures carry this plus the package's index in the list.
@@ -35,14 +37,14 @@ public:
     const std::vector<engine::Label*>& getPlusLabels() const { return m_plusLabels; }
     const std::vector<engine::Label*>& getEqualLabels() const { return m_equalLabels; }
     int getFocusIndex() const { return m_focusIndex; }
-    engine::Node* getCloseButton() const { return m_closeButton; }
+    GGButton* getCloseButton() const { return m_closeButton; }
 
 private:
     void addRow(int index);
 
     engine::Layer* m_rowsLayer = nullptr;   // child of the content
     engine::Layer* m_innerLayer = nullptr;  // child of the rows layer
-    engine::Node* m_closeButton = nullptr;  // child of the content
+    GGButton* m_closeButton = nullptr;      // child of the content
     std::vector<engine::Sprite*> m_rows;    // children of the rows layer
     std::vector<engine::Label*> m_coinsLabels;
     std::vector<engine::Label*> m_totalLabels;

@@ -42,8 +42,7 @@ void DialogTest::SetUp() {
     auto audio = std::make_unique<SilentAudioEngine>();
     m_audio = audio.get();
     AudioEngine::setShared(std::move(audio));
-    PlatformAPI::setShellListener(
-        [this](const std::string& method, const std::string& argument) { m_shellCalls.push_back({method, argument}); });
+    PlatformAPI::setShell(std::make_unique<RecordingShell>(&m_shellCalls));
 
     director().setFrameSize({960, 640});
     director().setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
@@ -55,7 +54,7 @@ void DialogTest::SetUp() {
 
 void DialogTest::TearDown() {
     NetworkTest::TearDown();
-    PlatformAPI::setShellListener(nullptr);
+    PlatformAPI::setShell(nullptr);
     AudioEngine::setShared(nullptr);
     SpriteFrameCache::shared().removeSpriteFrames();
     TextureCache::shared().removeAllTextures();
@@ -81,15 +80,10 @@ void collectButtons(Node* node, std::vector<ButtonControl*>& out) {
 }  // namespace
 
 void DialogTest::tap(const Vec2& point) {
-    std::vector<ButtonControl*> buttons;
-    collectButtons(director().getRunningScene(), buttons);
-    // Drawn last is on top: buttons nested deeper or added later come later in this walk.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        if ((*it)->onTouchBegan(point)) {
-            (*it)->onTouchEnded(point);
-            return;
-        }
-    }
+    // The frame is the design area, so design points are frame pixels.
+    director().getTouchDispatcher().queueTouch(TouchPhase::Began, point);
+    director().getTouchDispatcher().queueTouch(TouchPhase::Ended, point);
+    director().runFrames(1);
 }
 
 Vec2 DialogTest::centreOf(const Node* node) {

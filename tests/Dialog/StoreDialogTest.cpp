@@ -8,6 +8,7 @@
 #include "Data/DataCenter.h"
 #include "DialogTestSupport.h"
 #include "Dialog/StoreDialog.h"
+#include "Widget/GGButton.h"
 #include "engine/base/Log.h"
 #include "engine/events/KeypadDispatcher.h"
 
