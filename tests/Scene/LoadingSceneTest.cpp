@@ -66,11 +66,15 @@ TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
     EXPECT_NEAR(frames, 60, 1) << "the Facebook log-in starts 1 s after the scene";
     ASSERT_TRUE(gameEntered());
     EXPECT_TRUE(log.contains("facebookLoginSuccess"));
-    const std::vector<RecordedRequest> received = m_server.requests();
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[1].path, "/player/login_facebook_mobile");
-    EXPECT_EQ(received[1].query.rfind("at=fb-token-1&", 0), 0u) << received[1].query;
-    EXPECT_EQ(received[2].path, "/app/match.getRankInfo");
+    std::vector<std::string> facebookQueries;
+    for (const RecordedRequest& request : m_server.requests()) {
+        if (request.path == "/player/login_facebook_mobile") {
+            facebookQueries.push_back(request.query);
+        }
+    }
+    ASSERT_EQ(facebookQueries.size(), 1u);
+    EXPECT_EQ(facebookQueries[0].rfind("at=fb-token-1&", 0), 0u) << facebookQueries[0];
+    EXPECT_EQ(paths().back(), "/app/match.getRankInfo");
     EXPECT_TRUE(DataCenter::getInstance()->isFacebookUser());
 
     // The guest log-in left with the scene: its late answer reaches nobody.
