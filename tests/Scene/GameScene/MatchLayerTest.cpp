@@ -36,15 +36,19 @@ protected:
                        R"(, "player_info": {"playerId": )" + std::to_string(40 + i) + R"(, "name": "P"}})";
         }
         return std::string(R"({"status": "ok", "match_status": ")") + state +
-               R"(", "end_time": 2000, "current_time": 1500, "frozen_end_time": 2100, "jackpot": 123456,
+               R"(", "end_time": 5000, "current_time": 1500, "frozen_end_time": 2100, "jackpot": 123456,
           "total_players": 9, "current_tour_id": )" +
                std::to_string(tourId) + R"(, "player_range": [)" + entries + R"(],
           "top_ranks": [{"uid": "7", "win": 5000, "bonus": 800, "player_info": {"playerId": 7}}]})";
     }
     MatchLayer* startPanel() { return runWith(MatchLayer::create()); }
-    // Plays through the next poll and its answer.
+    // Plays up to the next poll, then waits for its answer.
     void pollOnce(std::size_t answersSoFar) {
-        play(10.0f);
+        const std::size_t sent = m_log.count("urlData ->");
+        for (int frame = 0; frame < 60 * 15 && m_log.count("urlData ->") == sent; ++frame) {
+            play(1.0f / 60.0f);
+        }
+        ASSERT_EQ(m_log.count("urlData ->"), sent + 1);
         ASSERT_TRUE(director().runUntil(
             [&] { return m_log.count("m_getMatchAPI is") + m_log.count("m_getMatchAPI failed") > answersSoFar; }, 5.0));
     }
@@ -72,8 +76,8 @@ TEST_F(MatchLayerTest, PollsEveryTenSecondsAndKeepsTheClockWithinItsSlack) {
     EXPECT_EQ(m_log.count("urlData ->"), 0u);
     pollOnce(0);
     EXPECT_TRUE(m_log.contains("m_getMatchAPI isSuccess"));
-    // 2000 - 1500 + 5: far from the running clock, but the state did not change: fixTimer resets it.
-    EXPECT_EQ(panel->getTimer()->getSeconds(), 504);
+    // 5000 - 1500 + 5: far from the running clock, though the state did not change: fixTimer resets it.
+    EXPECT_EQ(panel->getTimer()->getSeconds(), 3504);
     EXPECT_EQ(panel->getStateLayer()->getPlayersLabel()->getString(), "9");
     pollOnce(1);
     EXPECT_EQ(m_log.count("urlData ->"), 2u);

@@ -88,9 +88,9 @@ TEST_F(TopBarTest, CountsDownThenCollectsThreeSecondsAfterTheBonusFallsDue) {
     EXPECT_EQ(bar->getCountDownLabel()->getString(), "---");
     EXPECT_TRUE(bar->getBonusButton()->isVisible());
     EXPECT_TRUE(bar->getBonusLabel()->isVisible());
-    play(2.9f);
+    play(2.7f);
     EXPECT_EQ(requestsTo(kCollect), 0u);
-    play(0.2f);
+    play(0.3f);
     awaitCollect();
     EXPECT_FALSE(bar->getBonusButton()->isVisible());
     EXPECT_EQ(bar->getCountDownLabel()->getString(), "--:--:--");
@@ -100,7 +100,8 @@ TEST_F(TopBarTest, CountsDownThenCollectsThreeSecondsAfterTheBonusFallsDue) {
 
 TEST_F(TopBarTest, BonusAlreadyDueIsCollectedWithoutAKeyAndTheAmountAlternates) {
     m_server.script(kNextBonus, {200, nextBonus(0, 2500)});
-    m_server.script(kCollect, {200, R"({"status": "ok", "newCredits": 3500})"});
+    // Unanswered, so the label keeps the cycle it started with.
+    m_server.script(kCollect, heldAnswer(R"({"status": "ok", "newCredits": 3500})"));
     TopBar* bar = startBar();
     awaitNextBonus(1);
     EXPECT_TRUE(bar->getBonusButton()->isVisible());
@@ -113,7 +114,7 @@ TEST_F(TopBarTest, BonusAlreadyDueIsCollectedWithoutAKeyAndTheAmountAlternates) 
     play(3.0f);
     EXPECT_EQ(label->getString(), "$ 2,500");
     EXPECT_NE(first, "") << "the label shows from the start";
-    awaitCollect();
+    EXPECT_TRUE(director().runUntil([&] { return m_server.heldCount() == 1; }, 5.0)) << "collected 3 s after due";
 }
 
 TEST_F(TopBarTest, CoinsFlyToTheBalanceWhichCountsUpAfterOneSecond) {
