@@ -81,7 +81,11 @@ GALLERY_PAGE(slots_machines) {
         const auto* machine = static_cast<const LineSlots*>(selector->m_nowSlot);
         gallery.shot(std::to_string(machine->m_machineId) + "_" + machine->machineData().key);
         selector->preslots();
-        gallery.runFrames(40);
+        gallery.runFrames(position == 0 ? 15 : 40);
+        if (position == 0) {
+            gallery.shot("swapping");
+            gallery.runFrames(25);
+        }
     }
 }
 
@@ -105,6 +109,10 @@ GALLERY_PAGE(slots_play) {
     gallery.shot("win_highlight");
     gallery.runFor(2.5f);
     gallery.shot("big_win");
+    gallery.runFor(5.0f);
+    machine->betSelect();
+    gallery.runFor(0.3f);
+    gallery.shot("bet_list");
 }
 
 GALLERY_PAGE(slots_features) {
