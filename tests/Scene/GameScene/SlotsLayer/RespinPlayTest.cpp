@@ -14,8 +14,8 @@
 #include "Scene/GameScene/SlotsLayer/FlashSlots.h"
 #include "Scene/GameScene/SlotsLayer/MoneySlots.h"
 #include "Scene/GameScene/SlotsLayer/SSevenSlots.h"
-#include "Scene/GameScene/SlotsLayer/SicboSlots.h"
 #include "Scene/GameScene/SlotsLayer/SWheelSlots.h"
+#include "Scene/GameScene/SlotsLayer/SicboSlots.h"
 #include "Widget/LightNumberLabel.h"
 
 namespace {
@@ -50,10 +50,9 @@ TEST_F(RespinPlayTest, ASeriesWithoutAWinBetweenRespinsPausesHalfASecondAndShows
     DiceSlots* machine = addMachine<DiceSlots>();
     Json::Value last = result({{1, 2, 3}, {7, 6, 7}, {2, 3, 4}}, 300, 300);
     addLine(last, {1, 1, 1}, {1, 1, 1}, 300);
-    scriptSpin("lanternaDice",
-               answer({result({{1, 7, 2}, {7, 6, 7}, {3, 7, 4}}, 0), result({{5, 7, 1}, {7, 6, 7}, {2, 7, 3}}, 0),
-                       last},
-                      kStartCoins - kFirstBet + 300));
+    scriptSpin("lanternaDice", answer({result({{1, 7, 2}, {7, 6, 7}, {3, 7, 4}}, 0),
+                                       result({{5, 7, 1}, {7, 6, 7}, {2, 7, 3}}, 0), last},
+                                      kStartCoins - kFirstBet + 300));
     ASSERT_GE(firstStop(*machine), 0);
     EXPECT_EQ(played("sound/respin.mp3"), 1u);
     ASSERT_EQ(effectsOnLayer(*machine), 1u) << "the held middle symbol is marked";
@@ -134,9 +133,9 @@ TEST_F(RespinPlayTest, BombPaysRespinWinsWithoutALineAndEndsASeriesWithABoomAndA
     BombSlots* machine = addMachine<BombSlots>();
     Json::Value paid = result({{1, 6, 2}, {3, 5, 4}, {1, 6, 2}}, 60, 0);
     paid["respin_win"] = 60;
-    scriptSpin("lanternaBomb", answer({result({{1, 6, 2}, {3, 5, 4}, {1, 6, 2}}), paid,
-                                       result({{2, 6, 3}, {3, 5, 4}, {4, 6, 1}}, 60)},
-                                      kStartCoins - kFirstBet + 60));
+    scriptSpin("lanternaBomb",
+               answer({result({{1, 6, 2}, {3, 5, 4}, {1, 6, 2}}), paid, result({{2, 6, 3}, {3, 5, 4}, {4, 6, 1}}, 60)},
+                      kStartCoins - kFirstBet + 60));
     machine->onClkAutoSpin();
     awaitAnswer(*machine);
     ASSERT_GE(framesUntil([&] { return m_log->contains("onSlotsRespinMachineStoped"); }), 0);
@@ -160,8 +159,8 @@ TEST_F(RespinPlayTest, FlashRespinsTheNamedReelMarksTheOthersAndHoldsAutoSpinAft
     FlashSlots* machine = addMachine<FlashSlots>();
     Json::Value respun = result({{3, 3, 3}, {1, 2, 4}, {3, 7, 3}}, 90, 90);
     respun["respinColumn"] = 2;
-    scriptSpin("lanternaFlash", answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}), respun},
-                                       kStartCoins - kFirstBet + 90));
+    scriptSpin("lanternaFlash",
+               answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}), respun}, kStartCoins - kFirstBet + 90));
     machine->onClkAutoSpin();
     awaitAnswer(*machine);
     ASSERT_GE(framesUntil([&] { return played("sound/respin.mp3") == 1; }), 0);
@@ -199,9 +198,9 @@ TEST_F(RespinPlayTest, SSevenMarksItsHeldReelsAndRespinsTheOneNamed) {
 
 TEST_F(RespinPlayTest, ASingleRespinWithoutAReelToSpinShowsItsLastResult) {
     FlashSlots* machine = addMachine<FlashSlots>();
-    scriptSpin("lanternaFlash", answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}),
-                                        result({{3, 3, 3}, {1, 2, 4}, {3, 7, 3}}, 90, 90)},
-                                       kStartCoins + 80));
+    scriptSpin("lanternaFlash",
+               answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}), result({{3, 3, 3}, {1, 2, 4}, {3, 7, 3}}, 90, 90)},
+                      kStartCoins + 80));
     machine->onClkSpin();
     awaitAnswer(*machine);
     ASSERT_GE(awaitIdle(*machine), 0);
@@ -213,9 +212,9 @@ TEST_F(RespinPlayTest, ASingleRespinWithoutAReelToSpinShowsItsLastResult) {
 
 TEST_F(RespinPlayTest, MoneyRespinsReelThreeAndChipMarksOnlyItsChips) {
     MoneySlots* money = addMachine<MoneySlots>();
-    scriptSpin("lanternaMoney", answer({result({{1, 8, 2}, {8, 7, 8}, {3, 8, 4}}),
-                                        result({{1, 8, 2}, {8, 7, 8}, {5, 8, 6}}, 70, 70)},
-                                       kStartCoins + 60));
+    scriptSpin("lanternaMoney",
+               answer({result({{1, 8, 2}, {8, 7, 8}, {3, 8, 4}}), result({{1, 8, 2}, {8, 7, 8}, {5, 8, 6}}, 70, 70)},
+                      kStartCoins + 60));
     ASSERT_GE(firstStop(*money), 0);
     director().runFrames(91);
     EXPECT_EQ(rolling(*money), (std::vector<bool>{false, false, true}));
@@ -224,9 +223,9 @@ TEST_F(RespinPlayTest, MoneyRespinsReelThreeAndChipMarksOnlyItsChips) {
     money->removeFromParent();
 
     ChipSlots* chip = addMachine<ChipSlots>();
-    scriptSpin("lanternaChip", answer({result({{1, 5, 2}, {3, 4, 1}, {2, 5, 3}}),
-                                       result({{1, 5, 2}, {3, 5, 1}, {2, 5, 3}}, 40, 40)},
-                                      kStartCoins + 30));
+    scriptSpin("lanternaChip",
+               answer({result({{1, 5, 2}, {3, 4, 1}, {2, 5, 3}}), result({{1, 5, 2}, {3, 5, 1}, {2, 5, 3}}, 40, 40)},
+                      kStartCoins + 30));
     ASSERT_GE(firstStop(*chip), 0);
     ASSERT_EQ(effectsOnLayer(*chip), 2u);
     EXPECT_EQ(chip->m_effectLayer->getChildren()[0]->getPosition(), chip->buildIconPosition(0));
