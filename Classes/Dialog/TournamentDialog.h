@@ -35,6 +35,7 @@ public:
     static const char* ordinalSuffix(int rank);
 
     bool isRefreshingAccount() const { return static_cast<bool>(m_getUserInfoAPI); }
+    GetUserInfoAPI* getUserInfoRequest() const { return m_getUserInfoAPI.get(); }
 
 private:
     void cancelRequest();

@@ -151,7 +151,9 @@ TEST_F(TournamentDialogTest, RunnerUpSeesThePrizeAndTheAccountIsRefreshed) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "PRIZE"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "$50,000"), texts.end());
     dialog->show();
-    ASSERT_TRUE(runUntil([&] { return !dialog->isRefreshingAccount(); }));
+    ASSERT_NE(dialog->getUserInfoRequest(), nullptr);
+    ASSERT_TRUE(finishTransfer(dialog->getUserInfoRequest()));
+    EXPECT_FALSE(dialog->isRefreshingAccount());
     EXPECT_EQ(m_server.requestCount(), 1u);
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 51000);
     EXPECT_EQ(m_posted, (std::vector<std::string>{"updateAccount", "creditChange"}));
@@ -168,17 +170,22 @@ TEST_F(TournamentDialogTest, RefusedAndFailedRefreshesAreLoggedAndChangeNothing)
         ASSERT_NE(dialog, nullptr);
         EXPECT_TRUE(log.contains("No top Info!"));
         dialog->show();
-        ASSERT_TRUE(runUntil([&] { return !dialog->isRefreshingAccount(); }));
+        ASSERT_NE(dialog->getUserInfoRequest(), nullptr);
+        ASSERT_TRUE(finishTransfer(dialog->getUserInfoRequest()));
+        EXPECT_FALSE(dialog->isRefreshingAccount());
         EXPECT_TRUE(log.contains("m_getUserInfoAPI not successful"));
         dialog->dismiss();
         director().runFrames(18);
     }
     {
-        BuildSettings::set("account_url", "http://127.0.0.1:" + std::to_string(refusingPort()) + "/");
+        // Port 0 takes no connection, and no other test on the machine can be listening there.
+        BuildSettings::set("account_url", "http://127.0.0.1:0/");
         const LogCapture log;
         TournamentDialog* dialog = TournamentDialog::create();
         dialog->show();
-        ASSERT_TRUE(runUntil([&] { return !dialog->isRefreshingAccount(); }));
+        ASSERT_NE(dialog->getUserInfoRequest(), nullptr);
+        ASSERT_TRUE(finishTransfer(dialog->getUserInfoRequest()));
+        EXPECT_FALSE(dialog->isRefreshingAccount());
         EXPECT_TRUE(log.contains("m_getUserInfoAPI failed"));
     }
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 1000);
@@ -236,12 +243,15 @@ TEST_F(TournamentDialogTest, LeavingTheSceneCancelsTheRefresh) {
     TournamentDialog* dialog = TournamentDialog::create();
     const RefPtr<TournamentDialog> held(dialog);
     dialog->show();
-    ASSERT_TRUE(runUntil([&] { return m_server.heldCount() == 1; }));
+    ASSERT_TRUE(waitWithoutFrames([&] { return m_server.heldCount() == 1; }));
+    const RefPtr<GGHTTPRequest> request(dialog->getUserInfoRequest());
+    ASSERT_TRUE(request);
     director().replaceScene(Scene::create());
     director().runFrames(2);
     EXPECT_FALSE(dialog->isRefreshingAccount());
     m_server.releaseHeldAnswers();
-    director().runFor(0.5f);
+    // The answer arrives and is dropped; the request then lets go of itself, telling no one.
+    EXPECT_TRUE(runUntil([&] { return request->referenceCount() == 1; }));
     EXPECT_TRUE(m_posted.empty());
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 1000);
 }
