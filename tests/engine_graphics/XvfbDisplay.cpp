@@ -1,5 +1,6 @@
 #include "XvfbDisplay.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,9 +15,22 @@ namespace {
 
 constexpr int kStartMilliseconds = 10000;
 
+// Mesa's drivers and the D-Bus client keep a few small allocations until exit. Held loaded, they
+// keep their names in leak reports, so the suppressions below can name them.
+void keepDriversLoaded() {
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"}) {
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+
 }  // namespace
 
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libdbus-1.so\nleak:libLLVM\n";
+}
+
 XvfbDisplay::XvfbDisplay(int width, int height) {
+    keepDriversLoaded();
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) {
         m_error = "no pipe for Xvfb";
