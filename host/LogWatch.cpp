@@ -7,6 +7,9 @@ namespace host {
 LogWatch::LogWatch()
     : m_listenerId(engine::addLogListener([this](std::string_view line) {
           const std::lock_guard lock(m_mutex);
+          if (m_lines.size() == kMaxLines) {
+              m_lines.pop_front();
+          }
           m_lines.emplace_back(line);
       })) {}
 

@@ -3,6 +3,7 @@
 // still counts.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -11,6 +12,10 @@ namespace host {
 
 class LogWatch {
 public:
+    // Lines kept for a later wait; older ones are dropped first, so a long run without a wait
+    // does not grow without bound.
+    static constexpr std::size_t kMaxLines = 10000;
+
     LogWatch();
     ~LogWatch();
     LogWatch(const LogWatch&) = delete;

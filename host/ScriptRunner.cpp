@@ -1,5 +1,7 @@
 #include "ScriptRunner.h"
 
+#include <chrono>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scheduler/TimeTolerance.h"
@@ -36,7 +38,14 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                 break;
             case ScriptCommand::Kind::Until: {
                 bool seen = m_watch.consume(command.text);
-                stepFor(command.seconds, [&] { return seen || (seen = m_watch.consume(command.text)); });
+                // A fast run passes game seconds far quicker than a server answers: the limit
+                // holds in wall-clock seconds too.
+                const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(command.seconds);
+                const auto lookForText = [&] { return seen || (seen = m_watch.consume(command.text)); };
+                if (stepFor(command.seconds, lookForText)) {
+                    while (!lookForText() && std::chrono::steady_clock::now() < wallEnd && m_stepper.step()) {
+                    }
+                }
                 if (!seen) {
                     engine::log("script line %d: \"%s\" not seen within %g seconds", command.line,
                                 command.text.c_str(), command.seconds);

@@ -14,6 +14,7 @@
 
 #include "ArchiveKeySetup.h"
 #include "CommandLine.h"
+#include "DataFolderCheck.h"
 #include "FrameSteppers.h"
 #include "LogWatch.h"
 #include "Script.h"
@@ -99,23 +100,29 @@ int run(const host::HostOptions& options) {
         engine::FileUtils::shared().setWritablePath(options.dataDir);
     }
     BuildSettings::load(options.configPath);
+    if (!BuildSettings::isSignSecretWellFormed()) {
+        std::fprintf(stderr, "lanterna: the sign_secret setting must be 32 ASCII letters and digits\n");
+        return host::kExitBadInput;
+    }
     const std::string assets = assetDirectory();
     engine::FileUtils::shared().setSearchPaths({assets});
     engine::log("lanterna: assets from %s", assets.c_str());
     host::installArchiveKey();
 
     host::installStopSignals();
-    host::LogWatch watch;
+    // Only a script waits on log lines; without one nothing needs to keep them.
+    const std::unique_ptr<host::LogWatch> watch = script ? std::make_unique<host::LogWatch>() : nullptr;
     // The game's application takes the demo's place once it exists.
     host::demo::DemoApplication application;
     const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options, application);
+    host::warnWhenProgressCannotBeSaved();
     if (!application.applicationDidFinishLaunching()) {
         return host::kExitOk;
     }
 
     int status = host::kExitOk;
     if (script) {
-        status = host::ScriptRunner(*stepper, watch).run(*script);
+        status = host::ScriptRunner(*stepper, *watch).run(*script);
     } else {
         while (stepper->step()) {
         }

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
+#include "Data/CMD5.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -20,12 +23,13 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
     // Development values, shared with lanterna-server and the art tool so they work together.
     static const std::map<std::string, std::string, std::less<>> values = {
         {"account_url", "http://127.0.0.1:8377/"},
-        {"sign_secret", "lanterna-dev-signing-secret-0032"},
+        {"sign_secret", "LanternaDevelopmentSignSecret032"},
         {"save_pass_phrase", "lanternaSave1"},
         {"texture_key", "4c414e54,45524e41,2d415253,2d4b4559"},
         {"device_id", ""},
         {"facebook_token", ""},
         {"store_key", "lanterna-dev-store-key"},
+        {"max_answer_bytes", "4194304"},
     };
     return values;
 }
@@ -79,6 +83,15 @@ void readFile(const std::string& path) {
     }
 }
 
+std::optional<std::size_t> positiveNumber(const std::string& text) {
+    std::size_t number = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || number == 0) {
+        return std::nullopt;
+    }
+    return number;
+}
+
 std::string firstExisting(const std::string& configPath) {
     if (!configPath.empty()) {
         return configPath;
@@ -88,6 +101,27 @@ std::string firstExisting(const std::string& configPath) {
         return inData;
     }
     return "lanterna.json";
+}
+
+bool s_deviceIdKept = true;
+
+// What a kept or configured identifier may look like; anything else in the file is damage.
+bool isSaneDeviceId(const std::string& id) {
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '-' || c == '_' || c == '.';
+    });
+}
+
+// The machine's own identifier, hashed so that it does not leave the machine as it stands.
+std::string machineDerivedDeviceId() {
+    for (const char* source : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        std::string machineId;
+        std::ifstream(source) >> machineId;
+        if (!machineId.empty()) {
+            return CMD5("lanterna-device:" + machineId).ToString().substr(0, 16);
+        }
+    }
+    return {};
 }
 
 std::string generateDeviceId() {
@@ -110,6 +144,14 @@ void BuildSettings::load(const std::string& configPath) {
             value = fromEnvironment;
         }
     }
+    if (!positiveNumber(get("max_answer_bytes"))) {
+        engine::log("settings: max_answer_bytes is not a positive whole number, using the default");
+        values()["max_answer_bytes"] = defaults().at("max_answer_bytes");
+    }
+}
+
+std::size_t BuildSettings::maxAnswerBytes() {
+    return positiveNumber(get("max_answer_bytes")).value_or(*positiveNumber(defaults().at("max_answer_bytes")));
 }
 
 void BuildSettings::set(std::string_view key, std::string_view value) { values()[std::string(key)] = value; }
@@ -117,6 +159,12 @@ void BuildSettings::set(std::string_view key, std::string_view value) { values()
 std::string BuildSettings::get(std::string_view key) {
     const auto found = values().find(key);
     return found == values().end() ? std::string() : found->second;
+}
+
+bool BuildSettings::isSignSecretWellFormed() {
+    const std::string secret = signSecret();
+    return secret.size() == 32 &&
+           std::all_of(secret.begin(), secret.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
 std::string BuildSettings::deviceId() {
@@ -128,11 +176,27 @@ std::string BuildSettings::deviceId() {
     if (const auto stored = engine::FileUtils::shared().readText(path); stored && !stored->empty()) {
         id = *stored;
         id.erase(std::remove_if(id.begin(), id.end(), [](unsigned char c) { return std::isspace(c); }), id.end());
+        if (!isSaneDeviceId(id)) {
+            engine::log("device_id file %s holds no device id, replacing it", path.c_str());
+            id.clear();
+        }
     }
+    s_deviceIdKept = true;
     if (id.empty()) {
         id = generateDeviceId();
-        engine::writeFileAtomically(path, id);
+        if (!engine::writeFileAtomically(path, id)) {
+            s_deviceIdKept = false;
+            const std::string folder = engine::FileUtils::shared().writablePath();
+            if (std::string derived = machineDerivedDeviceId(); !derived.empty()) {
+                id = std::move(derived);
+                engine::log("device id cannot be kept in %s: using one derived from this machine", folder.c_str());
+            } else {
+                engine::log("device id cannot be kept in %s and this machine has no id of its own", folder.c_str());
+            }
+        }
     }
     set("device_id", id);
     return id;
 }
+
+bool BuildSettings::isDeviceIdKept() { return s_deviceIdKept; }

@@ -1,5 +1,8 @@
 #include "Network/BaseNetworkRequest.h"
 
+#include <utility>
+
+#include "Data/BuildSettings.h"
 #include "Network/JsonReading.h"
 
 bool BaseNetworkRequest::init(GGHTTPRequestDelegate* delegate, const char* url, int method, float timeout) {
@@ -8,6 +11,7 @@ bool BaseNetworkRequest::init(GGHTTPRequestDelegate* delegate, const char* url, 
         return false;
     }
     setTimeout(timeout);
+    setMaxResponseLength(BuildSettings::maxAnswerBytes());
     return true;
 }
 
@@ -15,9 +19,9 @@ void BaseNetworkRequest::decode() { decodeAnswer(getResponseString()); }
 
 void BaseNetworkRequest::decode(std::string) {}
 
-void BaseNetworkRequest::decodeAnswer(const std::string& body) {
+void BaseNetworkRequest::decodeAnswer(std::string body) {
     m_success = true;
-    decode(body);
+    decode(std::move(body));
 }
 
 void BaseNetworkRequest::requestFinished(GGHTTPRequest*) {

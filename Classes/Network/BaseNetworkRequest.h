@@ -27,7 +27,7 @@ public:
 
     // Decodes `body` as if it had just arrived: m_success is set, then decode(body) may clear it.
     // Needs no transfer, so answers can be applied and checked without a network.
-    void decodeAnswer(const std::string& body);
+    void decodeAnswer(std::string body);
 
 protected:
     // The parsed answer when it is a JSON object whose "status" is "ok"; else its root is null.

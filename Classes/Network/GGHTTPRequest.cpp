@@ -12,6 +12,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 int GGHTTPRequest::s_id = 0;
+int GGHTTPRequest::s_undelivered = 0;
 
 namespace {
 
@@ -30,6 +31,12 @@ const char* acceptEncodingName(int kind) {
         default:
             return "identity";
     }
+}
+
+// Addresses come from server answers: nothing but the web's own protocols may be followed.
+void allowWebProtocolsOnly(CURL* curl) {
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
 }
 
 struct FileClose {
@@ -68,6 +75,7 @@ bool GGHTTPRequest::initWithUrl(const char* url, int method) {
     m_curl.reset(curl_easy_init());
     CURL* const curl = m_curl.get();
     curl_easy_setopt(curl, CURLOPT_URL, url);
+    allowWebProtocolsOnly(curl);
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "libcurl");
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kDefaultTimeoutMilliseconds);
     // The transfer runs on a worker thread, where signals cannot interrupt it safely.
@@ -165,10 +173,23 @@ void GGHTTPRequest::setIsDownload(bool isDownload) {
     }
 }
 
+void GGHTTPRequest::setMaxResponseLength(std::size_t bytes) {
+    ENGINE_ASSERT(getState() == kStateIdle, "CCHTTPRequest::setMaxResponseLength() - request not idle");
+    if (isTransferRunning()) {
+        return;
+    }
+    m_maxResponseLength = bytes;
+    if (m_curl) {
+        // Refuses at once an answer that announces its length; the body writer catches the rest.
+        curl_easy_setopt(m_curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
+    }
+}
+
 void GGHTTPRequest::measureDownloadLength() {
     const CurlEasyHandle probe(curl_easy_init());
     CURL* const curl = probe.get();
     curl_easy_setopt(curl, CURLOPT_URL, m_url.c_str());
+    allowWebProtocolsOnly(curl);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     // Blocks the caller, so a silent server must not hold it longer than the transfer would.
@@ -189,6 +210,7 @@ bool GGHTTPRequest::start() {
     }
     // Given back in update() once the callback has returned.
     retain();
+    ++s_undelivered;
     m_state.store(kStateInProgress, std::memory_order_relaxed);
 
     CURL* const curl = m_curl.get();
@@ -245,6 +267,7 @@ void GGHTTPRequest::onRequest() {
         // The handle goes before the header list it points to.
         m_curl.reset();
     }
+    m_responseTooLong = m_responseTooLong || result == CURLE_FILESIZE_EXCEEDED;
     m_errorCode = result;
     m_errorMessage = result == CURLE_OK ? "" : curl_easy_strerror(result);
     // The last touch of this object by the thread: after it, update() may release the request.
@@ -252,6 +275,10 @@ void GGHTTPRequest::onRequest() {
 }
 
 bool GGHTTPRequest::appendBody(const char* data, std::size_t length) {
+    if (m_maxResponseLength > 0 && length > m_maxResponseLength - m_responseDataLength) {
+        m_responseTooLong = true;
+        return false;
+    }
     const std::size_t needed = m_responseDataLength + length + 1;
     if (needed > m_responseBufferSize) {
         const std::size_t capacity = (needed + kBufferGrowth - 1) / kBufferGrowth * kBufferGrowth;
@@ -295,6 +322,9 @@ void GGHTTPRequest::update(float) {
         return;
     }
     frameScheduler().unscheduleUpdate(this);
+    if (m_responseTooLong) {
+        engine::log("GGHTTPRequest: answer longer than %zu bytes, transfer stopped", m_maxResponseLength);
+    }
     if (GGHTTPRequestDelegate* const delegate = m_delegate.load(std::memory_order_relaxed)) {
         if (state == kStateCompleted) {
             delegate->requestFinished(this);
@@ -302,6 +332,7 @@ void GGHTTPRequest::update(float) {
             delegate->requestFailed(this);
         }
     }
+    --s_undelivered;
     release();
 }
 

@@ -51,6 +51,8 @@ public:
     void setPOSTData(const char* text);
     // Switching it on first measures the body length with a blocking body-less request.
     void setIsDownload(bool isDownload);
+    // An answer longer than this stops its transfer, which then fails; 0 means no limit.
+    void setMaxResponseLength(std::size_t bytes);
 
     // False when the request was not idle (a request is used once).
     bool start();
@@ -75,6 +77,9 @@ public:
     int getDownloadLength() const { return m_downloadLength; }
     long getTimeoutMilliseconds() const { return m_timeoutMilliseconds; }
     static int getInitialisedCount() { return s_id; }
+    // Started requests whose result has not been delivered yet (cancelled ones included); lets a
+    // test wait until no transfer thread is left before it tears the director down.
+    static int getUndeliveredCount() { return s_undelivered; }
 
 protected:
     // Length of the body and the capacity of its buffer, which keeps a zero byte after the body.
@@ -114,6 +119,9 @@ private:
     std::unique_ptr<char, FreeBuffer> m_responseBuffer;
     std::size_t m_responseBufferSize = 0;
     std::size_t m_responseDataLength = 0;
+    std::size_t m_maxResponseLength = 0;
+    // Set by the transfer thread when the answer passed m_maxResponseLength.
+    bool m_responseTooLong = false;
     bool m_isDownload = false;
     int32_t m_downloadLength = 0;
     std::string m_url;
@@ -121,4 +129,5 @@ private:
     long m_timeoutMilliseconds = 10000;
 
     static int s_id;
+    static int s_undelivered;
 };

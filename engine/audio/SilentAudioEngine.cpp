@@ -4,6 +4,9 @@ namespace engine {
 
 unsigned SilentAudioEngine::playEffect(const std::string& name, bool loop) {
     const unsigned id = m_nextId++;
+    if (m_played.size() == kPlayedKept) {
+        m_played.pop_front();
+    }
     m_played.push_back(name);
     if (loop) {
         m_running.emplace(id, name);

@@ -2,9 +2,10 @@
 // plays) so that headless runs behave like the real one, and tests can see what was played.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioEngine.h"
 
@@ -26,15 +27,16 @@ public:
     void setBackgroundMusicVolume(float volume) override { m_musicVolume = volume; }
     float backgroundMusicVolume() const override { return m_musicVolume; }
 
-    // What tests look at.
-    const std::vector<std::string>& playedEffects() const { return m_played; }
+    // The most recent effects played, oldest first; long runs keep only the last kPlayedKept.
+    static constexpr std::size_t kPlayedKept = 256;
+    const std::deque<std::string>& playedEffects() const { return m_played; }
     const std::map<unsigned, std::string>& runningEffects() const { return m_running; }
     const std::string& music() const { return m_music; }
     bool isMusicPaused() const { return m_musicPaused; }
 
 private:
     unsigned m_nextId = 1;
-    std::vector<std::string> m_played;
+    std::deque<std::string> m_played;
     // Looping effects run until stopped; one-shot effects are over at once.
     std::map<unsigned, std::string> m_running;
     float m_effectsVolume = 1.0f;

@@ -99,6 +99,17 @@ std::string FileUtils::writablePath() const {
     return m_writablePath;
 }
 
+bool FileUtils::canWriteInWritablePath() const {
+    const std::string probe = writablePath() + ".write-probe" + std::to_string(::getpid());
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
 void FileUtils::setWritablePath(std::string path) { m_writablePath = withTrailingSlash(std::move(path)); }
 
 std::optional<std::vector<uint8_t>> FileUtils::readBytes(std::string_view name) const {

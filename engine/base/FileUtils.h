@@ -27,6 +27,9 @@ public:
     // $XDG_DATA_HOME/lanterna, else ~/.local/share/lanterna. Created on first use.
     std::string writablePath() const;
     void setWritablePath(std::string path);
+    // Whether a file can be made in the writable path now (a read-only or missing folder, or a
+    // file in its place, cannot take one).
+    bool canWriteInWritablePath() const;
 
     std::optional<std::vector<uint8_t>> readBytes(std::string_view name) const;
     std::optional<std::string> readText(std::string_view name) const;

@@ -176,6 +176,7 @@ void Director::drawScene(Renderer& renderer) {
 
 void Director::advance(float dt) {
     m_keypad.dispatchQueuedKeys();
+    m_touch.dispatchQueuedTouches();
     m_scheduler.update(dt);
     advanceFade(dt);
     switchToNextScene();
@@ -254,6 +255,7 @@ void Director::reset() {
     m_actionManager->removeAllActions();
     registerActionManager();
     m_keypad.clear();
+    m_touch.clear();
     NotificationCenter::shared().removeEverything();
     // Draining can release objects that autorelease others.
     while (AutoreleasePool::shared().size() > 0) {

@@ -1,5 +1,5 @@
 // Runs the game: the running scene, scene replacement (plain or through a fade), the frame
-// (deliver queued keys, run the scheduler with its actions, visit the scene into the renderer,
+// (deliver queued keys and touches, run the scheduler with its actions, visit the scene into the renderer,
 // drain the autorelease pool), the design resolution, and both ways to step time: fixed 1/60 s
 // steps for tests and the headless mode, and for a window the same fixed steps, as many as the
 // real time between two draws holds.
@@ -11,6 +11,7 @@
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
 #include "engine/events/KeypadDispatcher.h"
+#include "engine/events/TouchDispatcher.h"
 #include "engine/math/Geometry.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scheduler/Scheduler.h"
@@ -67,6 +68,7 @@ public:
     Scheduler& getScheduler() { return m_scheduler; }
     ActionManager& getActionManager() { return *m_actionManager; }
     KeypadDispatcher& getKeypadDispatcher() { return m_keypad; }
+    TouchDispatcher& getTouchDispatcher() { return m_touch; }
 
     // Not owned; null restores the built-in null renderer.
     void setRenderer(Renderer* renderer);
@@ -95,7 +97,7 @@ public:
     double getGameSeconds() const { return m_gameSeconds; }
 
     // Back to a fresh start (for tests and the end of the program): the scenes exit and are
-    // released; scheduler, actions, keypad and notification observers are cleared; the pool is
+    // released; scheduler, actions, keypad, touches and notification observers are cleared; the pool is
     // drained; sizes, interval and renderer return to their defaults.
     void reset();
 
@@ -120,6 +122,7 @@ private:
     Scheduler m_scheduler;
     RefPtr<ActionManager> m_actionManager;
     KeypadDispatcher m_keypad;
+    TouchDispatcher m_touch;
     NullRenderer m_nullRenderer;
     Renderer* m_renderer = &m_nullRenderer;
 

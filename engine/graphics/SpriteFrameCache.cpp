@@ -1,5 +1,7 @@
 #include "engine/graphics/SpriteFrameCache.h"
 
+#include <algorithm>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/SpriteSheetReader.h"
@@ -92,15 +94,30 @@ bool SpriteFrameCache::addSheet(std::string_view plistName, const std::string& x
                 listName.c_str());
             continue;
         }
-        m_frames.insert_or_assign(description.name, RefPtr<SpriteFrame>(frame));
+        m_frames.insert_or_assign(description.name, CachedFrame{RefPtr<SpriteFrame>(frame), listName});
     }
-    m_loadedLists.insert(listName);
+    m_loadedLists.insert_or_assign(listName, texturePath);
     return true;
 }
 
 SpriteFrame* SpriteFrameCache::spriteFrameByName(std::string_view name) const {
     const auto it = m_frames.find(name);
-    return it == m_frames.end() ? nullptr : it->second.get();
+    return it == m_frames.end() ? nullptr : it->second.frame.get();
+}
+
+void SpriteFrameCache::removeSpriteFramesFromFile(std::string_view plistName) {
+    const auto list = m_loadedLists.find(plistName);
+    if (list == m_loadedLists.end()) {
+        return;
+    }
+    std::erase_if(m_frames, [&](const auto& entry) { return entry.second.listName == plistName; });
+    const std::string texturePath = list->second;
+    m_loadedLists.erase(list);
+    const bool shared = std::any_of(m_loadedLists.begin(), m_loadedLists.end(),
+                                    [&](const auto& other) { return other.second == texturePath; });
+    if (!shared) {
+        TextureCache::shared().removeTexture(texturePath);
+    }
 }
 
 void SpriteFrameCache::removeSpriteFrames() {

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -28,13 +27,22 @@ public:
     // The key of protected archives; set before the first protected sheet is loaded.
     void setArchiveKey(const ArchiveKey& key);
 
+    // Drops the frames this list added (a frame name a later list took over stays with that list)
+    // and the cache's hold on its texture; sprites showing them keep what they use.
+    void removeSpriteFramesFromFile(std::string_view plistName);
     void removeSpriteFrames();
 
 private:
+    struct CachedFrame {
+        RefPtr<SpriteFrame> frame;
+        std::string listName;
+    };
+
     bool addSheet(std::string_view plistName, const std::string& xml, std::string_view textureName);
 
-    std::map<std::string, RefPtr<SpriteFrame>, std::less<>> m_frames;
-    std::set<std::string, std::less<>> m_loadedLists;
+    std::map<std::string, CachedFrame, std::less<>> m_frames;
+    // List name -> the texture it was loaded with.
+    std::map<std::string, std::string, std::less<>> m_loadedLists;
 };
 
 }  // namespace engine

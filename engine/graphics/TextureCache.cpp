@@ -81,6 +81,12 @@ SurfacePtr TextureCache::decodeSheetTexture(const std::vector<uint8_t>& bytes, s
     return std::move(image.surface);
 }
 
+void TextureCache::removeTexture(std::string_view name) {
+    if (const auto it = m_textures.find(name); it != m_textures.end()) {
+        m_textures.erase(it);
+    }
+}
+
 void TextureCache::removeUnusedTextures() {
     std::erase_if(m_textures, [](const auto& entry) { return entry.second.texture->referenceCount() == 1; });
 }

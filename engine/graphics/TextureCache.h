@@ -28,6 +28,8 @@ public:
     // Compressed sheet textures hold premultiplied colour; the engine draws straight colour.
     void setCompressedTexturesPremultiplied(bool premultiplied) { m_compressedPremultiplied = premultiplied; }
 
+    // The cache lets go of the texture; whoever still holds it (a sprite) keeps it alive.
+    void removeTexture(std::string_view name);
     void removeUnusedTextures();
     void removeAllTextures();
 

@@ -52,4 +52,46 @@ int InputTranslator::translate(const SDL_Event& event) {
     }
 }
 
+std::optional<PointerEvent> InputTranslator::translatePointer(const SDL_Event& event, int windowWidth, int windowHeight) {
+    const auto mouse = [&](TouchPhase phase, int x, int y) -> std::optional<PointerEvent> {
+        if (windowWidth <= 0 || windowHeight <= 0) {
+            return std::nullopt;
+        }
+        return PointerEvent{phase, {static_cast<float>(x) / static_cast<float>(windowWidth),
+                                    static_cast<float>(y) / static_cast<float>(windowHeight)}};
+    };
+    switch (event.type) {
+        // SDL also reports fingers as a mouse; those arrive below as fingers.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) {
+                return std::nullopt;
+            }
+            return mouse(event.type == SDL_MOUSEBUTTONDOWN ? TouchPhase::Began : TouchPhase::Ended, event.button.x, event.button.y);
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID || !(event.motion.state & SDL_BUTTON_LMASK)) {
+                return std::nullopt;
+            }
+            return mouse(TouchPhase::Moved, event.motion.x, event.motion.y);
+        case SDL_FINGERDOWN:
+            if (m_finger) {
+                return std::nullopt;
+            }
+            m_finger = event.tfinger.fingerId;
+            return PointerEvent{TouchPhase::Began, {event.tfinger.x, event.tfinger.y}};
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            if (m_finger != event.tfinger.fingerId) {
+                return std::nullopt;
+            }
+            if (event.type == SDL_FINGERUP) {
+                m_finger.reset();
+                return PointerEvent{TouchPhase::Ended, {event.tfinger.x, event.tfinger.y}};
+            }
+            return PointerEvent{TouchPhase::Moved, {event.tfinger.x, event.tfinger.y}};
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace engine

@@ -1,14 +1,24 @@
 // Turns SDL input events into remote key codes: keyboard, and game pads that may come and go at
 // any time (pads are opened when they appear and closed when they vanish, so a pad that sleeps
-// and reconnects keeps working).
+// and reconnects keeps working). The left mouse button, or the first finger on a touch screen,
+// becomes the pointer's touch.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
 #include <memory>
+#include <optional>
+
+#include "engine/events/TouchDispatcher.h"
 
 namespace engine {
+
+struct PointerEvent {
+    TouchPhase phase;
+    // Across the window from its top-left corner, 0 to 1 each way.
+    Vec2 position;
+};
 
 class InputTranslator {
 public:
@@ -17,6 +27,9 @@ public:
 
     // The remote key code of the event, or 0 when it is none (pad arrivals are handled here).
     int translate(const SDL_Event& event);
+    // The pointer's touch in the event, if it carries one; `windowWidth` and `windowHeight` in
+    // the window's own (mouse) coordinates.
+    std::optional<PointerEvent> translatePointer(const SDL_Event& event, int windowWidth, int windowHeight);
     std::size_t connectedPads() const { return m_pads.size(); }
 
 private:
@@ -27,6 +40,8 @@ private:
     void openPad(int deviceIndex);
 
     std::map<SDL_JoystickID, std::unique_ptr<SDL_GameController, PadCloser>> m_pads;
+    // The finger whose touch is under way; later fingers are ignored until it lifts.
+    std::optional<SDL_FingerID> m_finger;
 };
 
 }  // namespace engine

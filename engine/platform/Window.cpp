@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/FontCache.h"
 #include "engine/graphics/TextLayout.h"
@@ -112,12 +113,43 @@ void Window::matchFrameToWindow() {
     m_frameRenderer = std::move(frame);
 }
 
+bool Window::queuePointer(const SDL_Event& event) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
+    const auto pointer = m_input->translatePointer(event, windowWidth, windowHeight);
+    if (!pointer) {
+        return false;
+    }
+    if (MessageBox::shared().current()) {
+        return true;  // the box is modal and takes keys only
+    }
+    const int areaWidth = drawableWidth();
+    const int areaHeight = drawableHeight();
+    // Until a frame is drawn, the frame is taken to fill the window.
+    const int frameWidth = m_frameRenderer && m_frameRenderer->width() > 0 ? m_frameRenderer->width() : areaWidth;
+    const int frameHeight = m_frameRenderer && m_frameRenderer->height() > 0 ? m_frameRenderer->height() : areaHeight;
+    const SDL_Rect shown = fitShowAll(frameWidth, frameHeight, areaWidth, areaHeight);
+    if (shown.w <= 0 || shown.h <= 0) {
+        return true;
+    }
+    const float x = (pointer->position.x * static_cast<float>(areaWidth) - static_cast<float>(shown.x)) *
+                    static_cast<float>(frameWidth) / static_cast<float>(shown.w);
+    const float yDown = (pointer->position.y * static_cast<float>(areaHeight) - static_cast<float>(shown.y)) *
+                        static_cast<float>(frameHeight) / static_cast<float>(shown.h);
+    Director::shared().getTouchDispatcher().queueTouch(pointer->phase, {x, static_cast<float>(frameHeight) - yDown});
+    return true;
+}
+
 bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             keepRunning = false;
+            continue;
+        }
+        if (queuePointer(event)) {
             continue;
         }
         const int code = m_input->translate(event);

@@ -75,6 +75,8 @@ private:
 
     Window(SDL_Window* window, SDL_Renderer* presenter, bool drawOnGpu);
     void showOffscreenFrame();
+    // Queues the pointer's touch in frame pixels with the director; false when the event has none.
+    bool queuePointer(const SDL_Event& event);
     void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);
     SdlTexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
 

@@ -323,7 +323,7 @@ Color4B OffscreenRenderer::pixelAt(int x, int y) const {
     return readPixel(*m_frame, x, m_frame->h - 1 - y);
 }
 
-std::vector<Color4B> OffscreenRenderer::readFrame() {
+std::vector<Color4B> OffscreenRenderer::readFrame() const {
     std::vector<Color4B> pixels;
     if (!sdl()) {
         return pixels;

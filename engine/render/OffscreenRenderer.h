@@ -34,7 +34,7 @@ public:
 
     // The last frame drawn: pixel (x, y) counted from the bottom-left, like design points.
     Color4B pixelAt(int x, int y) const;
-    std::vector<Color4B> readFrame() override;
+    std::vector<Color4B> readFrame() const override;
     const SDL_Surface& frame() const { return *m_frame; }
 
 private:

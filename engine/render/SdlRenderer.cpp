@@ -125,7 +125,7 @@ void SdlRenderer::selectTarget(SDL_Texture* target) {
     applyScissor();
 }
 
-bool SdlRenderer::savePng(const std::string& path) {
+bool SdlRenderer::savePng(const std::string& path) const {
     const std::vector<Color4B> pixels = readFrame();
     SurfacePtr picture = pixels.empty() ? nullptr : createSurface(m_width, m_height);
     if (picture) {

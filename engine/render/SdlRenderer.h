@@ -37,9 +37,9 @@ public:
     void popScissor() override;
 
     // The last frame drawn, top row first; empty when it cannot be read.
-    virtual std::vector<Color4B> readFrame() = 0;
+    virtual std::vector<Color4B> readFrame() const = 0;
     // False, with a log line, when the file cannot be written.
-    bool savePng(const std::string& path);
+    bool savePng(const std::string& path) const;
 
 protected:
     // Takes the renderer; a null one makes an invalid renderer that draws nothing.

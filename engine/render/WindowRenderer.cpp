@@ -376,12 +376,11 @@ void WindowRenderer::endStencil(float alphaThreshold, bool inverted) {
     }
 }
 
-std::vector<Color4B> WindowRenderer::readFrame() {
+std::vector<Color4B> WindowRenderer::readFrame() const {
     std::vector<Color4B> pixels;
     if (!sdl() || width() <= 0 || height() <= 0) {
         return pixels;
     }
-    flushDraws();
     std::vector<Uint32> raw(static_cast<std::size_t>(width()) * height());
     if (SDL_RenderReadPixels(sdl(), nullptr, kSurfaceFormat, raw.data(), width() * 4) != 0) {
         log("WindowRenderer: cannot read the frame: %s", SDL_GetError());

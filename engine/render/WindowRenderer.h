@@ -33,7 +33,7 @@ public:
     void endGroup(uint8_t opacity) override;
 
     // Reads the window's back buffer: call between endFrame and presenting.
-    std::vector<Color4B> readFrame() override;
+    std::vector<Color4B> readFrame() const override;
     // Bytes of the frame-sized render targets kept for groups and stencils.
     std::size_t layerBytes() const;
     // Geometry batches handed to SDL in the last frame.

@@ -27,6 +27,10 @@ void Layer::setKeypadEnabled(bool enabled) {
 
 void Layer::keypadPress(int) {}
 
+bool Layer::onTouchBegan(const Vec2&) { return false; }
+void Layer::onTouchMoved(const Vec2&) {}
+void Layer::onTouchEnded(const Vec2&) {}
+
 void Layer::onEnter() {
     // Registered before the children, so a layer hears keys before the layers inside it.
     if (m_keypadEnabled) {

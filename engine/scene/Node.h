@@ -163,6 +163,9 @@ public:
     virtual void visit(Renderer& renderer, const AffineTransform& parentTransform);
     // Draws this node alone; `transform` maps its coordinates to frame pixels.
     virtual void draw(Renderer& renderer, const AffineTransform& transform);
+    // True where this node's clipping hides the point: then neither it nor its children can be
+    // touched there.
+    virtual bool clipsAwayTouch(const Vec2& worldPoint) const { return false; }
 
 protected:
     void markTransformDirty() { m_transformDirty = true; }

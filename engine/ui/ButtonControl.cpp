@@ -22,6 +22,7 @@ bool ButtonControl::init(Label* title, NinePatchSprite* background) {
     }
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint({0.5f, 0.5f});
+    setTouchEnabled(true);
     m_titles[ControlState::Normal] = title->getString();
     m_titleColors[ControlState::Normal] = title->getColor();
     setTitleLabelForState(title, ControlState::Normal);
@@ -205,6 +206,12 @@ bool ButtonControl::onTouchBegan(const Vec2& worldPoint) {
     setHighlighted(true);
     sendActionsForControlEvents(ControlEvent::TouchDown);
     return true;
+}
+
+void ButtonControl::onTouchMoved(const Vec2& worldPoint) {
+    if (m_touchInProgress && isTouchInside(worldPoint) != m_highlighted) {
+        setHighlighted(!m_highlighted);
+    }
 }
 
 void ButtonControl::onTouchEnded(const Vec2& worldPoint) {

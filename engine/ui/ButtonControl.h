@@ -61,9 +61,11 @@ public:
     void removeHandlers(ControlEvent event);
     void sendActionsForControlEvents(ControlEvent event);
 
-    // Touches in world points; began answers whether the button takes the touch.
-    bool onTouchBegan(const Vec2& worldPoint);
-    void onTouchEnded(const Vec2& worldPoint);
+    // Touch is on from the start. Began takes a touch inside an enabled, visible button; while
+    // it moves the button shows itself pressed only when the touch is inside.
+    bool onTouchBegan(const Vec2& worldPoint) override;
+    void onTouchMoved(const Vec2& worldPoint) override;
+    void onTouchEnded(const Vec2& worldPoint) override;
     bool isTouchInside(const Vec2& worldPoint) const;
 
     // Applies state, size and titles to the children; every setter above calls it.

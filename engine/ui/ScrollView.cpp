@@ -29,6 +29,7 @@ bool ScrollView::init(const Size& viewSize, Node* container) {
     m_container->setIgnoreAnchorPointForPosition(true);
     m_container->setPosition(0, 0);
     Node::addChild(m_container.get());
+    setTouchEnabled(true);
     setViewSize(viewSize);
     return true;
 }
@@ -55,13 +56,10 @@ void ScrollView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
 Vec2 ScrollView::getContentOffset() const { return m_container->getPosition(); }
 
 bool ScrollView::onTouchBegan(const Vec2& worldPoint) {
-    if (!m_touchEnabled || !isVisible()) {
+    if (!isTouchEnabled() || !isVisible() || clipsAwayTouch(worldPoint)) {
         return false;
     }
     const Vec2 local = convertToNodeSpace(worldPoint);
-    if (!Rect({0, 0}, getViewSize()).containsPoint(local)) {
-        return false;
-    }
     m_dragging = true;
     m_lastTouch = local;
     return true;
@@ -77,6 +75,10 @@ void ScrollView::onTouchMoved(const Vec2& worldPoint) {
 }
 
 void ScrollView::onTouchEnded(const Vec2&) { m_dragging = false; }
+
+bool ScrollView::clipsAwayTouch(const Vec2& worldPoint) const {
+    return !Rect({0, 0}, getViewSize()).containsPoint(convertToNodeSpace(worldPoint));
+}
 
 void ScrollView::addChild(Node* child, int zOrder, int tag) {
     if (child == m_container.get() || !m_container) {

@@ -27,13 +27,12 @@ public:
     void setContentOffsetInDuration(const Vec2& offset, float seconds);
     Vec2 getContentOffset() const;
 
-    void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
-    bool isTouchEnabled() const { return m_touchEnabled; }
-
-    // Touches in world points; began answers whether the view takes the touch.
-    bool onTouchBegan(const Vec2& worldPoint);
-    void onTouchMoved(const Vec2& worldPoint);
-    void onTouchEnded(const Vec2& worldPoint);
+    // Touch is on from the start: a touch inside the view drags the content. What lies outside
+    // the view cannot be touched.
+    bool onTouchBegan(const Vec2& worldPoint) override;
+    void onTouchMoved(const Vec2& worldPoint) override;
+    void onTouchEnded(const Vec2& worldPoint) override;
+    bool clipsAwayTouch(const Vec2& worldPoint) const override;
 
     void addChild(Node* child, int zOrder = 0, int tag = kInvalidTag) override;
     void removeChild(Node* child, bool cleanup = true) override;
@@ -42,7 +41,6 @@ public:
 
 private:
     RefPtr<Node> m_container;
-    bool m_touchEnabled = true;
     bool m_dragging = false;
     Vec2 m_lastTouch;
 };

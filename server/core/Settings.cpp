@@ -70,6 +70,12 @@ const std::vector<Field>& fields() {
         text("data_dir", &Settings::dataDir),
         text("public_url", &Settings::publicUrl),
         number("threads", &Settings::threads, 1),
+        number("io_threads", &Settings::ioThreads, 1),
+        number("max_connections", &Settings::maxConnections, 1),
+        number("idle_timeout_ms", &Settings::idleTimeoutMs, 1),
+        number("request_timeout_ms", &Settings::requestTimeoutMs, 1),
+        number("max_header_bytes", &Settings::maxHeaderBytes, 256),
+        number("max_header_fields", &Settings::maxHeaderFields, 1),
         text("sign_secret", &Settings::signSecret, true),
         text("store_key", &Settings::storeKey, true),
         number("start_credits", &Settings::startCredits, int64_t{0}),
@@ -167,6 +173,13 @@ bool readFlags(const std::vector<std::string>& arguments, Texts& out, std::strin
 
 bool fileExists(const std::string& path) { return static_cast<bool>(std::ifstream(path)); }
 
+// The clients sign with the same secret; a secret of another form is a mistake in the settings.
+bool isWellFormedSignSecret(const std::string& secret) {
+    return secret.size() == 32 && std::all_of(secret.begin(), secret.end(), [](unsigned char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+           });
+}
+
 }  // namespace
 
 SettingsResult loadSettings(const std::vector<std::string>& arguments) {
@@ -224,8 +237,11 @@ SettingsResult loadSettings(const std::vector<std::string>& arguments) {
             return {std::nullopt, "unknown option --" + key};
         }
     }
-    if (settings.signSecret.empty() || settings.storeKey.empty()) {
-        return {std::nullopt, "sign_secret and store_key must not be empty"};
+    if (!isWellFormedSignSecret(settings.signSecret)) {
+        return {std::nullopt, "sign_secret must be 32 ASCII letters and digits"};
+    }
+    if (settings.storeKey.empty()) {
+        return {std::nullopt, "store_key must not be empty"};
     }
     return {settings, ""};
 }

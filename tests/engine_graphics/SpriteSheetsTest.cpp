@@ -196,3 +196,61 @@ TEST(SpriteFrameCacheTest, RepointingToAMissingFrameKeepsThePicture) {
     AutoreleasePool::shared().drain();
     TextureCache::shared().removeAllTextures();
 }
+
+namespace {
+
+// A format 2 list of 2x2 frames at the top-left of `texture`.
+std::string squareFrames(const std::vector<std::string>& names, const std::string& texture) {
+    std::string frames;
+    for (const std::string& name : names) {
+        frames += "<key>" + name + "</key><dict><key>frame</key><string>{{0,0},{2,2}}</string><key>offset</key>"
+                  "<string>{0,0}</string><key>rotated</key><false/><key>sourceSize</key><string>{2,2}</string></dict>";
+    }
+    return "<plist><dict><key>frames</key><dict>" + frames +
+           "</dict><key>metadata</key><dict><key>format</key><integer>2</integer><key>textureFileName</key><string>" + texture +
+           "</string></dict></dict></plist>";
+}
+
+}  // namespace
+
+TEST(SpriteFrameCacheTest, RemovingOneSheetKeepsTheOthersAndTheSpritesInUse) {
+    ScratchFolder folder;
+    SpriteFrameCache& cache = SpriteFrameCache::shared();
+    cache.removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+    folder.write("machine.png", encodePng(Picture(2, 2, kRed)));
+    folder.write("machine.plist", squareFrames({"reel.png", "frame.png"}, "machine.png"));
+    folder.write("topbar.png", encodePng(Picture(2, 2, kBlue)));
+    folder.write("topbar.plist", squareFrames({"coin.png", "frame.png"}, "topbar.png"));
+    folder.write("dialogs.plist", squareFrames({"close.png"}, "topbar.png"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("machine.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("topbar.plist"));
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("dialogs.plist"));
+    const RefPtr<Sprite> onScreen(Sprite::createWithSpriteFrameName("reel.png"));
+    ASSERT_TRUE(onScreen);
+
+    cache.removeSpriteFramesFromFile("machine.plist");
+    EXPECT_FALSE(cache.spriteFrameByName("reel.png"));
+    EXPECT_TRUE(cache.spriteFrameByName("coin.png"));
+    ASSERT_TRUE(cache.spriteFrameByName("frame.png"));  // the top bar's own, loaded later
+    EXPECT_EQ(cache.spriteFrameByName("frame.png")->texture(), TextureCache::shared().textureForName("topbar.png"));
+    EXPECT_FALSE(TextureCache::shared().textureForName("machine.png"));
+    ASSERT_TRUE(onScreen->getTexture());
+    EXPECT_EQ(onScreen->getTexture()->name(), "machine.png");
+
+    // Two lists on one texture: dropping one keeps the texture for the other.
+    cache.removeSpriteFramesFromFile("dialogs.plist");
+    EXPECT_FALSE(cache.spriteFrameByName("close.png"));
+    EXPECT_TRUE(TextureCache::shared().textureForName("topbar.png"));
+
+    cache.removeSpriteFramesFromFile("never-loaded.plist");
+    EXPECT_TRUE(cache.spriteFrameByName("coin.png"));
+    // A removed list is read again when asked for.
+    ASSERT_TRUE(cache.addSpriteFramesWithFile("machine.plist"));
+    EXPECT_TRUE(cache.spriteFrameByName("reel.png"));
+    EXPECT_TRUE(TextureCache::shared().textureForName("machine.png"));
+
+    cache.removeSpriteFrames();
+    TextureCache::shared().removeAllTextures();
+    AutoreleasePool::shared().drain();
+}

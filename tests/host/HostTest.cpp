@@ -313,6 +313,8 @@ TEST_F(HostTest, GameEndingTheRunEndsTheScript) {
 }
 
 TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
+    const fs::path badSecret = m_dir / "bad-secret.json";
+    std::ofstream(badSecret) << R"({"sign_secret": "lanterna-dev-signing-secret-0032"})";
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -327,6 +329,7 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
         {"unknown option", {"--headless", "--colour"}, "unknown option --colour"},
         {"missing value", {"--headless", "--script"}, "--script needs a value"},
         {"missing settings file", {"--headless", "--config", (m_dir / "absent.json").string()}, "cannot read the settings"},
+        {"malformed sign secret", {"--headless", "--config", badSecret.string()}, "sign_secret setting must be 32 ASCII"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,6 +337,18 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
         EXPECT_EQ(result.status, 2) << result.output;
         EXPECT_NE(result.output.find(c.message), std::string::npos) << result.output;
     }
+}
+
+TEST_F(HostTest, UnwritableDataFolderIsToldOnceAndTheRunGoesOn) {
+    const fs::path notAFolder = m_dir / "not-a-folder";
+    std::ofstream(notAFolder) << "a file where the data folder should be";
+    const RunResult result = run({"--data-dir", notAFolder.string(), "--headless", "--fast", "--config", offlineConfig(),
+                                  "--script", writeScript("wait 0.5\n")});
+    EXPECT_EQ(result.status, 0) << result.output;
+    const std::string told = "MessageBox: Progress not saved: Your progress cannot be saved on this device";
+    const std::size_t first = result.output.find(told);
+    EXPECT_NE(first, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find(told, first + 1), std::string::npos) << result.output;
 }
 
 TEST_F(HostTest, TerminationEndsTheRunCleanly) {

@@ -23,13 +23,13 @@ TEST_F(SettingsTest, DefaultsMatchTheClientsDevelopmentValues) {
     const SettingsResult result = loadSettings({"--data-dir", m_dir.path()});
     ASSERT_TRUE(result.settings) << result.error;
     EXPECT_EQ(result.settings->port, 8377);
-    EXPECT_EQ(result.settings->signSecret, "lanterna-dev-signing-secret-0032");
+    EXPECT_EQ(result.settings->signSecret, "LanternaDevelopmentSignSecret032");
     EXPECT_EQ(result.settings->storeKey, "lanterna-dev-store-key");
 }
 
 TEST_F(SettingsTest, FlagsOverrideEnvironmentWhichOverridesTheFile) {
     std::ofstream(m_dir.path() + "/lanterna.json")
-        << R"({"port": 9000, "bots": 2, "tour_length": 60, "maintenance": true, "sign_secret": "s3cr3t", "account_url": "ignored"})";
+        << R"({"port": 9000, "bots": 2, "tour_length": 60, "maintenance": true, "sign_secret": "FileSecretOfThirtyTwoCharacters0", "account_url": "ignored"})";
     setenv("LANTERNA_PORT", "9100", 1);
     setenv("LANTERNA_BOTS", "4", 1);
     const SettingsResult result = loadSettings({"--data-dir", m_dir.path(), "--bots=7"});
@@ -38,7 +38,7 @@ TEST_F(SettingsTest, FlagsOverrideEnvironmentWhichOverridesTheFile) {
     EXPECT_EQ(result.settings->bots, 7);
     EXPECT_EQ(result.settings->tourLength, 60);
     EXPECT_TRUE(result.settings->maintenance);
-    EXPECT_EQ(result.settings->signSecret, "s3cr3t");
+    EXPECT_EQ(result.settings->signSecret, "FileSecretOfThirtyTwoCharacters0");
 }
 
 TEST_F(SettingsTest, BadInputIsRefusedWithAReason) {
@@ -53,6 +53,10 @@ TEST_F(SettingsTest, BadInputIsRefusedWithAReason) {
         {{"--port"}, "missing value for --port"},
         {{"stray"}, "unexpected argument stray"},
         {{"--config", "/nonexistent/lanterna.json"}, "cannot read settings file /nonexistent/lanterna.json"},
+        {{"--sign_secret", "lanterna-dev-signing-secret-0032"}, "sign_secret must be 32 ASCII letters and digits"},
+        {{"--sign_secret", "Short0"}, "sign_secret must be 32 ASCII letters and digits"},
+        {{"--sign_secret", "LanternaDevelopmentSignSecret0321"}, "sign_secret must be 32 ASCII letters and digits"},
+        {{"--store_key", ""}, "store_key must not be empty"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"--data-dir", m_dir.path()};

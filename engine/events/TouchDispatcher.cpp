@@ -1,0 +1,81 @@
+#include "engine/events/TouchDispatcher.h"
+
+#include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+TouchDispatcher::TouchDispatcher() = default;
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::queueTouch(TouchPhase phase, const Vec2& framePoint) { m_queue.push_back({phase, framePoint}); }
+
+void TouchDispatcher::dispatchQueuedTouches() {
+    std::vector<QueuedTouch> touches;
+    touches.swap(m_queue);
+    const AffineTransform frameToDesign = Director::shared().getDesignToFrameTransform().inverted();
+    for (const QueuedTouch& touch : touches) {
+        dispatchTouch(touch.phase, frameToDesign.apply(touch.framePoint));
+    }
+}
+
+void TouchDispatcher::dispatchTouch(TouchPhase phase, const Vec2& worldPoint) {
+    if (phase == TouchPhase::Began) {
+        beginTouch(worldPoint);
+        return;
+    }
+    const RefPtr<Layer> owner = m_owner;
+    if (phase == TouchPhase::Ended) {
+        m_owner.reset();
+    }
+    // An owner that left the running scene (or stopped taking touches) hears nothing more.
+    if (!owner || !owner->isRunning() || !owner->isTouchEnabled() || owner->getScene() != Director::shared().getRunningScene()) {
+        return;
+    }
+    phase == TouchPhase::Moved ? owner->onTouchMoved(worldPoint) : owner->onTouchEnded(worldPoint);
+}
+
+void TouchDispatcher::beginTouch(const Vec2& worldPoint) {
+    m_owner.reset();
+    Scene* scene = Director::shared().getRunningScene();
+    if (!scene) {
+        return;
+    }
+    std::vector<RefPtr<Layer>> drawOrder;
+    collectCandidates(scene, worldPoint, drawOrder);
+    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
+        Layer* layer = it->get();
+        // A handler further up may have removed this one or turned its touches off.
+        if (layer->isRunning() && layer->isTouchEnabled() && layer->onTouchBegan(worldPoint)) {
+            m_owner = layer;
+            return;
+        }
+    }
+}
+
+// Walks the tree in the order visit draws it.
+void TouchDispatcher::collectCandidates(Node* node, const Vec2& worldPoint, std::vector<RefPtr<Layer>>& drawOrder) {
+    if (!node->isVisible() || node->clipsAwayTouch(worldPoint)) {
+        return;
+    }
+    node->sortAllChildren();
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) {
+        collectCandidates(children[i], worldPoint, drawOrder);
+    }
+    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isTouchEnabled()) {
+        drawOrder.emplace_back(layer);
+    }
+    for (; i < children.size(); ++i) {
+        collectCandidates(children[i], worldPoint, drawOrder);
+    }
+}
+
+void TouchDispatcher::clear() {
+    m_owner.reset();
+    m_queue.clear();
+}
+
+}  // namespace engine

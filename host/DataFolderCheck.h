@@ -1,0 +1,9 @@
+// Tells the player, once at start, when the data folder cannot be written: the device id and
+// the save cannot be kept, so progress would seem lost at the next start.
+#pragma once
+
+namespace host {
+
+void warnWhenProgressCannotBeSaved();
+
+}  // namespace host
