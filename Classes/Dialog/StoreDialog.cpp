@@ -108,10 +108,11 @@ void StoreDialog::addRow(int index) {
     m_rowsLayer->addChild(row);
     m_rows.push_back(row);
 
+    // Above the coin it overlaps, so the badge reads.
     if (package.flag == "popular") {
-        dialog_parts::addFrame(row, "store_popular_flag.png", {37, 38});
+        dialog_parts::addFrame(row, "store_popular_flag.png", {37, 38}, 1);
     } else if (package.flag == "value") {
-        dialog_parts::addFrame(row, "store_best_flag.png", {37, 38});
+        dialog_parts::addFrame(row, "store_best_flag.png", {37, 38}, 1);
     }
 
     const float y = static_cast<float>(static_cast<int>(row->getContentSize().height / 2 - 2));

@@ -9,6 +9,7 @@
 
 #include "DialogTestSupport.h"
 #include "Dialog/Dialog.h"
+#include "engine/graphics/NinePatchSprite.h"
 #include "engine/render/OffscreenRenderer.h"
 
 using namespace engine;
@@ -125,7 +126,17 @@ TEST_F(DialogBaseTest, TheRotatingEntrancesTurnTheContentOutOfThePlane) {
 }
 
 TEST_F(DialogBaseTest, DimsTheWindowAndTakesEveryTouch) {
-    m_scene->addChild(ColorLayer::create({255, 255, 255, 255}), -1);
+    // Whatever the scene draws high up still lies under a dialog.
+    m_scene->addChild(ColorLayer::create({255, 255, 255, 255}), 500);
+    // A button of the scene under the dialog, where the dialog shows only its dim layer.
+    int sceneTouches = 0;
+    ButtonControl* below = ButtonControl::create(Label::create("UNDER", "Arial", 30), NinePatchSprite::create());
+    below->setPosition(60, 40);
+    below->addHandler(ControlEvent::TouchUpInside, [&](ButtonControl*, ControlEvent) { ++sceneTouches; });
+    m_scene->addChild(below, 600);
+    tap({60, 40});
+    ASSERT_EQ(sceneTouches, 1);
+
     HookRecorder* dialog = HookRecorder::create();
     EXPECT_EQ(dialog->getContentSize(), Size(960, 640));
     EXPECT_EQ(dialog->getContentNode()->getContentSize(), Size(960, 640));
@@ -145,12 +156,12 @@ TEST_F(DialogBaseTest, DimsTheWindowAndTakesEveryTouch) {
     director().drawScene(renderer);
     EXPECT_EQ(renderer.pixelAt(5, 5), (Color4B{200, 0, 0, 255}));
 
-    for (const Vec2 point : {Vec2{1, 1}, Vec2{959, 639}, Vec2{480, 320}}) {
+    for (const Vec2 point : {Vec2{60, 40}, Vec2{1, 1}, Vec2{959, 639}, Vec2{480, 320}}) {
         dialog->hooks.clear();
-        EXPECT_TRUE(dialog->onTouchBegan(point));
-        dialog->onTouchEnded(point);
+        tap(point);
         EXPECT_EQ(dialog->hooks, std::vector<std::string>{"background"});
     }
+    EXPECT_EQ(sceneTouches, 1) << "the scene under the dialog hears no touch";
     // Never zooms under the finger.
     EXPECT_FLOAT_EQ(dialog->getScale(), 1.0f);
 }

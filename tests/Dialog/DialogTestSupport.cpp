@@ -80,15 +80,10 @@ void collectButtons(Node* node, std::vector<ButtonControl*>& out) {
 }  // namespace
 
 void DialogTest::tap(const Vec2& point) {
-    std::vector<ButtonControl*> buttons;
-    collectButtons(director().getRunningScene(), buttons);
-    // Drawn last is on top: buttons nested deeper or added later come later in this walk.
-    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
-        if ((*it)->onTouchBegan(point)) {
-            (*it)->onTouchEnded(point);
-            return;
-        }
-    }
+    // The frame is the design area, so design points are frame pixels.
+    director().getTouchDispatcher().queueTouch(TouchPhase::Began, point);
+    director().getTouchDispatcher().queueTouch(TouchPhase::Ended, point);
+    director().runFrames(1);
 }
 
 Vec2 DialogTest::centreOf(const Node* node) {

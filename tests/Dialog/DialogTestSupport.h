@@ -39,7 +39,7 @@ protected:
     static engine::Director& director() { return engine::Director::shared(); }
     // A key from the remote, delivered in the next frame as the shell would.
     static void press(int keyCode);
-    // A touch that starts and ends at a design point, on the topmost button that takes it.
+    // A touch that starts and ends at a design point, delivered in the next frame.
     static void tap(const engine::Vec2& point);
     // The centre of a node, in design points.
     static engine::Vec2 centreOf(const engine::Node* node);
