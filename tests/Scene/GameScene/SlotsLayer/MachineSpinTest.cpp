@@ -7,10 +7,10 @@
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Dialog/StoreDialog.h"
 #include "MachineTest.h"
-#include "Scene/GameScene/SlotsLayer/ClassicSlots.h"
-#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
 #include "Scene/GameScene/SlotsLayer/BetRangeView.h"
+#include "Scene/GameScene/SlotsLayer/ClassicSlots.h"
 #include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
+#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
 #include "Widget/CCClippingRegionNode.h"
 #include "Widget/GGButton.h"
 #include "Widget/LightLabelTTF.h"
@@ -215,8 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"refused", 200, R"({"status":"error"})", "classic not succeed", MachineTest::kStartCoins - 10},
         FailureCase{"error_page", 500, "<html>oops</html>", "classic not succeed", MachineTest::kStartCoins - 10},
-        FailureCase{"no_results", 200,
-                    R"({"status":"ok","result":{"data":[],"account":{"credits":99990}}})",
+        FailureCase{"no_results", 200, R"({"status":"ok","result":{"data":[],"account":{"credits":99990}}})",
                     "classic: the answer holds no result to stop on", 99990},
         FailureCase{"short_matrix", 200,
                     R"({"status":"ok","result":{"data":[{"matrix":[[1,7,2],[3,7]]}],"account":{"credits":99990}}})",
