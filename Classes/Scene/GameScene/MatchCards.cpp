@@ -138,7 +138,7 @@ bool MatchStateLayer::isShowingInfo() const { return m_info->isVisible(); }
 RankInfo* RankInfo::create(const MatchInfo& info) { return engine::createAutoreleased<RankInfo>(info); }
 
 bool RankInfo::init(const MatchInfo& info) {
-    if (!initWithSpriteFrameName("match_info_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("match_info_bg.png")) {
         return false;
     }
     m_info = info;
@@ -246,7 +246,7 @@ TopInfo* TopInfo::create(const MatchInfo& info, int place) {
 }
 
 bool TopInfo::init(const MatchInfo& info, int place) {
-    if (!initWithSpriteFrameName("match_result_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("match_result_bg.png")) {
         return false;
     }
     m_avatar = addAvatar(this, {34, 77});

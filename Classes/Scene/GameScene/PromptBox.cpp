@@ -55,7 +55,7 @@ PromptBox* PromptBox::create() { return engine::createAutoreleased<PromptBox>();
 
 bool PromptBox::init() {
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/topbar.plist", "ui/topbar.pvr.ccz");
-    if (!initWithSpriteFrameName("prompt_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("prompt_bg.png")) {
         return false;
     }
     m_avatar = AvatarView::create({37, 37});
