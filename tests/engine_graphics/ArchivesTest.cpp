@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
 #include "GraphicsFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/AesCtr.h"
@@ -54,8 +59,10 @@ TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
     const std::vector<uint8_t> payload = encodePvr(samplePicture());
     std::vector<uint8_t> truncated = encodeCcz(payload, std::nullopt);
     truncated.resize(truncated.size() / 2);
-    std::vector<uint8_t> wrongLength = encodeCcz(payload, std::nullopt);
-    wrongLength[15] ^= 1;
+    std::vector<uint8_t> longer = encodeCcz(payload, std::nullopt);
+    ++longer[15];
+    std::vector<uint8_t> shorter = encodeCcz(payload, std::nullopt);
+    --shorter[15];
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -65,7 +72,9 @@ TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
         {"too short", {'C', 'C', 'Z', '!'}, std::nullopt, "too short"},
         {"bad magic", std::vector<uint8_t>(32, 'x'), std::nullopt, "not a CCZ"},
         {"truncated stream", truncated, std::nullopt, "zlib"},
-        {"wrong length", wrongLength, std::nullopt, "zlib"},
+        {"stated length one more", longer, std::nullopt, "does not inflate to the stated length"},
+        {"stated length one less", shorter, std::nullopt, "inflates past the stated length"},
+        {"header alone", {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, 0x10, 0, 0, 0}, std::nullopt, "zlib"},
         {"protected without key", encodeCcz(payload, kKey), std::nullopt, "no archive key"},
         {"wrong key", encodeCcz(payload, kKey), ArchiveKey{1, 2, 3, 4}, "wrong archive key"},
     };
@@ -73,6 +82,36 @@ TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
         std::string error;
         EXPECT_FALSE(openCczArchive(c.bytes, c.key, error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Growth of the peak resident size while `work` runs (the kernel's high-water mark, reset first).
+long peakGrowthKiB(const std::function<void()>& work) {
+    const auto statusValue = [](const char* field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(field, 0) == 0) {
+                return std::stol(line.substr(std::strlen(field)));
+            }
+        }
+        return -1L;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusValue("VmHWM:");
+    work();
+    return statusValue("VmHWM:") - before;
+}
+
+TEST(CczArchiveTest, ShortArchiveClaimingAHugePayloadTakesNoMemoryForIt) {
+    // A 16-byte header that claims 256 MiB, and the same with a few bytes of a real stream.
+    std::vector<uint8_t> header{'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, 0x10, 0, 0, 0};
+    std::vector<uint8_t> started = encodeCcz(std::vector<uint8_t>(4096, 7), std::nullopt);
+    started[12] = 0x10;
+    started[13] = started[14] = started[15] = 0;
+    for (const std::vector<uint8_t>& bytes : {header, started}) {
+        std::string error;
+        const long growth = peakGrowthKiB([&] { EXPECT_FALSE(openCczArchive(bytes, std::nullopt, error)); });
+        EXPECT_LT(growth, 16 * 1024) << bytes.size() << " bytes: " << error;
     }
 }
 
