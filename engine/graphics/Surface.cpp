@@ -2,10 +2,20 @@
 
 #include <SDL_image.h>
 
+#include "engine/graphics/PictureHeader.h"
+
 #include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
+namespace {
+
+// The largest texture side the engine makes (as for sheet textures).
+constexpr uint32_t kMaxPictureSide = 16384;
+
+}  // namespace
 
 SurfacePtr createSurface(int width, int height) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat));
@@ -29,12 +39,26 @@ SurfacePtr convertSurface(SDL_Surface* source) {
 }
 
 SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error) {
+    const auto header = readPictureHeader(bytes);
+    if (!header) {
+        error = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    // Judged before decoding: the header may claim a size no memory holds.
+    if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide || header->height > kMaxPictureSide) {
+        error = "implausible picture size " + std::to_string(header->width) + "x" + std::to_string(header->height);
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "picture file too large";
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) {
         error = SDL_GetError();
         return nullptr;
     }
-    const SurfacePtr decoded(IMG_Load_RW(stream, 1));
+    const SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, header->kind == PictureKind::Png ? "PNG" : "JPG"));
     if (!decoded) {
         error = IMG_GetError();
         return nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,8 @@
 #include "engine/graphics/AesCtr.h"
 #include "engine/graphics/ArchiveKey.h"
 #include "engine/graphics/CczArchive.h"
+#include "engine/graphics/PictureHeader.h"
+#include "engine/graphics/Surface.h"
 #include "engine/graphics/PvrImage.h"
 #include "engine/graphics/TextureCache.h"
 
@@ -215,4 +218,49 @@ TEST(TextureCacheTest, MissingOrDamagedFilesLogAndGiveNothing) {
     EXPECT_FALSE(cache.addImage("locked.pvr.ccz"));
     EXPECT_TRUE(capture.contains("no archive key"));
     EXPECT_FALSE(cache.textureForName("broken.png"));
+}
+
+TEST(PictureDecodingTest, ReadsPngAndJpegAndRefusesOtherKindsAndClaimedHugeSizes) {
+    const std::vector<uint8_t> png = encodePng(samplePicture());
+    const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+    ASSERT_TRUE(assets);
+    std::ifstream in(std::string(assets) + "/ui/avatar_default.jpg", std::ios::binary);
+    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(jpeg.empty());
+
+    std::string error;
+    const SurfacePtr fromPng = decodeImage(png, error);
+    ASSERT_TRUE(fromPng) << error;
+    EXPECT_EQ(readPixel(*fromPng, 2, 1), (Color4B{200, 100, 50, 128}));
+    const SurfacePtr fromJpeg = decodeImage(jpeg, error);
+    ASSERT_TRUE(fromJpeg) << error;
+    const auto jpegHeader = readPictureHeader(jpeg);
+    ASSERT_TRUE(jpegHeader);
+    EXPECT_EQ(static_cast<uint32_t>(fromJpeg->w), jpegHeader->width);
+    EXPECT_EQ(static_cast<uint32_t>(fromJpeg->h), jpegHeader->height);
+
+    std::vector<uint8_t> widePng = png;
+    widePng[17] = 0x01;  // width 65536 + 3
+    std::vector<uint8_t> tallJpeg = jpeg;
+    for (std::size_t i = 2; i + 9 < tallJpeg.size(); ++i) {
+        if (tallJpeg[i] == 0xff && (tallJpeg[i + 1] == 0xc0 || tallJpeg[i + 1] == 0xc2)) {
+            tallJpeg[i + 5] = 0xea;  // height 0xea.. = 59904 and more
+            break;
+        }
+    }
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"png claiming 65539 wide", widePng, "implausible picture size 65539x2"},
+        {"jpeg claiming 60000 high", tallJpeg, "implausible picture size"},
+        {"png cut in its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), "not a PNG or JPEG"},
+        {"bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "not a PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(decodeImage(c.bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
 }
