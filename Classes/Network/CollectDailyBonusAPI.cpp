@@ -3,6 +3,7 @@
 #include "Data/DataCenter.h"
 #include "Network/JsonReading.h"
 #include "Network/PlayerAddress.h"
+#include "engine/base/Log.h"
 
 CollectDailyBonusAPI* CollectDailyBonusAPI::create(GGHTTPRequestDelegate* delegate) {
     const std::string url = signedPlayerAddress("player/collectday");
@@ -16,6 +17,12 @@ void CollectDailyBonusAPI::decode(std::string body) {
         m_success = false;
         return;
     }
-    // The balance after the bonus, not the amount added.
-    DataCenter::getInstance()->setCoin(json_reading::readInt64(root, "newCredits"));
+    // The balance after the bonus, not the amount added. Without a usable one the balance stays
+    // as it was rather than dropping to nothing; the next account refresh brings it.
+    const json_reading::JsonValue* credits = json_reading::findMember(root, "newCredits");
+    if (!credits || !credits->isInt64()) {
+        engine::log("CollectDailyBonusAPI: no usable newCredits, balance kept");
+        return;
+    }
+    DataCenter::getInstance()->setCoin(credits->asInt64());
 }

@@ -12,6 +12,7 @@
 #include "engine/scheduler/Scheduler.h"
 
 int GGHTTPRequest::s_id = 0;
+int GGHTTPRequest::s_undelivered = 0;
 
 namespace {
 
@@ -209,6 +210,7 @@ bool GGHTTPRequest::start() {
     }
     // Given back in update() once the callback has returned.
     retain();
+    ++s_undelivered;
     m_state.store(kStateInProgress, std::memory_order_relaxed);
 
     CURL* const curl = m_curl.get();
@@ -330,6 +332,7 @@ void GGHTTPRequest::update(float) {
             delegate->requestFailed(this);
         }
     }
+    --s_undelivered;
     release();
 }
 

@@ -77,6 +77,9 @@ public:
     int getDownloadLength() const { return m_downloadLength; }
     long getTimeoutMilliseconds() const { return m_timeoutMilliseconds; }
     static int getInitialisedCount() { return s_id; }
+    // Started requests whose result has not been delivered yet (cancelled ones included); lets a
+    // test wait until no transfer thread is left before it tears the director down.
+    static int getUndeliveredCount() { return s_undelivered; }
 
 protected:
     // Length of the body and the capacity of its buffer, which keeps a zero byte after the body.
@@ -126,4 +129,5 @@ private:
     long m_timeoutMilliseconds = 10000;
 
     static int s_id;
+    static int s_undelivered;
 };

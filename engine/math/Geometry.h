@@ -88,6 +88,12 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+// Colour channels from 0 to 1.
+struct Color4F {
+    float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
+    constexpr bool operator==(const Color4F&) const = default;
+};
+
 namespace colors {
 inline constexpr Color3B white{255, 255, 255};
 inline constexpr Color3B black{0, 0, 0};

@@ -14,7 +14,15 @@ struct Settings {
     int port = 8377;  // 0 picks a free port
     std::string dataDir = "server-data";
     std::string publicUrl;  // account base URL handed to clients; empty: http://bind:port/
-    int threads = 16;       // HTTP worker threads, each with its own database connection
+    int threads = 16;       // game-work threads, each with its own database connection
+
+    // The HTTP front: I/O threads and what one client may hold or send.
+    int ioThreads = 2;
+    int maxConnections = 4096;   // beyond it a new connection is answered 503 and closed
+    int idleTimeoutMs = 10000;   // a kept connection waiting for its next request
+    int requestTimeoutMs = 5000; // from a request's first byte to its last, and for its answer
+    int maxHeaderBytes = 8192;   // request line and header fields together
+    int maxHeaderFields = 64;
 
     // Shared with the client's build settings; never logged.
     std::string signSecret = "LanternaDevelopmentSignSecret032";

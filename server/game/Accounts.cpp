@@ -38,6 +38,14 @@ std::optional<Account> loadAccount(Connection& connection, int64_t id) {
     return account;
 }
 
+Account loadReferencedAccount(Connection& connection, int64_t id) {
+    std::optional<Account> account = loadAccount(connection, id);
+    if (!account) {
+        throw StorageError("damaged data: account " + std::to_string(id) + " is missing");
+    }
+    return std::move(*account);
+}
+
 std::optional<int64_t> findAccountByDevice(Connection& connection, std::string_view deviceId) {
     auto query = connection.prepare("SELECT id FROM accounts WHERE device_id = ?");
     query->bindAll(deviceId);

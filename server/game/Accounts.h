@@ -45,6 +45,8 @@ struct NewAccount {
 };
 
 std::optional<Account> loadAccount(Connection& connection, int64_t id);
+// For an id taken from another row: a missing account is damage and throws StorageError.
+Account loadReferencedAccount(Connection& connection, int64_t id);
 std::optional<int64_t> findAccountByDevice(Connection& connection, std::string_view deviceId);
 std::optional<int64_t> findAccountByFacebookKey(Connection& connection, std::string_view facebookKey);
 

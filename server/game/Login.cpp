@@ -113,9 +113,9 @@ NewAccount newAccountFor(const GameContext& context, const LoginRequest& request
 // Shared tail of both log-ins, inside their transaction.
 Answer completeLogin(const GameContext& context, Connection& connection, int64_t id) {
     const std::string token = issueToken(connection, id);
-    const auto account = loadAccount(connection, id);
-    const auto offer = offerDailyBonus(connection, *account, serverDay(context.nowMilliseconds()));
-    return accepted(loginAnswer(context, *account, token, offer));
+    const Account account = loadReferencedAccount(connection, id);
+    const auto offer = offerDailyBonus(connection, account, serverDay(context.nowMilliseconds()));
+    return accepted(loginAnswer(context, account, token, offer));
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ Tour openTour(Connection& connection, const Settings& settings, int64_t id, int6
 int64_t prizePool(Connection& connection, const Tour& tour) {
     auto query = connection.prepare("SELECT COALESCE(SUM(bets), 0) FROM tour_entries WHERE tour_id = ?");
     query->bindAll(tour.id);
-    query->step();
+    query->stepRow();
     return tour.poolBase + query->integer(0) / kPoolShareDivisor;
 }
 
@@ -67,7 +67,7 @@ void settleTour(Connection& connection, const Tour& tour) {
 int64_t countPlayers(Connection& connection, int64_t tourId) {
     auto query = connection.prepare("SELECT COUNT(*) FROM tour_entries WHERE tour_id = ?");
     query->bindAll(tourId);
-    query->step();
+    query->stepRow();
     return query->integer(0);
 }
 
@@ -85,7 +85,7 @@ std::optional<int64_t> placeOf(Connection& connection, int64_t tourId, int64_t p
     auto ahead = connection.prepare(
         "SELECT COUNT(*) FROM tour_entries WHERE tour_id = ? AND (win > ? OR (win = ? AND player_id < ?))");
     ahead->bindAll(tourId, win, win, playerId);
-    ahead->step();
+    ahead->stepRow();
     return ahead->integer(0) + 1;
 }
 
@@ -94,9 +94,7 @@ Json::Value entryJson(Connection& connection, const Standing& standing) {
     entry["uid"] = std::to_string(standing.playerId);
     entry["win"] = Json::Int64(standing.win);
     entry["bonus"] = Json::Int64(standing.bonus);
-    if (const auto account = loadAccount(connection, standing.playerId)) {
-        entry["player_info"] = participantInfo(*account);
-    }
+    entry["player_info"] = participantInfo(loadReferencedAccount(connection, standing.playerId));
     return entry;
 }
 

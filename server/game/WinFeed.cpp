@@ -36,9 +36,7 @@ Answer lastWin(const GameContext& context) {
         win["win"] = Json::Int64(query->integer(3));
         body["last_win"] = win;
     }
-    if (const auto account = loadAccount(connection, playerId)) {
-        body["player_info"] = participantInfo(*account);
-    }
+    body["player_info"] = participantInfo(loadReferencedAccount(connection, playerId));
     return accepted(std::move(body));
 }
 

@@ -18,7 +18,7 @@ bool isSigned(const GameContext& context, const RequestParams& params, const Sig
     return key && isRequestKeyValid(context.settings.signSecret, items, *key);
 }
 
-Answer guestLogin(const GameContext& context, const httplib::Request& request) {
+Answer guestLogin(const GameContext& context, const Request& request) {
     const RequestParams params(request);
     const auto uid = params.text("uid");
     const auto device = params.text("device");
@@ -32,7 +32,7 @@ Answer guestLogin(const GameContext& context, const httplib::Request& request) {
     return loginGuest(context, {*uid, *params.integer("device"), *params.integer("appVer")});
 }
 
-Answer facebookLogin(const GameContext& context, const httplib::Request& request) {
+Answer facebookLogin(const GameContext& context, const Request& request) {
     const RequestParams params(request);
     const auto accessToken = params.text("at");
     const auto uid = params.text("uid");
@@ -51,7 +51,7 @@ Answer facebookLogin(const GameContext& context, const httplib::Request& request
 // The three bonus requests share their form: a player id, signed.
 Route playerRoute(const GameContext& context, const char* pattern,
                   Answer (*serve)(const GameContext&, int64_t playerId)) {
-    return {pattern, [&context, serve](const httplib::Request& request) {
+    return {pattern, [&context, serve](const Request& request) {
                 const RequestParams params(request);
                 const auto text = params.text("playerId");
                 const auto playerId = params.playerId("playerId");
@@ -65,7 +65,7 @@ Route playerRoute(const GameContext& context, const char* pattern,
             }};
 }
 
-Answer googlePurchase(const GameContext& context, const httplib::Request& request) {
+Answer googlePurchase(const GameContext& context, const Request& request) {
     const RequestParams params(request);
     const auto playerText = params.text("playerId");
     const auto playerId = params.playerId("playerId");
@@ -84,7 +84,7 @@ Answer googlePurchase(const GameContext& context, const httplib::Request& reques
     return creditPurchase(context, *playerId, *receipt);
 }
 
-Answer amazonPurchase(const GameContext& context, const httplib::Request& request) {
+Answer amazonPurchase(const GameContext& context, const Request& request) {
     const RequestParams params(request);
     const auto playerText = params.text("playerId");
     const auto playerId = params.playerId("playerId");
@@ -103,7 +103,7 @@ Answer amazonPurchase(const GameContext& context, const httplib::Request& reques
     return creditPurchase(context, *playerId, *receipt);
 }
 
-Answer userInfoRoute(const GameContext& context, const httplib::Request& request) {
+Answer userInfoRoute(const GameContext& context, const Request& request) {
     const auto playerId = parsePlayerId(request.matches[1].str());
     if (!playerId) {
         return badParameter();
@@ -114,8 +114,8 @@ Answer userInfoRoute(const GameContext& context, const httplib::Request& request
 }  // namespace
 
 std::vector<Route> accountRoutes(const GameContext& context) {
-    const auto bind = [&context](Answer (*serve)(const GameContext&, const httplib::Request&)) {
-        return [&context, serve](const httplib::Request& request) { return serve(context, request); };
+    const auto bind = [&context](Answer (*serve)(const GameContext&, const Request&)) {
+        return [&context, serve](const Request& request) { return serve(context, request); };
     };
     return {
         {R"(/+player/create)", bind(guestLogin)},

@@ -24,7 +24,7 @@ const slots::MachineInfo* machineOfPath(std::string stem) {
     return machine && machine->key == stem ? machine : nullptr;
 }
 
-Answer spinRoute(const GameContext& context, const httplib::Request& request) {
+Answer spinRoute(const GameContext& context, const Request& request) {
     const slots::MachineInfo* machine = machineOfPath(request.matches[1].str());
     if (!machine) {
         return refused(404, "unknown_machine");
@@ -39,7 +39,7 @@ Answer spinRoute(const GameContext& context, const httplib::Request& request) {
     return playSpin(context, {machine->id, *bet, *playerId}, *token);
 }
 
-Answer matchRoute(const GameContext& context, const httplib::Request& request) {
+Answer matchRoute(const GameContext& context, const Request& request) {
     const auto playerId = RequestParams(request).playerId("uid");
     if (!playerId) {
         return refused(400, "invalid_parameter");
@@ -51,10 +51,10 @@ Answer matchRoute(const GameContext& context, const httplib::Request& request) {
 
 std::vector<Route> gameRoutes(const GameContext& context) {
     return {
-        {kSpinPattern, [&context](const httplib::Request& request) { return spinRoute(context, request); }},
+        {kSpinPattern, [&context](const Request& request) { return spinRoute(context, request); }},
         {R"(/+game/+app/+match\.getRankInfo)",
-         [&context](const httplib::Request& request) { return matchRoute(context, request); }},
-        {R"(/+game/+app/+lastWin\.getLastWin)", [&context](const httplib::Request&) { return lastWin(context); }},
+         [&context](const Request& request) { return matchRoute(context, request); }},
+        {R"(/+game/+app/+lastWin\.getLastWin)", [&context](const Request&) { return lastWin(context); }},
     };
 }
 
@@ -71,7 +71,7 @@ Route cannedSpinRoute() {
     result["account"]["level_up_xp"] = 1000;
     Answer canned = accepted();
     canned.body["result"] = result;
-    return {kSpinPattern, [canned](const httplib::Request& request) {
+    return {kSpinPattern, [canned](const Request& request) {
                 const RequestParams params(request);
                 if (!params.integer("bet") || !params.playerId("uid") || !params.text("token")) {
                     return refused(400, "invalid_parameter");

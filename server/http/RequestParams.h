@@ -1,13 +1,12 @@
 // Typed access to the decoded query parameters of a request (see UrlQuery).
 #pragma once
 
-#include <httplib.h>
-
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "core/UrlQuery.h"
+#include "http/Route.h"
 
 namespace server {
 
@@ -16,7 +15,7 @@ inline constexpr size_t kMaxParameterLength = 512;
 
 class RequestParams {
 public:
-    explicit RequestParams(const httplib::Request& request) : m_query(request.target) {}
+    explicit RequestParams(const Request& request) : m_query(request.target) {}
 
     // A present, well-formed, non-empty value of at most kMaxParameterLength bytes once decoded.
     std::optional<std::string_view> text(std::string_view name) const;

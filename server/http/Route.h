@@ -1,19 +1,17 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "game/Answer.h"
+#include "http/Request.h"
 
 namespace server {
 
 // A GET address (a regular expression over the path) and what answers it.
 struct Route {
     std::string pattern;
-    std::function<Answer(const httplib::Request&)> answer;
+    std::function<Answer(const Request&)> answer;
 };
 
 }  // namespace server

@@ -2,18 +2,20 @@
 // game-play service under "/game".
 #pragma once
 
-#include <httplib.h>
-
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "core/Clock.h"
 #include "core/Log.h"
 #include "core/Settings.h"
 #include "game/Bots.h"
 #include "game/GameContext.h"
+#include "http/HttpFront.h"
 #include "http/Route.h"
 #include "storage/Storage.h"
 
@@ -48,13 +50,22 @@ public:
     void stop();
 
 private:
+    struct CompiledRoute {
+        std::regex pattern;
+        std::function<Answer(const Request&)> answer;
+    };
+
     void addRoute(Route route);
-    void answer(const httplib::Request& request, httplib::Response& response, const Answer& answer,
-                std::chrono::steady_clock::time_point started) const;
+    // The front's handler: runs on a game-work thread.
+    FrontAnswer answerTarget(std::string target) const;
+    Answer serve(const CompiledRoute& route, const Request& request) const;
+    FrontAnswer finish(const Request& request, const Answer& answer,
+                       std::chrono::steady_clock::time_point started) const;
 
     ServerOptions m_options;
     std::unique_ptr<Storage> m_storage;
-    httplib::Server m_http;
+    std::vector<CompiledRoute> m_routes;  // the first that matches answers
+    std::unique_ptr<HttpFront> m_front;
     int m_port = 0;
     std::string m_accountUrl;
     std::unique_ptr<GameContext> m_context;

@@ -1,7 +1,11 @@
 #include "storage/Sqlite.h"
 
+#include <thread>
+
 namespace server {
 namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
 
 [[noreturn]] void fail(sqlite3* db, const char* what) {
     throw StorageError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
@@ -44,14 +48,31 @@ bool Statement::step() {
     fail(m_db, "step");
 }
 
+void Statement::stepRow() {
+    if (!step()) {
+        throw StorageError(std::string("no row from ") + sqlite3_sql(m_statement));
+    }
+}
+
 void Statement::run() {
     while (step()) {
     }
 }
 
-int64_t Statement::integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+void Statement::expectType(int column, int type, const char* name) const {
+    if (sqlite3_column_type(m_statement, column) != type) {
+        throw StorageError(std::string("damaged row: column ") + sqlite3_column_name(m_statement, column) +
+                           " holds no " + name);
+    }
+}
+
+int64_t Statement::integer(int column) const {
+    expectType(column, SQLITE_INTEGER, "integer");
+    return sqlite3_column_int64(m_statement, column);
+}
 
 std::string Statement::text(int column) const {
+    expectType(column, SQLITE_TEXT, "text");
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(m_statement, column))) : std::string();
 }
@@ -70,7 +91,7 @@ Connection::Connection(const std::string& path) {
         sqlite3_close(m_db);
         throw StorageError("open " + path + ": " + message);
     }
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 }
 
 Connection::~Connection() {
@@ -97,5 +118,37 @@ int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db
 int Connection::changes() const { return sqlite3_changes(m_db); }
 
 bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
+
+void Connection::trackWalFrames() { sqlite3_wal_hook(m_db, &Connection::countWalFrames, this); }
+
+int Connection::countWalFrames(void* self, sqlite3*, const char*, int frames) {
+    static_cast<Connection*>(self)->m_walFrames = frames;
+    return SQLITE_OK;
+}
+
+int64_t Connection::pageSize() {
+    Query query = prepare("PRAGMA page_size");
+    query->stepRow();
+    return query->integer(0);
+}
+
+bool Connection::tryRestartWal(std::chrono::microseconds patience) {
+    // Readers that began just before the last commit are done within microseconds; one that keeps
+    // its snapshot longer makes the attempt give up instead of stalling the writer.
+    auto deadline = std::chrono::steady_clock::now() + patience;
+    sqlite3_busy_handler(
+        m_db,
+        [](void* until, int) {
+            std::this_thread::yield();
+            return std::chrono::steady_clock::now() < *static_cast<std::chrono::steady_clock::time_point*>(until) ? 1 : 0;
+        },
+        &deadline);
+    const int result = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    if (result == SQLITE_OK) {
+        m_walFrames = 0;
+    }
+    return result == SQLITE_OK;
+}
 
 }  // namespace server

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -38,9 +39,12 @@ public:
 
     // True while a row is available.
     bool step();
+    // Steps to the row a query always has (an aggregate, a pragma): none means damage.
+    void stepRow();
     // Runs a statement that returns no rows.
     void run();
 
+    // A column of another type than asked for is damage and throws StorageError.
     int64_t integer(int column) const;
     std::string text(int column) const;
     bool isNull(int column) const;
@@ -49,6 +53,7 @@ public:
     void reset();
 
 private:
+    void expectType(int column, int type, const char* name) const;
     void bindOne(int index, int64_t value) { bind(index, value); }
     void bindOne(int index, int value) { bind(index, static_cast<int64_t>(value)); }
     void bindOne(int index, std::string_view value) { bind(index, value); }
@@ -92,8 +97,20 @@ public:
     int changes() const;
     bool inTransaction() const;
 
+    // From now on counts the frames of the WAL after each of this connection's commits.
+    void trackWalFrames();
+    // Frames in the WAL after this connection's last commit (0 until one commit was tracked).
+    int walFrames() const { return m_walFrames; }
+    int64_t pageSize();
+    // Checkpoints everything and starts the WAL over, waiting at most `patience` for readers of
+    // older frames: false when a reader or another checkpoint was in the way.
+    bool tryRestartWal(std::chrono::microseconds patience);
+
 private:
+    static int countWalFrames(void* self, sqlite3* db, const char* name, int frames);
+
     sqlite3* m_db = nullptr;
+    int m_walFrames = 0;
     std::unordered_map<const char*, std::unique_ptr<Statement>> m_statements;
 };
 

@@ -1,5 +1,7 @@
 #include "storage/Storage.h"
 
+#include <algorithm>
+
 #include "storage/Schema.h"
 
 namespace server {
@@ -13,7 +15,28 @@ std::unique_ptr<Connection> openConnection(const std::string& path) {
     return connection;
 }
 
+// How long a restart waits for readers that began before the last commit: a moment at first, and
+// twice as long after each attempt they were in the way of, so the WAL stays bounded even when
+// readers are often descheduled inside their snapshots.
+constexpr std::chrono::microseconds kFirstWalRestartPatience{250};
+constexpr std::chrono::microseconds kLongestWalRestartPatience{16'000};
+
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
+
+// A damaged file answers garbage or fails at random later, so it is not served at all.
+void refuseDamage(Connection& connection, const std::string& path) {
+    std::string problem;
+    try {
+        const Query check = connection.prepare("PRAGMA quick_check(1)");
+        check->stepRow();
+        problem = check->text(0);
+    } catch (const StorageError& error) {
+        problem = error.what();
+    }
+    if (problem != "ok") {
+        throw StorageError("database " + path + " is damaged (" + problem + "); refusing to serve it");
+    }
+}
 
 void rollBack(Connection& writer) {
     try {
@@ -36,9 +59,18 @@ bool rollBackSavepoint(Connection& writer) {
 
 }  // namespace
 
-Storage::Storage(std::string path)
+Storage::Storage(std::string path, int64_t walRestartBytes)
     : m_path(std::move(path)), m_writerConnection(openConnection(m_path)) {
+    refuseDamage(*m_writerConnection, m_path);
     m_writerConnection->execute("PRAGMA journal_mode=WAL;");
+    m_writerConnection->trackWalFrames();
+    // A WAL frame is a page and its 24-byte header.
+    const int64_t frameBytes = m_writerConnection->pageSize() + 24;
+    m_walRestartFrames = static_cast<int>(std::max<int64_t>(1, walRestartBytes / frameBytes));
+    m_nextWalRestart = m_walRestartFrames;
+    m_walRestartPatience = kFirstWalRestartPatience;
+    const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(walRestartBytes) + ";";
+    m_writerConnection->execute(sizeLimit.c_str());
     m_writer = std::thread([this] { runWriter(); });
     m_checkpointer = std::thread([this] { runCheckpoints(); });
     try {
@@ -105,6 +137,7 @@ void Storage::runWriter() {
         lock.unlock();
         commitBatch(batch);
         wakeAll(batch);
+        restartLongWal();
         lock.lock();
     }
 }
@@ -119,12 +152,40 @@ void Storage::wakeAll(const std::vector<Job*>& batch) {
     batch.front()->done.release();
 }
 
+void Storage::restartLongWal() {
+    const int frames = m_writerConnection->walFrames();
+    if (frames < m_walRestartFrames) {
+        m_nextWalRestart = m_walRestartFrames;
+        m_walRestartPatience = kFirstWalRestartPatience;
+        return;
+    }
+    if (frames < m_nextWalRestart) {
+        return;
+    }
+    // Right after a background checkpoint, which has copied all but the last batches, an attempt
+    // costs little; during one it could only fail, so it waits for the next batch.
+    const std::unique_lock checkpointing(m_checkpointMutex, std::try_to_lock);
+    if (!checkpointing) {
+        return;
+    }
+    if (m_writerConnection->tryRestartWal(m_walRestartPatience)) {
+        m_nextWalRestart = m_walRestartFrames;
+        m_walRestartPatience = kFirstWalRestartPatience;
+        return;
+    }
+    m_nextWalRestart = frames + std::max(1, m_walRestartFrames / 16);
+    m_walRestartPatience = std::min(2 * m_walRestartPatience, kLongestWalRestartPatience);
+}
+
 void Storage::runCheckpoints() {
     Connection& own = connection();
     std::unique_lock lock(m_queueMutex);
     while (!m_stopWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; })) {
         lock.unlock();
-        own.execute("PRAGMA wal_checkpoint(PASSIVE);");
+        {
+            const std::lock_guard checkpointing(m_checkpointMutex);
+            own.execute("PRAGMA wal_checkpoint(PASSIVE);");
+        }
         lock.lock();
     }
 }

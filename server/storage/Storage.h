@@ -2,10 +2,13 @@
 // share a handle. Writes go through a group commit: a writer thread takes every write waiting
 // and runs them in one transaction, so one commit (and one WAL append) serves many requests, and
 // the next batch starts the moment a commit ends. A background thread checkpoints the WAL, so no
-// request pays for copying it back into the database.
+// request pays for copying it back into the database; once the WAL is long, the writer starts it
+// over between batches whenever no reader is in the way.
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -24,8 +27,11 @@ namespace server {
 
 class Storage {
 public:
+    // Past this size the WAL is started over, and cut back to it when it grew beyond.
+    static constexpr int64_t kWalRestartBytes = int64_t{16} << 20;
+
     // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
-    explicit Storage(std::string path);
+    explicit Storage(std::string path, int64_t walRestartBytes = kWalRestartBytes);
     ~Storage();
     Storage(const Storage&) = delete;
     Storage& operator=(const Storage&) = delete;
@@ -69,6 +75,7 @@ private:
     static void runJob(Connection& writer, const Job& job);
     static void wakeAll(const std::vector<Job*>& batch);
     void runCheckpoints();
+    void restartLongWal();
     void stopThreads();
 
     std::string m_path;
@@ -78,6 +85,10 @@ private:
     // Every batch runs on this one connection, so its page cache stays warm: a connection that
     // sees another one's commit drops its whole cache.
     std::unique_ptr<Connection> m_writerConnection;
+    int m_walRestartFrames = 0;
+    int m_nextWalRestart = 0;  // frames; raised after an attempt a reader was in the way of
+    std::chrono::microseconds m_walRestartPatience{};
+    std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
     std::mutex m_queueMutex;
     std::condition_variable m_jobsWaiting;  // wakes the writer
     std::condition_variable m_stopWake;     // wakes the checkpointer

@@ -59,7 +59,12 @@ std::string HttpTestServer::baseUrl() const { return "http://127.0.0.1:" + std::
 
 void HttpTestServer::script(const std::string& path, ScriptedAnswer answer) {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    m_script[path] = std::move(answer);
+    m_script[path] = {std::move(answer)};
+}
+
+void HttpTestServer::scriptSequence(const std::string& path, std::vector<ScriptedAnswer> answers) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_script[path] = std::move(answers);
 }
 
 void HttpTestServer::releaseHeldAnswers() {
@@ -97,12 +102,16 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
     std::unique_lock<std::mutex> lock(m_mutex);
     m_requests.push_back(recorded);
     const auto found = m_script.find(recorded.path);
-    if (found == m_script.end()) {
+    if (found == m_script.end() || found->second.empty()) {
         response.status = 404;
         response.set_content("no such path", "text/plain");
         return;
     }
-    const ScriptedAnswer answer = found->second;
+    std::vector<ScriptedAnswer>& answers = found->second;
+    const ScriptedAnswer answer = answers.front();
+    if (answers.size() > 1) {
+        answers.erase(answers.begin());
+    }
     if (answer.held) {
         ++m_held;
         m_released.wait(lock, [this] { return m_releaseHeld; });
@@ -111,7 +120,10 @@ void HttpTestServer::handle(const httplib::Request& request, httplib::Response& 
     lock.unlock();
 
     response.status = answer.status;
-    if (answer.endless) {
+    if (answer.broken) {
+        response.set_content_provider(answer.body.size() + 1, answer.contentType,
+                                      [](std::size_t, std::size_t, httplib::DataSink&) { return false; });
+    } else if (answer.endless) {
         response.set_chunked_content_provider(answer.contentType, [body = answer.body](std::size_t, httplib::DataSink& sink) {
             return sink.write(body.data(), body.size());
         });

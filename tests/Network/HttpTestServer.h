@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <map>
 #include <mutex>
 #include <string>
@@ -34,6 +35,8 @@ struct ScriptedAnswer {
     bool held = false;
     // Sent chunked, `body` again and again, until the client hangs up.
     bool endless = false;
+    // The connection breaks off after the headers: the client sees a transfer error.
+    bool broken = false;
 };
 
 class HttpTestServer {
@@ -49,6 +52,8 @@ public:
 
     // The answer for requests to `path` (query not included); other paths get a 404.
     void script(const std::string& path, ScriptedAnswer answer);
+    // Answers for successive requests to `path`; the last one stays for every later request.
+    void scriptSequence(const std::string& path, std::vector<ScriptedAnswer> answers);
     void releaseHeldAnswers();
 
     std::vector<RecordedRequest> requests() const;
@@ -66,7 +71,7 @@ private:
     std::condition_variable m_released;
     bool m_releaseHeld = false;
     std::size_t m_held = 0;
-    std::map<std::string, ScriptedAnswer> m_script;
+    std::map<std::string, std::vector<ScriptedAnswer>> m_script;
     std::vector<RecordedRequest> m_requests;
 };
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -119,6 +123,130 @@ TEST_F(StorageTest, AFailureWithoutASavepointTakesItsTransactionAndNothingElse) 
         EXPECT_EQ(done.count(id), 0u) << id;
     }
     EXPECT_FALSE(done.empty());
+}
+
+constexpr int64_t kSmallWal = 1024 * 1024;
+
+class WalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_storage.write([](Connection& connection) {
+            connection.execute("CREATE TABLE rows(id INTEGER PRIMARY KEY, body BLOB NOT NULL)");
+        });
+    }
+
+    // A commit of one 1 KiB row; returns how long the write took.
+    std::chrono::steady_clock::duration insertRow(int64_t id) {
+        const auto started = std::chrono::steady_clock::now();
+        m_storage.writeWithoutSavepoint([id](Connection& connection) {
+            auto insert = connection.prepare("INSERT INTO rows(id, body) VALUES(?, zeroblob(1024))");
+            insert->bindAll(id);
+            insert->run();
+        });
+        return std::chrono::steady_clock::now() - started;
+    }
+
+    int64_t walBytes() const {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(m_path + "-wal", error);
+        return error ? 0 : static_cast<int64_t>(size);
+    }
+
+    int64_t rowCount() {
+        int64_t count = 0;
+        m_storage.read([&count](Connection& connection) {
+            auto query = connection.prepare("SELECT count(*) FROM rows");
+            query->step();
+            count = query->integer(0);
+        });
+        return count;
+    }
+
+    TempDir m_dir;
+    std::string m_path = m_dir.path() + "/wal.db";
+    Storage m_storage{m_path, kSmallWal};
+};
+
+// Writers and readers that never pause: without restarts every commit appends to the WAL (these
+// writes make several MiB of it); with them it stays near its limit and nothing is lost.
+TEST_F(WalTest, StaysBoundedUnderUnbrokenWritesAndReads) {
+    constexpr int kWriters = 4;
+    constexpr int kWrites = 6000;
+    std::atomic<int64_t> nextId{0};
+    std::atomic<bool> writing{true};
+    std::atomic<int64_t> largestWal{0};
+    std::atomic<bool> wentBack{false};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 3; ++r) {
+        readers.emplace_back([&] {
+            int64_t seen = 0;
+            while (writing) {
+                // The stored ids only ever grow, so their maximum must never go back.
+                m_storage.read([&](Connection& connection) {
+                    auto newest = connection.prepare("SELECT COALESCE(max(id), 0) FROM rows");
+                    newest->step();
+                    const int64_t id = newest->integer(0);
+                    wentBack = wentBack || id < seen;
+                    seen = id;
+                });
+                int64_t expected = largestWal;
+                const int64_t now = walBytes();
+                while (now > expected && !largestWal.compare_exchange_weak(expected, now)) {
+                }
+            }
+        });
+    }
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+        writers.emplace_back([&] {
+            for (int64_t id = ++nextId; id <= kWrites; id = ++nextId) {
+                insertRow(id);
+            }
+        });
+    }
+    for (std::thread& writer : writers) {
+        writer.join();
+    }
+    writing = false;
+    for (std::thread& reader : readers) {
+        reader.join();
+    }
+    EXPECT_EQ(rowCount(), kWrites);
+    EXPECT_FALSE(wentBack);
+    EXPECT_GT(largestWal.load(), 0);
+    EXPECT_LT(largestWal.load(), 3 * kSmallWal) << largestWal.load();
+}
+
+// A reader that keeps one snapshot pins the WAL: it may grow meanwhile, but no write waits for
+// the reader, and once it lets go the WAL starts over and is cut back to its limit.
+TEST_F(WalTest, AReaderKeepingItsSnapshotStallsNoWriteAndTheWalShrinksAfterIt) {
+    std::promise<void> release;
+    std::promise<void> holding;
+    std::thread reader([&] {
+        m_storage.read([&](Connection& connection) {
+            auto query = connection.prepare("SELECT count(*) FROM rows");
+            query->step();
+            holding.set_value();
+            release.get_future().wait();
+        });
+    });
+    holding.get_future().wait();
+    std::chrono::steady_clock::duration slowest{};
+    int64_t id = 0;
+    while (walBytes() < 2 * kSmallWal) {
+        slowest = std::max(slowest, insertRow(++id));
+    }
+    release.set_value();
+    reader.join();
+    // A writer that waited on the reader would have taken the busy timeout of seconds.
+    EXPECT_LT(slowest, std::chrono::milliseconds(1000));
+    int64_t smallest = walBytes();
+    for (int i = 0; i < 200; ++i) {
+        insertRow(++id);
+        smallest = std::min(smallest, walBytes());
+    }
+    EXPECT_LE(smallest, kSmallWal);
+    EXPECT_EQ(rowCount(), id);
 }
 
 }  // namespace

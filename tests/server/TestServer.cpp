@@ -184,4 +184,17 @@ std::vector<std::string> TestServer::storedTexts(const std::string& sql) const {
     return texts;
 }
 
+void TestServer::changeStored(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((m_dataDir + "/lanterna.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the database");
+    }
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> owner(db, sqlite3_close);
+    sqlite3_busy_timeout(db, 5000);
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        throw std::runtime_error(sqlite3_errmsg(db));
+    }
+}
+
 }  // namespace server::test

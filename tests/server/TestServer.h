@@ -83,6 +83,8 @@ public:
     int64_t countRows(const std::string& table) const;
     // The first column of every row `sql` selects, as text, straight from the database file.
     std::vector<std::string> storedTexts(const std::string& sql) const;
+    // Runs `sql` straight on the database file, beside the running server.
+    void changeStored(const std::string& sql) const;
 
     int port() const { return m_server->port(); }
 

@@ -114,17 +114,26 @@ Canvas makeStoreRow(bool highlighted) {
         cairo_fill(cr);
         drawGoldRim(cr, r, 16, 2);
     }
+    // Dark wells behind the bonus percentage and the price, whose light lettering must read on
+    // the gold of the focused row too.
+    for (const Rect well : {Rect{243, 12, 120, 44}, Rect{672, 12, 136, 44}}) {
+        pathRoundedRect(cr, well, 12);
+        setVertical(cr, well, {{0, hex(highlighted ? 0x3a0f08 : 0x1a0634)}, {1, hex(highlighted ? 0x5a1c0a : 0x2a0c50)}});
+        cairo_fill(cr);
+    }
     return c;
 }
 
+// A tab on the row's top-left corner; the lower part of the picture stays clear for the coin.
 Canvas makeCornerFlag(const std::string& text, Colour base) {
     Canvas c(76, 54);
     cairo_t* cr = c.cr();
-    pathRoundedRect(cr, {2, 6, 72, 42}, 10);
-    setVertical(cr, {2, 6, 72, 42}, {{0, lighter(base, 0.35)}, {1, darker(base, 0.35)}});
+    const Rect tab{2, 2, 62, 22};
+    pathRoundedRect(cr, tab, 8);
+    setVertical(cr, tab, {{0, lighter(base, 0.35)}, {1, darker(base, 0.35)}});
     cairo_fill(cr);
-    drawGoldRim(cr, {2, 6, 72, 42}, 10, 2);
-    drawCaption(cr, whiteLettering(22), text, {8, 12, 60, 30});
+    drawGoldRim(cr, tab, 8, 1.5);
+    drawCaption(cr, whiteLettering(16), text, {6, 4, 54, 18});
     return c;
 }
 

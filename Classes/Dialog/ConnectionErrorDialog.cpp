@@ -1,0 +1,93 @@
+#include "Dialog/ConnectionErrorDialog.h"
+
+#include "Data/CustomUtil.h"
+#include "Dialog/DialogParts.h"
+#include "Platform/SoundManager.h"
+#include "engine/base/Log.h"
+#include "engine/events/KeypadDispatcher.h"
+
+using namespace engine;
+
+std::map<int, std::string> ConnectionErrorDialog::s_errorDes;
+std::map<int, std::string> ConnectionErrorDialog::s_clsBtnDes;
+
+namespace {
+
+constexpr const char* kRetry = "RETRY";
+constexpr const char* kConfirm = "CONFIRM";
+
+}  // namespace
+
+void ConnectionErrorDialog::initErrorDes() {
+    const std::string network = "Unable to reach game server.\nplease check your network\nand try again.";
+    if (s_errorDes.empty()) {
+        s_errorDes = {
+            {kConnectErrorNetwork, network},
+            {kConnectErrorAccount, "Unable to load your account.\nThe server might be busy.\nPlease try again later."},
+            {kConnectErrorCode2, network},
+            {kConnectErrorCode3, network},
+            {kConnectErrorDailyBonus, "Unable to get your daily bonus.\nYou might have already recieved."},
+            {kConnectErrorCollectCoins, "Unable to get your coin.\nplease check your network\nand try again."},
+            {kConnectErrorMatch,
+             "Unable to get match infomations.\nplease check your network\nand try again, or just play without match."},
+            {kConnectErrorLogin, "Failed to connect to the server.\nPlease try again."},
+        };
+    }
+    if (s_clsBtnDes.empty()) {
+        s_clsBtnDes = {
+            {kConnectErrorNetwork, kRetry},   {kConnectErrorAccount, kRetry},    {kConnectErrorCode2, kRetry},
+            {kConnectErrorCode3, kRetry},     {kConnectErrorDailyBonus, kConfirm}, {kConnectErrorCollectCoins, kRetry},
+            {kConnectErrorMatch, kConfirm},   {kConnectErrorLogin, kRetry},
+        };
+    }
+}
+
+ConnectionErrorDialog* ConnectionErrorDialog::create(connect_error_code code, CallFunc* retry) {
+    return createAutoreleased<ConnectionErrorDialog>(code, retry);
+}
+
+bool ConnectionErrorDialog::init(connect_error_code code, CallFunc* retry) {
+    if (!Dialog::init()) {
+        return false;
+    }
+    initErrorDes();
+    m_retryAction = retry;
+    // An unknown code shows no text rather than inventing one; its button is a retry.
+    const auto text = s_errorDes.find(code);
+    const auto kind = s_clsBtnDes.find(code);
+    dialog_parts::addMessagePanel(getContentNode(), "dlg_message_title.png",
+                                  text == s_errorDes.end() ? std::string() : text->second, TextHAlignment::Left);
+    log("error code = %d", static_cast<int>(code));
+    const bool retryKind = kind == s_clsBtnDes.end() || kind->second == kRetry;
+    dialog_parts::addMessageButton(getContentNode(), retryKind ? "dlg_retry_btn.png" : "dlg_confirm_btn.png",
+                                   dialog_parts::kSingleButtonX, [this] { confirmAction(); });
+    setKeypadEnabled(true);
+    return true;
+}
+
+void ConnectionErrorDialog::confirmAction() {
+    SoundManager::getInstance()->playClick();
+    dismiss();
+    // Taken out first: the action may replace the scene, which releases this dialog.
+    const RefPtr<CallFunc> retry = std::move(m_retryAction);
+    if (retry) {
+        retry->execute();
+    }
+}
+
+void ConnectionErrorDialog::keypadPress(int keyCode) {
+    if (keyCode == keys::kCenter) {
+        confirmAction();
+    } else if (keyCode == keys::kBack) {
+        CustomUtil::gameExit();
+    }
+}
+
+void ConnectionErrorDialog::dialogWillAppear() { setDialogShowing(true); }
+
+void ConnectionErrorDialog::dialogDidDisappear() { setDialogShowing(false); }
+
+void ConnectionErrorDialog::onExit() {
+    m_retryAction.reset();
+    Dialog::onExit();
+}

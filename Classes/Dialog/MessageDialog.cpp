@@ -1,0 +1,23 @@
+#include "Dialog/MessageDialog.h"
+
+#include "Dialog/DialogParts.h"
+#include "Platform/SoundManager.h"
+
+using namespace engine;
+
+MessageDialog* MessageDialog::create(const std::string& text) { return createAutoreleased<MessageDialog>(text); }
+
+bool MessageDialog::init(const std::string& text) {
+    if (!Dialog::init()) {
+        return false;
+    }
+    dialog_parts::addMessagePanel(getContentNode(), "dlg_message_title.png", text, TextHAlignment::Center);
+    dialog_parts::addMessageButton(getContentNode(), "dlg_confirm_btn.png", dialog_parts::kSingleButtonX,
+                                   [this] { closeAction(); });
+    return true;
+}
+
+void MessageDialog::closeAction() {
+    SoundManager::getInstance()->playClick();
+    dismiss();
+}

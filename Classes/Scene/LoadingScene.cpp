@@ -1,0 +1,266 @@
+#include "Scene/LoadingScene.h"
+
+#include "Data/BuildConstants.h"
+#include "Data/CustomUtil.h"
+#include "Data/DataCenter.h"
+#include "Network/GetMatchAPI.h"
+#include "Network/LoginAPI.h"
+#include "Network/LoginFacebookAPI.h"
+#include "Platform/PlatformAPI.h"
+#include "Scene/GameScene/GameScene.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/Rotate.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/director/Director.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/graphics/Label.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr int kBackKey = 4;
+constexpr int kMatchAttempts = 2;
+constexpr const char* kLegalNotice = "For amusement only: no real-money gambling, no prizes of value.";
+constexpr const char* kFacebookSuccess = "FACEBOOK_LOGIN_SUCCESS";
+constexpr const char* kFacebookFailed = "FACEBOOK_LOGIN_FAILED";
+
+}  // namespace
+
+engine::Scene* LoadingScene::scene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (LoadingScene* layer = create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+LoadingScene* LoadingScene::create() { return engine::createAutoreleased<LoadingScene>(); }
+
+bool LoadingScene::init() {
+    if (!Layer::init()) {
+        return false;
+    }
+    const engine::Size win = engine::Director::shared().getWinSize();
+    const float w = win.width;
+    const float h = win.height;
+
+    if (engine::Sprite* background = engine::Sprite::create("ui/bg.jpg")) {
+        background->setPosition(w / 2, h / 2);
+        addChild(background);
+    }
+    if (engine::Sprite* logo = engine::Sprite::create("ui/logo.png")) {
+        logo->setPosition(w / 2, h / 2 + 88);
+        addChild(logo);
+    }
+    engine::Label* notice = engine::Label::create(kLegalNotice, "fonts/Bebas_Neue.ttf", 28);
+    notice->setPosition(w / 2, 31);
+    notice->enableShadow({2, -2}, 1.0f, 1.0f);
+    addChild(notice);
+
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/dialog.plist", "ui/dialog.pvr.ccz");
+
+    engine::Layer* panel = engine::Layer::create();
+    panel->setContentSize({960, 640});
+    panel->setPosition((w - 960) / 2, (h - 640) / 2);
+    addChild(panel);
+    m_spinner = engine::Sprite::create("ui/loading.png");
+    if (m_spinner) {
+        m_spinner->setPosition(480, 120);
+        m_spinner->setVisible(false);
+        m_spinner->runAction(engine::RepeatForever::create(engine::RotateBy::create(2.0f, 360.0f)));
+        panel->addChild(m_spinner);
+    }
+
+    setKeypadEnabled(true);
+    return true;
+}
+
+LoadingScene::~LoadingScene() {
+    cancelRequest(m_guestLoginAPI);
+    cancelRequest(m_facebookLoginAPI);
+    cancelRequest(m_getMatchAPI);
+}
+
+void LoadingScene::enterGame() { CustomUtil::replaceScene(GameScene::scene()); }
+
+void LoadingScene::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+    engine::NotificationCenter& center = engine::NotificationCenter::shared();
+    center.addObserver(this, kFacebookSuccess, [this](engine::Ref* object) {
+        const auto* token = dynamic_cast<engine::String*>(object);
+        onFacebookLoginSuccess(token ? token->getValue() : std::string());
+    });
+    center.addObserver(this, kFacebookFailed, [this](engine::Ref*) { onFacebookLoginFailed(); });
+
+    if (DataCenter::getInstance()->isFacebookUser()) {
+        scheduleOnce([this](float) { sendFacebookTokenReq(); }, 1.0f, "facebook_token");
+        showSpinner(true);
+    }
+    guestLogin();
+}
+
+void LoadingScene::onExit() {
+    // A scene that has gone hears no answer and no log-in result any more.
+    cancelRequest(m_guestLoginAPI);
+    cancelRequest(m_facebookLoginAPI);
+    cancelRequest(m_getMatchAPI);
+    engine::NotificationCenter::shared().removeObserver(this, kFacebookSuccess);
+    engine::NotificationCenter::shared().removeObserver(this, kFacebookFailed);
+    Layer::onExit();
+}
+
+void LoadingScene::keypadPress(int keyCode) {
+    engine::log("code = %d", keyCode);
+    if (keyCode == kBackKey) {
+        CustomUtil::gameExit();
+    }
+}
+
+void LoadingScene::cancelRequest(engine::RefPtr<GGHTTPRequest>& request) {
+    if (request) {
+        request->cancel();
+        request.reset();
+    }
+}
+
+void LoadingScene::showSpinner(bool shown) {
+    if (m_spinner) {
+        m_spinner->setVisible(shown);
+    }
+}
+
+bool LoadingScene::isSpinnerShown() const { return m_spinner && m_spinner->isVisible(); }
+
+void LoadingScene::sendGuestReq() {
+    cancelRequest(m_guestLoginAPI);
+    m_guestLoginAPI = LoginAPI::create(this);
+    if (m_guestLoginAPI) {
+        m_guestLoginAPI->start();
+    }
+    showSpinner(true);
+}
+
+void LoadingScene::sendFacebookTokenReq() {
+    showSpinner(true);
+    PlatformAPI::loginFacebook();
+}
+
+void LoadingScene::onFacebookLoginSuccess(const std::string& token) {
+    DataCenter::getInstance()->setFacebookUser(true);
+    sendFacebookReq(token);
+}
+
+void LoadingScene::sendFacebookReq(const std::string& token) {
+    cancelRequest(m_facebookLoginAPI);
+    m_facebookLoginAPI = LoginFacebookAPI::create(this, token);
+    if (m_facebookLoginAPI) {
+        m_facebookLoginAPI->start();
+    }
+    showSpinner(true);
+}
+
+void LoadingScene::onFacebookLoginFailed() { showSpinner(false); }
+
+void LoadingScene::sendGetMatchReq() {
+    cancelRequest(m_getMatchAPI);
+    ++m_matchAttempts;
+    // Two attempts before the player is offered the game without a tournament.
+    if (m_matchAttempts > kMatchAttempts) {
+        showConnectionError(6, engine::CallFunc::create([] { enterGame(); }));
+        return;
+    }
+    m_getMatchAPI = GetMatchAPI::create(this);
+    if (m_getMatchAPI) {
+        m_getMatchAPI->start();
+    }
+}
+
+void LoadingScene::requestFinished(GGHTTPRequest* request) {
+    if (request == m_guestLoginAPI.get()) {
+        onGuestLoginFinished();
+    } else if (request == m_facebookLoginAPI.get()) {
+        onFacebookLoginFinished();
+    } else if (request == m_getMatchAPI.get()) {
+        onGetMatchFinished();
+    }
+}
+
+void LoadingScene::onGuestLoginFinished() {
+    if (!static_cast<BaseNetworkRequest*>(m_guestLoginAPI.get())->m_success) {
+        engine::log("m_guestLoginAPI not Success");
+        showConnectionError(0, nullptr);
+        showSpinner(false);
+        m_guestLoginAPI.reset();
+        return;
+    }
+    if (DataCenter::getInstance()->m_versionMustLast > APP_VERSION) {
+        showForcedUpgrade("The current version is too low. Please update the latest version from the Google Play");
+        return;
+    }
+    m_matchAttempts = 0;
+    sendGetMatchReq();
+    m_guestLoginAPI.reset();
+}
+
+void LoadingScene::onFacebookLoginFinished() {
+    if (!static_cast<BaseNetworkRequest*>(m_facebookLoginAPI.get())->m_success) {
+        engine::log("m_facebookLoginAPI not success");
+        showSpinner(false);
+        showMessage("There is some error when login in facebook.");
+        DataCenter::getInstance()->setFacebookUser(false);
+        m_facebookLoginAPI.reset();
+        return;
+    }
+    cancelRequest(m_getMatchAPI);
+    m_matchAttempts = 0;
+    if (DataCenter::getInstance()->m_versionMustLast > APP_VERSION) {
+        showForcedUpgrade("Your current version is too low. Please update the latest version from the Google Play");
+        return;
+    }
+    sendGetMatchReq();
+    m_facebookLoginAPI.reset();
+}
+
+void LoadingScene::onGetMatchFinished() {
+    const bool success = static_cast<BaseNetworkRequest*>(m_getMatchAPI.get())->m_success;
+    m_getMatchAPI.reset();
+    if (success) {
+        engine::log("m_getMatchAPI Success");
+        enterGame();
+    } else {
+        // Asked again like a failed request, so the player is never left at the spinner.
+        engine::log("m_getMatchAPI not Success");
+        sendGetMatchReq();
+    }
+}
+
+void LoadingScene::requestFailed(GGHTTPRequest* request) {
+    if (request == m_guestLoginAPI.get()) {
+        m_guestLoginAPI.reset();
+        engine::log("m_guestLoginAPI Failed");
+        showConnectionError(7, engine::CallFunc::create([this] { sendGuestReq(); }));
+        showSpinner(false);
+    } else if (request == m_facebookLoginAPI.get()) {
+        m_facebookLoginAPI.reset();
+        engine::log("LOGIN FACEBOOK FAILED");
+        showSpinner(false);
+        showMessage("Failed to login facebook");
+        DataCenter::getInstance()->setFacebookUser(false);
+    } else if (request == m_getMatchAPI.get()) {
+        engine::log("m_getMatchAPI Failed");
+        m_getMatchAPI.reset();
+        sendGetMatchReq();
+    }
+}
+
+void LoadingScene::showConnectionError(int code, engine::CallFunc* action) {
+    engine::log("loading: connection error %d%s", code, action ? " with an action" : "");
+}
+
+void LoadingScene::showForcedUpgrade(const std::string& text) { engine::log("loading: upgrade %s", text.c_str()); }
+
+void LoadingScene::showMessage(const std::string& text) { engine::log("loading: message %s", text.c_str()); }

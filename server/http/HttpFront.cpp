@@ -1,0 +1,208 @@
+#include "http/HttpFront.h"
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/thread_pool.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "http/HttpSession.h"
+
+namespace server {
+namespace {
+
+namespace net = boost::asio;
+using tcp = net::ip::tcp;
+
+// Descriptors kept free of connections: database files, the log, accepting a refusal.
+constexpr rlim_t kSpareDescriptors = 128;
+// After a failed accept (out of descriptors, most likely), so the loop does not spin.
+constexpr std::chrono::milliseconds kAcceptPause{50};
+
+// The kernel caps every backlog at net.core.somaxconn, so ask for that much.
+int systemBacklog() {
+    std::ifstream file("/proc/sys/net/core/somaxconn");
+    int backlog = 0;
+    return file >> backlog && backlog > 0 ? backlog : SOMAXCONN;
+}
+
+// Raises the open-file limit as far as the cap needs and the hard limit allows; a cap beyond it
+// would turn refusals into failed accepts.
+int connectionCap(int wanted) {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
+        return wanted;
+    }
+    const rlim_t needed = static_cast<rlim_t>(wanted) + kSpareDescriptors;
+    if (limit.rlim_cur < needed) {
+        limit.rlim_cur = std::min(needed, limit.rlim_max);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        getrlimit(RLIMIT_NOFILE, &limit);
+    }
+    if (limit.rlim_cur <= kSpareDescriptors) {
+        return 1;
+    }
+    return static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(wanted), limit.rlim_cur - kSpareDescriptors));
+}
+
+tcp::endpoint resolve(net::io_context& io, const std::string& host, int port) {
+    boost::system::error_code error;
+    const net::ip::address address = net::ip::make_address(host, error);
+    if (!error) {
+        return {address, static_cast<unsigned short>(port)};
+    }
+    tcp::resolver resolver(io);
+    const auto results = resolver.resolve(host, std::to_string(port), error);
+    if (error || results.empty()) {
+        throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port) + ": unknown address");
+    }
+    return results.begin()->endpoint();
+}
+
+}  // namespace
+
+struct HttpFront::Impl {
+    Impl(const Settings& settings, FrontHandler handler, LogSink log);
+
+    void accept();
+    void onAccepted(const boost::system::error_code& error, tcp::socket socket);
+
+    int ioThreads;
+    int maxConnections;
+    // Sessions refer to the context and sockets of the io_context, and queued game work holds
+    // sessions: each is declared before what may still hold it.
+    SessionContext context;
+    net::io_context io;
+    net::thread_pool workers;
+    tcp::acceptor acceptor{io};
+    net::steady_timer acceptPause{io};
+    net::executor_work_guard<net::io_context::executor_type> keepRunning{io.get_executor()};
+    bool refusing = false;  // accept loop only
+    long long refused = 0;
+    std::mutex stopMutex;
+    bool stopped = false;
+};
+
+HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink log)
+    : ioThreads(settings.ioThreads),
+      maxConnections(connectionCap(settings.maxConnections)),
+      context{static_cast<size_t>(settings.maxHeaderBytes),
+              settings.maxHeaderFields,
+              std::chrono::milliseconds(settings.idleTimeoutMs),
+              std::chrono::milliseconds(settings.requestTimeoutMs),
+              std::move(handler),
+              std::move(log),
+              &workers},
+      workers(static_cast<size_t>(settings.threads)) {
+    const std::string where = settings.bind + ":" + std::to_string(settings.port);
+    const int backlog = systemBacklog();
+    boost::system::error_code error;
+    const tcp::endpoint endpoint = resolve(io, settings.bind, settings.port);
+    acceptor.open(endpoint.protocol(), error);
+    // Address reuse only: port reuse would let a second server share a port already served.
+    if (!error) {
+        acceptor.set_option(net::socket_base::reuse_address(true), error);
+    }
+    if (!error) {
+        acceptor.bind(endpoint, error);
+    }
+    if (!error) {
+        acceptor.listen(backlog, error);
+    }
+    if (error) {
+        throw std::runtime_error("cannot listen on " + where + ": " + error.message());
+    }
+    if (maxConnections < settings.maxConnections) {
+        context.log("max_connections lowered to " + std::to_string(maxConnections) +
+                    " by the limit on open files");
+    }
+    context.log("http front: " + std::to_string(ioThreads) + " I/O threads, " + std::to_string(settings.threads) +
+                " game threads, at most " + std::to_string(maxConnections) + " connections, listen backlog " +
+                std::to_string(backlog));
+    accept();
+}
+
+void HttpFront::Impl::accept() {
+    acceptor.async_accept(net::make_strand(io), [this](const boost::system::error_code& error, tcp::socket socket) {
+        onAccepted(error, std::move(socket));
+    });
+}
+
+void HttpFront::Impl::onAccepted(const boost::system::error_code& error, tcp::socket socket) {
+    if (error == net::error::operation_aborted) {
+        return;
+    }
+    if (error) {
+        context.log("accept failed: " + error.message());
+        acceptPause.expires_after(kAcceptPause);
+        acceptPause.async_wait([this](const boost::system::error_code& waited) {
+            if (!waited) {
+                accept();
+            }
+        });
+        return;
+    }
+    boost::system::error_code ignored;
+    // An answer leaves in one write, but a small one must not wait for delayed acknowledgements.
+    socket.set_option(tcp::no_delay(true), ignored);
+    const auto session = std::make_shared<HttpSession>(std::move(socket), context);
+    if (context.open.load() >= maxConnections) {
+        if (!refusing) {
+            refusing = true;
+            context.log("connection limit reached: " + std::to_string(maxConnections) +
+                        " open, new connections are refused");
+        }
+        ++refused;
+        session->refuseBusy();
+    } else {
+        if (refusing) {
+            refusing = false;
+            context.log("connection limit: accepting again after " + std::to_string(refused) + " refused");
+            refused = 0;
+        }
+        session->serve();
+    }
+    accept();
+}
+
+HttpFront::HttpFront(const Settings& settings, FrontHandler handler, LogSink log)
+    : m_impl(std::make_unique<Impl>(settings, std::move(handler), std::move(log))) {}
+
+HttpFront::~HttpFront() { stop(); }
+
+int HttpFront::port() const { return m_impl->acceptor.local_endpoint().port(); }
+
+void HttpFront::run() {
+    std::vector<std::thread> others;
+    for (int i = 1; i < m_impl->ioThreads; ++i) {
+        others.emplace_back([this] { m_impl->io.run(); });
+    }
+    m_impl->io.run();
+    for (std::thread& thread : others) {
+        thread.join();
+    }
+}
+
+void HttpFront::stop() {
+    const std::lock_guard lock(m_impl->stopMutex);
+    if (m_impl->stopped) {
+        return;
+    }
+    m_impl->stopped = true;
+    m_impl->io.stop();
+    m_impl->workers.stop();
+    m_impl->workers.join();
+}
+
+}  // namespace server

@@ -1,0 +1,189 @@
+#include "http/HttpSession.h"
+
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/write.hpp>
+
+#include <algorithm>
+
+#include "http/RequestLog.h"
+
+namespace server {
+namespace {
+
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = net::ip::tcp;
+
+constexpr size_t kReadSize = 4096;
+// How long a closing connection may still send before it is cut.
+constexpr std::chrono::milliseconds kLinger{1000};
+
+std::string statusBody(const char* status) { return std::string(R"({"status":")") + status + "\"}"; }
+
+}  // namespace
+
+HttpSession::HttpSession(tcp::socket socket, SessionContext& context)
+    : m_stream(std::move(socket)),
+      m_strand(m_stream.get_executor()),
+      m_context(context),
+      // The whole head must fit, with room for one more read behind it.
+      m_buffer(context.maxHeaderBytes + kReadSize) {}
+
+HttpSession::~HttpSession() {
+    if (m_counted) {
+        --m_context.open;
+    }
+}
+
+void HttpSession::serve() {
+    m_counted = true;
+    ++m_context.open;
+    startRequest();
+}
+
+void HttpSession::refuseBusy() {
+    prepare(503, statusBody("server_busy"), false);
+    send(false);
+}
+
+void HttpSession::startRequest() {
+    m_head.emplace(m_context.maxHeaderBytes, m_context.maxHeaderFields);
+    m_deadline.reset();
+    parseBuffered();
+}
+
+void HttpSession::parseBuffered() {
+    if (m_buffer.size() > 0) {
+        // A slow client gets the request time-out from its first byte on, not from each byte.
+        if (!m_deadline) {
+            m_deadline = std::chrono::steady_clock::now() + m_context.requestTimeout;
+        }
+        beast::error_code error;
+        m_buffer.consume(m_head->put(m_buffer.data(), error));
+        if (m_head->is_header_done()) {
+            onHead();
+            return;
+        }
+        if (error == http::error::header_limit) {
+            refuse(431, "headers_too_large", false);
+            return;
+        }
+        if (error && error != http::error::need_more) {
+            refuse(400, "bad_request", false);
+            return;
+        }
+    }
+    readMore();
+}
+
+void HttpSession::readMore() {
+    const size_t room = m_buffer.max_size() - m_buffer.size();
+    if (room == 0) {
+        refuse(431, "headers_too_large", false);
+        return;
+    }
+    if (m_deadline) {
+        m_stream.expires_at(*m_deadline);
+    } else {
+        m_stream.expires_after(m_context.idleTimeout);
+    }
+    m_stream.async_read_some(m_buffer.prepare(std::min(room, kReadSize)),
+                             [self = shared_from_this()](beast::error_code error, size_t received) {
+                                 // A time-out, a reset or the client's end: nothing to answer.
+                                 if (error) {
+                                     return;
+                                 }
+                                 self->m_buffer.commit(received);
+                                 self->parseBuffered();
+                             });
+}
+
+void HttpSession::onHead() {
+    // A body is never read, so its connection cannot go on to a next request.
+    const bool reusable = m_head->keep_alive() && !m_head->hasBody();
+    if (m_head->method() != http::verb::get) {
+        refuse(405, "method_not_allowed", reusable);
+        return;
+    }
+    if (m_head->hasBody()) {
+        refuse(413, "body_not_allowed", false);
+        return;
+    }
+    dispatch();
+}
+
+void HttpSession::dispatch() {
+    // The game work has no time-out of its own; the client's wait starts again with the answer.
+    m_stream.expires_never();
+    net::post(*m_context.work, [self = shared_from_this(), target = std::move(m_head->target())]() mutable {
+        FrontAnswer answer;
+        try {
+            answer = self->m_context.handler(std::move(target));
+        } catch (...) {
+            answer = {500, statusBody("server_error")};
+        }
+        net::post(self->m_strand, [self, answer = std::move(answer)]() mutable {
+            self->prepare(answer.httpStatus, std::move(answer.body), self->m_head->keep_alive());
+            self->send(self->m_head->keep_alive());
+        });
+    });
+}
+
+void HttpSession::refuse(int httpStatus, const char* status, bool keepAlive) {
+    const std::string& method = m_head->methodText();
+    const std::string& target = m_head->target();
+    m_context.log(requestLogLine(method.empty() ? "-" : method, target.empty() ? "-" : target, httpStatus, status, 0));
+    prepare(httpStatus, statusBody(status), keepAlive);
+    send(keepAlive);
+}
+
+void HttpSession::prepare(int httpStatus, std::string body, bool keepAlive) {
+    m_response = {};
+    m_response.version(m_head ? m_head->version() : 11);
+    m_response.result(static_cast<unsigned>(httpStatus));
+    m_response.set(http::field::content_type, "application/json");
+    if (httpStatus == 405) {
+        m_response.set(http::field::allow, "GET");
+    } else if (httpStatus == 503) {
+        m_response.set(http::field::retry_after, "1");
+    }
+    m_response.keep_alive(keepAlive);
+    // An answer to HEAD has no body.
+    if (!m_head || m_head->method() != http::verb::head) {
+        m_response.body() = std::move(body);
+    }
+    m_response.prepare_payload();
+}
+
+void HttpSession::send(bool keepAlive) {
+    m_stream.expires_after(m_context.requestTimeout);
+    http::async_write(m_stream, m_response, [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
+        if (error) {
+            return;
+        }
+        if (keepAlive) {
+            self->startRequest();
+        } else {
+            self->closeGently();
+        }
+    });
+}
+
+void HttpSession::closeGently() {
+    beast::error_code ignored;
+    m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    m_stream.expires_after(kLinger);
+    drain();
+}
+
+void HttpSession::drain() {
+    m_stream.async_read_some(net::buffer(m_discard), [self = shared_from_this()](beast::error_code error, size_t) {
+        if (!error) {
+            self->drain();
+        }
+    });
+}
+
+}  // namespace server

@@ -1,0 +1,168 @@
+// The loading scene against a loopback server: guest and Facebook log-ins, the version check,
+// the tournament attempts, the failures, the back key, and that a scene that has gone hears no
+// answer.
+#include <gtest/gtest.h>
+
+#include "Data/BuildSettings.h"
+#include "Data/DataCenter.h"
+#include "Scene/GameScene/GameScene.h"
+#include "Scene/LoadingScene.h"
+#include "SceneTestSupport.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class LoadingSceneTest : public SceneTest {
+protected:
+    LoadingScene* startLoading() {
+        director().runWithScene(LoadingScene::scene());
+        return findInScene<LoadingScene>();
+    }
+    std::vector<std::string> paths() const {
+        std::vector<std::string> result;
+        for (const RecordedRequest& request : m_server.requests()) {
+            result.push_back(request.path);
+        }
+        return result;
+    }
+    bool gameEntered() {
+        return director().runUntil([] { return findInScene<GameScene>() != nullptr && !director().isInTransition(); },
+                                   5.0);
+    }
+};
+
+TEST_F(LoadingSceneTest, GuestLogsInFetchesTheTournamentAndEntersTheGame) {
+    scriptLogIns();
+    const engine::LogCapture log;
+    LoadingScene* loading = startLoading();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->isSpinnerShown());
+
+    ASSERT_TRUE(gameEntered());
+    EXPECT_TRUE(log.contains("m_getMatchAPI Success"));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo"}));
+    EXPECT_EQ(DataCenter::getInstance()->m_playerId, "42");
+}
+
+TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
+    engine::SettingsStore::shared().setBool(DataCenter::kFacebookUserKey, true);
+    BuildSettings::set("facebook_token", "fb-token-1");
+    scriptLogIns();
+    // The guest answer never comes, so the Facebook log-in leads into the game.
+    m_server.script("/player/create", heldAnswer(loginAnswer()));
+    const engine::LogCapture log;
+    startLoading();
+    int frames = 0;
+    while (!log.contains("jni:loginFacebook") && frames < 120) {
+        director().runFrames(1);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 60, 1) << "the Facebook log-in starts 1 s after the scene";
+    ASSERT_TRUE(gameEntered());
+    EXPECT_TRUE(log.contains("facebookLoginSuccess"));
+    const std::vector<RecordedRequest> received = m_server.requests();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[1].path, "/player/login_facebook_mobile");
+    EXPECT_EQ(received[1].query.rfind("at=fb-token-1&", 0), 0u) << received[1].query;
+    EXPECT_EQ(received[2].path, "/app/match.getRankInfo");
+    EXPECT_TRUE(DataCenter::getInstance()->isFacebookUser());
+
+    // The guest log-in left with the scene: its late answer reaches nobody.
+    m_server.releaseHeldAnswers();
+    settle();
+    EXPECT_FALSE(log.contains("m_guestLoginAPI"));
+}
+
+TEST_F(LoadingSceneTest, FacebookFailuresClearTheFacebookFlag) {
+    struct Case {
+        const char* name;
+        std::string token;
+        ScriptedAnswer answer;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"refused by the service", "fb", {200, R"({"status": "error"})"}, "m_facebookLoginAPI not success"},
+        {"no answer", "fb", brokenAnswer(), "LOGIN FACEBOOK FAILED"},
+        {"no token from the shell", "", {}, "facebookLoginFailed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settle();
+        director().reset();
+        engine::SettingsStore::shared().setBool(DataCenter::kFacebookUserKey, true);
+        BuildSettings::set("facebook_token", c.token);
+        // The guest log-in is refused, so only the Facebook log-in could lead on.
+        m_server.script("/player/create", {200, R"({"status": "error"})"});
+        m_server.script("/player/login_facebook_mobile", c.answer);
+        const engine::LogCapture log;
+        LoadingScene* loading = startLoading();
+        ASSERT_TRUE(runUntilLogged(log, c.logLine));
+        EXPECT_FALSE(loading->isSpinnerShown());
+        if (!c.token.empty()) {
+            EXPECT_FALSE(DataCenter::getInstance()->isFacebookUser());
+        }
+        EXPECT_EQ(findInScene<GameScene>(), nullptr);
+    }
+}
+
+TEST_F(LoadingSceneTest, VersionBelowTheServersMinimumStopsBeforeTheTournament) {
+    for (const int mustLast : {376, 377}) {
+        SCOPED_TRACE(mustLast);
+        settle();
+        director().reset();
+        scriptLogIns(mustLast);
+        const std::size_t before = m_server.requestCount();
+        const engine::LogCapture log;
+        startLoading();
+        ASSERT_TRUE(director().runUntil([&] { return m_server.requestCount() > before; }, 5.0));
+        director().runUntil([&] { return findInScene<GameScene>() != nullptr; }, 1.0);
+        const bool entered = findInScene<GameScene>() != nullptr;
+        EXPECT_EQ(entered, mustLast == 376);
+        EXPECT_EQ(m_server.requestCount() - before, mustLast == 376 ? 2u : 1u);
+    }
+}
+
+TEST_F(LoadingSceneTest, TournamentFailingOnceIsAskedAgainAtOnce) {
+    scriptLogIns();
+    m_server.scriptSequence("/app/match.getRankInfo", {brokenAnswer(),
+                                                       {200, matchAnswer(0, 7)}});
+    const engine::LogCapture log;
+    startLoading();
+    ASSERT_TRUE(gameEntered());
+    EXPECT_EQ(log.count("m_getMatchAPI Failed"), 1u);
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo", "/app/match.getRankInfo"}));
+}
+
+TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
+    m_server.script("/player/create", heldAnswer(loginAnswer()));
+    const engine::LogCapture log;
+    startLoading();
+    director().runFrames(5);
+    director().getKeypadDispatcher().queueKey(engine::keys::kLeft);
+    director().runFrames(1);
+    EXPECT_TRUE(log.contains("code = 21"));
+    EXPECT_FALSE(director().hasEnded());
+    director().getKeypadDispatcher().queueKey(engine::keys::kBack);
+    director().runFrames(1);
+    EXPECT_TRUE(log.contains("code = 4"));
+    EXPECT_TRUE(director().hasEnded());
+}
+
+TEST_F(LoadingSceneTest, ASceneThatHasGoneHearsNoAnswer) {
+    m_server.script("/player/create", heldAnswer(loginAnswer()));
+    const engine::LogCapture log;
+    startLoading();
+    ASSERT_TRUE(director().runUntil([&] { return m_server.heldCount() == 1; }, 5.0));
+    director().replaceScene(engine::Scene::create());
+    director().runFrames(2);
+    m_server.releaseHeldAnswers();
+    settle();
+    EXPECT_FALSE(log.contains("m_guestLoginAPI"));
+    EXPECT_FALSE(log.contains("m_getMatchAPI"));
+    EXPECT_EQ(m_server.requestCount(), 1u);
+}
+
+}  // namespace

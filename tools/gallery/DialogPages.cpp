@@ -1,0 +1,113 @@
+// Pages of the dialogs: each message-style dialog, every error code, the store, the daily bonus
+// from the first pick to the collect dialog, and the entrances caught half-way.
+#include <string>
+
+#include "Data/DataCenter.h"
+#include "Dialog/AboutUsDialog.h"
+#include "Dialog/ConnectionErrorDialog.h"
+#include "Dialog/DailyBonusDialog.h"
+#include "Dialog/GameExitDialog.h"
+#include "Dialog/MessageDialog.h"
+#include "Dialog/StoreDialog.h"
+#include "Dialog/UpgradeDialog.h"
+#include "Gallery.h"
+#include "engine/director/Director.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/graphics/Sprite.h"
+
+namespace {
+
+// The lobby picture behind the dialogs, so the dimming shows.
+engine::Scene* sceneWithBackdrop(Gallery& gallery) {
+    Gallery::loadSheet("ui/dialog.plist");
+    engine::Scene* scene = gallery.newScene();
+    if (engine::Sprite* backdrop = engine::Sprite::create("ui/bg.jpg")) {
+        backdrop->setPosition(Gallery::kWidth / 2.0f, Gallery::kHeight / 2.0f);
+        scene->addChild(backdrop, -1);
+    }
+    return scene;
+}
+
+void showAndShoot(Gallery& gallery, Dialog* dialog, const std::string& state) {
+    dialog->show();
+    gallery.runFrames(18);
+    gallery.shot(state);
+}
+
+void press(Gallery& gallery, int key) {
+    engine::Director::shared().getKeypadDispatcher().queueKey(key);
+    gallery.runFrames(1);
+}
+
+}  // namespace
+
+GALLERY_PAGE(dialog_connection_error) {
+    for (int code = kConnectErrorNetwork; code <= kConnectErrorLogin; ++code) {
+        sceneWithBackdrop(gallery);
+        showAndShoot(gallery, ConnectionErrorDialog::create(static_cast<connect_error_code>(code), nullptr),
+                     "code" + std::to_string(code));
+    }
+}
+
+GALLERY_PAGE(dialog_simple) {
+    sceneWithBackdrop(gallery);
+    showAndShoot(gallery, GameExitDialog::create(), "game_exit");
+    sceneWithBackdrop(gallery);
+    showAndShoot(gallery, MessageDialog::create("Thank you for playing!\nYour coins are on the way."), "message");
+    sceneWithBackdrop(gallery);
+    showAndShoot(gallery, AboutUsDialog::create(), "about_us");
+    sceneWithBackdrop(gallery);
+    showAndShoot(gallery, UpgradeDialog::createForce("A new version is required.\nPlease update to go on playing."),
+                 "upgrade_force");
+    sceneWithBackdrop(gallery);
+    showAndShoot(gallery, UpgradeDialog::createSuggest("A new version is out.\nUpdate now?"), "upgrade_suggest");
+}
+
+GALLERY_PAGE(dialog_entrances) {
+    const struct {
+        const char* name;
+        void (Dialog::*show)();
+    } entrances[] = {
+        {"scale", &Dialog::showWithScale},        {"bounce", &Dialog::showWithBounce},
+        {"top", &Dialog::showFromTop},            {"bottom", &Dialog::showFromBottom},
+        {"left", &Dialog::showFromLeft},          {"right", &Dialog::showFromRight},
+        {"rotate_left", &Dialog::showRotateFromLeft}, {"rotate_right", &Dialog::showRotateFromRight},
+    };
+    for (const auto& entrance : entrances) {
+        sceneWithBackdrop(gallery);
+        Dialog* dialog = MessageDialog::create(entrance.name);
+        (dialog->*entrance.show)();
+        gallery.runFrames(6);
+        gallery.shot(std::string(entrance.name) + "_halfway");
+    }
+}
+
+GALLERY_PAGE(dialog_store) {
+    sceneWithBackdrop(gallery);
+    StoreDialog* store = StoreDialog::create();
+    showAndShoot(gallery, store, "top_row");
+    press(gallery, engine::keys::kDown);
+    press(gallery, engine::keys::kDown);
+    gallery.shot("third_row");
+}
+
+GALLERY_PAGE(dialog_daily_bonus) {
+    DataCenter& data = *DataCenter::getInstance();
+    data.m_dayLevel = 3;
+    data.m_dayNextBonusCnt = 4;
+    data.m_dayBonus = {1000, 2500, 5000};
+    data.m_dayMissBonus = {500, 800, 1200, 1500, 2000, 3000, 4000, 6000, 8000, 10000, 20000, 50000};
+    sceneWithBackdrop(gallery);
+    showAndShoot(gallery, DailyBonusDialog::create(), "board");
+    press(gallery, engine::keys::kCenter);
+    press(gallery, engine::keys::kDown);
+    press(gallery, engine::keys::kRight);
+    gallery.shot("one_picked");
+    press(gallery, engine::keys::kCenter);
+    press(gallery, engine::keys::kRight);
+    press(gallery, engine::keys::kCenter);
+    gallery.runFor(1.0f);
+    gallery.shot("revealing");
+    gallery.runFor(1.8f);
+    gallery.shot("collect");
+}

@@ -1,0 +1,53 @@
+// The gallery draws the game's widgets and screens offscreen and writes one PNG per state, so
+// anyone can look at them. A page is a function that builds a scene, steps frames and takes
+// shots; each source file of this folder adds its pages with GALLERY_PAGE:
+//
+//     GALLERY_PAGE(buttons) {
+//         engine::Scene* scene = gallery.newScene();
+//         scene->addChild(...);
+//         gallery.shot("normal");          // writes buttons_normal.png
+//         gallery.runFrames(12);
+//         gallery.shot("after_flash");
+//     }
+#pragma once
+
+#include <string>
+
+#include "engine/scene/Scene.h"
+
+class Gallery {
+public:
+    static constexpr int kWidth = 960;
+    static constexpr int kHeight = 640;
+
+    explicit Gallery(std::string folder) : m_folder(std::move(folder)) {}
+
+    // A fresh running scene on the 960 x 640 design area; the page's previous scene goes.
+    engine::Scene* newScene();
+    // Game time moves only through these (fixed 1/60 s frames).
+    void runFrames(int frames);
+    void runFor(float seconds);
+    // Writes <folder>/<page>_<state>.png of the running scene as it stands.
+    void shot(const std::string& state);
+    // One of the built sprite sheets, e.g. "ui/slotsmachine.plist".
+    static bool loadSheet(const std::string& plist);
+
+    void beginPage(const std::string& page);
+    int shotCount() const { return m_shots; }
+    int failureCount() const { return m_failures; }
+
+private:
+    std::string m_folder;
+    std::string m_page;
+    int m_shots = 0;
+    int m_failures = 0;
+};
+
+using GalleryPage = void (*)(Gallery& gallery);
+// Pages run in the order of their names.
+bool registerGalleryPage(const char* name, GalleryPage page);
+
+#define GALLERY_PAGE(name)                                                                            \
+    static void galleryPage_##name(Gallery& gallery);                                                 \
+    [[maybe_unused]] static const bool galleryPageRegistered_##name = registerGalleryPage(#name, galleryPage_##name); \
+    static void galleryPage_##name(Gallery& gallery)
