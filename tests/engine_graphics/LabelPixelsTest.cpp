@@ -51,11 +51,12 @@ protected:
             FileUtils::shared().addSearchPath(assets);
         }
     }
+    void TearDown() override { AutoreleasePool::shared().drain(); }
 };
 
 TEST_P(LabelPixelsTest, MatchesTheReferencePicture) {
     const LabelCase& c = GetParam();
-    RefPtr<Label> label(Label::create(c.text, c.font, c.size, c.box, c.horizontal, c.vertical));
+    const RefPtr<Label> label(Label::create(c.text, c.font, c.size, c.box, c.horizontal, c.vertical));
     if (c.shadow) {
         label->enableShadow(c.shadowOffset, c.shadowOpacity, c.shadowBlur);
     }
