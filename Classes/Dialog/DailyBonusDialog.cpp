@@ -183,7 +183,9 @@ void DailyBonusDialog::showCollectDlg() {
 }
 
 void DailyBonusDialog::keypadPress(int keyCode) {
-    if (m_collectDialogUp) {
+    // From the collect dialog until the answer, the keys are the collect dialog's, and back must
+    // not drop an answer that credits the player.
+    if (m_collectDialogUp || m_collectRequest) {
         return;
     }
     switch (keyCode) {
@@ -249,6 +251,11 @@ void DailyBonusDialog::requestFailed(GGHTTPRequest* request) {
 }
 
 void DailyBonusDialog::dialogWillAppear() { setDialogShowing(true); }
+
+void DailyBonusDialog::dialogWillDisappear() {
+    // A board closed during the reveal opens no more cups and no collect dialog.
+    m_cupLayer->stopAllActions();
+}
 
 void DailyBonusDialog::dialogDidDisappear() { setDialogShowing(false); }
 

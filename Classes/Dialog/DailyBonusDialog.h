@@ -43,6 +43,7 @@ public:
     void showCollectDlg();
 
     void dialogWillAppear() override;
+    void dialogWillDisappear() override;
     void dialogDidDisappear() override;
     void onExit() override;
 

@@ -111,7 +111,7 @@ void Dialog::runEntrance(int showMode, FiniteTimeAction* animation) {
             log("Dialog shown without a running scene");
             return;
         }
-        scene->addChild(this);
+        scene->addChild(this, kSceneZOrder);
     }
     m_contentNode->runAction(Sequence::create(animation, CallFunc::create([this] { dialogDidAppear(); })));
 }

@@ -15,6 +15,8 @@ public:
     static constexpr float kContentHeight = 640.0f;
     // The dim layer's opacity out of 255.
     static constexpr uint8_t kDimOpacity = 120;
+    // Where a shown dialog joins the running scene: above whatever the scene draws.
+    static constexpr int kSceneZOrder = 1000;
 
     enum ShowMode {
         kShowNone = 0,

@@ -114,17 +114,23 @@ bool GGButton::init(engine::Dictionary* images, bool fromAtlas) {
 
 bool GGButton::init(const std::string& title, const std::string& fontName, float fontSize, const std::string& imageName,
                     bool fromAtlas) {
-    engine::NinePatchSprite* background = makePicture(imageName, fromAtlas);
-    const engine::Size size = background->getOriginalSize();
-    return init(title, fontName, fontSize, {size.width / 2, size.height / 2}, imageName, fromAtlas);
+    return initTitled(title, fontName, fontSize, std::nullopt, imageName, fromAtlas);
 }
 
 bool GGButton::init(const std::string& title, const std::string& fontName, float fontSize,
                     const engine::Vec2& titlePosition, const std::string& imageName, bool fromAtlas) {
+    return initTitled(title, fontName, fontSize, titlePosition, imageName, fromAtlas);
+}
+
+bool GGButton::initTitled(const std::string& title, const std::string& fontName, float fontSize,
+                          const std::optional<engine::Vec2>& titlePosition, const std::string& imageName,
+                          bool fromAtlas) {
     m_titleFontName = fontName;
     m_titleFontSize = fontSize;
-    m_titlePosition = titlePosition;
-    if (!ButtonControl::init(makeTitleLabel(title), makePicture(imageName, fromAtlas))) {
+    engine::NinePatchSprite* background = makePicture(imageName, fromAtlas);
+    const engine::Size size = background->getOriginalSize();
+    m_titlePosition = titlePosition.value_or(engine::Vec2(size.width / 2, size.height / 2));
+    if (!ButtonControl::init(makeTitleLabel(title), background)) {
         return false;
     }
     setTitlePosition(m_titlePosition);

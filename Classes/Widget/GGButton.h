@@ -4,6 +4,7 @@
 // no zoom while touched, and a short pressed flash for operations started from the remote.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/base/Dictionary.h"
@@ -59,6 +60,9 @@ private:
     static engine::NinePatchSprite* makeDimmedPicture(const std::string& imageName, bool fromAtlas);
     engine::Label* makeTitleLabel(const std::string& title) const;
     bool initWithEmptyTitle(engine::NinePatchSprite* background);
+    // The title at `titlePosition`, else at the centre of the picture.
+    bool initTitled(const std::string& title, const std::string& fontName, float fontSize,
+                    const std::optional<engine::Vec2>& titlePosition, const std::string& imageName, bool fromAtlas);
     void applyBackgrounds(engine::Dictionary* images, bool fromAtlas);
     void finishInit();
 

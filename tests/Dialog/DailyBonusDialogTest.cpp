@@ -337,6 +337,37 @@ TEST_F(DailyBonusDialogTest, LeavingTheSceneCancelsTheRequest) {
     EXPECT_FALSE(DataCenter::getInstance()->m_dialogShowing);
 }
 
+TEST_F(DailyBonusDialogTest, BackDuringTheRevealClosesTheBoardAndNothingFollows) {
+    DailyBonusDialog* board = showBoard();
+    press(keys::kCenter);
+    press(keys::kRight);
+    press(keys::kCenter);
+    press(keys::kRight);
+    press(keys::kCenter);
+    director().runFor(0.7f);
+    press(keys::kBack);
+    EXPECT_TRUE(board->isDismissing());
+    director().runFor(3.0f);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_EQ(findInScene<BonusCollectDialog>(), nullptr);
+    EXPECT_EQ(m_server.requestCount(), 0u);
+    EXPECT_FALSE(DataCenter::getInstance()->m_dialogShowing);
+}
+
+TEST_F(DailyBonusDialogTest, BackWhileCollectingKeepsTheBoardForTheAnswer) {
+    m_server.script("/player/collectday", {200, R"({"status":"ok","newCredits":1600})", "application/json", false, true});
+    DailyBonusDialog* board = showBoard();
+    ASSERT_NE(pickThreeAndReveal(), nullptr);
+    press(keys::kCenter);
+    ASSERT_TRUE(runUntil([&] { return m_server.heldCount() == 1; }));
+    director().runFrames(18);
+    press(keys::kBack);
+    EXPECT_FALSE(board->isDismissing());
+    m_server.releaseHeldAnswers();
+    ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
+    EXPECT_EQ(DataCenter::getInstance()->m_coin, 1600);
+}
+
 TEST_F(DailyBonusDialogTest, ShortMissListsAndMorePrizesThanCupsStillPlayOut) {
     DataCenter& data = *DataCenter::getInstance();
     data.m_dayBonus = std::vector<int>(16, 10);

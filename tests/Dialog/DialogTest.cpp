@@ -126,13 +126,14 @@ TEST_F(DialogBaseTest, TheRotatingEntrancesTurnTheContentOutOfThePlane) {
 }
 
 TEST_F(DialogBaseTest, DimsTheWindowAndTakesEveryTouch) {
-    m_scene->addChild(ColorLayer::create({255, 255, 255, 255}), -1);
+    // Whatever the scene draws high up still lies under a dialog.
+    m_scene->addChild(ColorLayer::create({255, 255, 255, 255}), 500);
     // A button of the scene under the dialog, where the dialog shows only its dim layer.
     int sceneTouches = 0;
     ButtonControl* below = ButtonControl::create(Label::create("UNDER", "Arial", 30), NinePatchSprite::create());
     below->setPosition(60, 40);
     below->addHandler(ControlEvent::TouchUpInside, [&](ButtonControl*, ControlEvent) { ++sceneTouches; });
-    m_scene->addChild(below);
+    m_scene->addChild(below, 600);
     tap({60, 40});
     ASSERT_EQ(sceneTouches, 1);
 

@@ -24,6 +24,8 @@ protected:
         PlatformAPI::setShell(nullptr);
         PlatformAPI::resetCache();
         DataCenter::getInstance()->m_updateUrl.clear();
+        // No frames run here, so the notifications' boxes wait in the pool.
+        engine::AutoreleasePool::shared().drain();
     }
     void install(std::map<std::string, std::string> answers) {
         m_calls.clear();
@@ -143,6 +145,7 @@ TEST(DesktopShellTest, StandsInWhenNoShellIsInstalled) {
     BuildSettings::set("facebook_token", "");
     BuildSettings::set("device_id", "");
     PlatformAPI::resetCache();
+    engine::AutoreleasePool::shared().drain();
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
-// Pages of the UI toolkit: buttons, the clipping region, the labels and the custom actions.
+// Pages of the UI toolkit: buttons, the clipping region, the labels, the blinking sprite, the
+// marquee and the avatar.
+#include <string>
+
 #include "Gallery.h"
+#include "Widget/AvatarView.h"
 #include "Widget/CCClippingRegionNode.h"
 #include "Widget/CCNumberTo.h"
 #include "Widget/ChangeImageSprite.h"
@@ -7,6 +11,7 @@
 #include "Widget/GGButton.h"
 #include "Widget/LightLabelTTF.h"
 #include "Widget/LightNumberLabel.h"
+#include "Widget/MarqueeTTFLabel.h"
 #include "Widget/NumberLabel.h"
 #include "engine/graphics/ColorLayer.h"
 #include "engine/graphics/Label.h"
@@ -26,7 +31,6 @@ engine::Label* caption(engine::Node* parent, const std::string& text, float x, f
 }  // namespace
 
 GALLERY_PAGE(buttons) {
-    Gallery::loadSheet("ui/dialog.plist");
     Gallery::loadSheet("ui/slotsmachine.plist");
     engine::Scene* scene = gallery.newScene();
     scene->addChild(engine::ColorLayer::create({24, 18, 40, 255}));
@@ -34,7 +38,7 @@ GALLERY_PAGE(buttons) {
     for (int column = 0; column < 3; ++column) {
         const float x = 180.0f + column * 300.0f;
         caption(scene, states[column], x, 600);
-        GGButton* titled = GGButton::create("RESUME", "Arial", 35, "dlg_confirm_btn.png", true);
+        GGButton* titled = GGButton::create("RATE", "Arial", 35, "label_bg.png", true);
         GGButton* plain = GGButton::create("spin_btn_normal.png", true);
         GGButton* auto_ = GGButton::create("autospin_btn_normal.png", true);
         titled->setPosition(x, 480);
@@ -121,4 +125,44 @@ GALLERY_PAGE(blinking_sprite) {
     gallery.shot("lit");
     gallery.runFrames(30);
     gallery.shot("normal");
+}
+
+GALLERY_PAGE(marquee) {
+    engine::Scene* scene = gallery.newScene();
+    MarqueeTTFLabel* marquee = MarqueeTTFLabel::create({706, 42}, 80, 28, kSpeedFont);
+    marquee->setColor({255, 0, 0});
+    marquee->setTextSpeed(4.0f);
+    marquee->setPosition(480, 320);
+    engine::ColorLayer* box = engine::ColorLayer::create({40, 10, 20, 255}, 706, 42);
+    box->setPosition(127, 299);
+    scene->addChild(box);
+    scene->addChild(marquee);
+    caption(scene, "MarqueeTTFLabel, 706 x 42, gap 80, 4 points a frame", 480, 400);
+    marquee->setString("Good Luck");
+    gallery.shot("start");
+    gallery.runFrames(60);
+    gallery.shot("one_second");
+    gallery.runFrames(120);
+    gallery.shot("three_seconds");
+}
+
+GALLERY_PAGE(avatar) {
+    engine::Scene* scene = gallery.newScene();
+    scene->addChild(engine::ColorLayer::create({30, 30, 50, 255}));
+    const engine::Size sizes[] = {{100, 100}, {57, 57}, {37, 37}};
+    float x = 300;
+    for (const engine::Size& size : sizes) {
+        AvatarView* avatar = AvatarView::create(size);
+        if (!avatar) {
+            return;
+        }
+        avatar->setAvatarUrl("", "");
+        avatar->setPosition(x, 320);
+        scene->addChild(avatar);
+        caption(scene, std::to_string(static_cast<int>(size.width)) + " x " + std::to_string(static_cast<int>(size.height)),
+                x, 240);
+        x += 180;
+    }
+    caption(scene, "AvatarView: the default picture at the three sizes the game uses", 480, 450);
+    gallery.shot("default");
 }
