@@ -14,9 +14,26 @@ uint32_t readBigEndian32(const uint8_t* p) {
 
 uint16_t readBigEndian16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
 
+// The chunks must run whole up to IEND: the decoder does not notice reading past the end of the
+// bytes and can loop for ever on a cut-off file.
+bool hasWholeChunks(std::span<const uint8_t> bytes) {
+    std::size_t at = kPngSignature.size();
+    while (bytes.size() - at >= 12) {
+        const std::size_t length = readBigEndian32(bytes.data() + at);
+        if (length > bytes.size() - at - 12) {
+            return false;
+        }
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at += 12 + length;
+    }
+    return false;
+}
+
 std::optional<PictureHeader> readPng(std::span<const uint8_t> bytes) {
     // Signature, then the first chunk, which must be IHDR: length, type, width, height.
-    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+    if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0 || !hasWholeChunks(bytes)) {
         return std::nullopt;
     }
     return PictureHeader{PictureKind::Png, readBigEndian32(bytes.data() + 16), readBigEndian32(bytes.data() + 20)};

@@ -16,7 +16,8 @@ struct PictureHeader {
     uint32_t height = 0;
 };
 
-// Nothing when the bytes are neither, or their header is cut short before the size.
+// Nothing when the bytes are neither, their header is cut short before the size, or (PNG) the
+// file is not whole.
 std::optional<PictureHeader> readPictureHeader(std::span<const uint8_t> bytes);
 
 }  // namespace engine

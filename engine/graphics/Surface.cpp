@@ -41,7 +41,7 @@ SurfacePtr convertSurface(SDL_Surface* source) {
 SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error) {
     const auto header = readPictureHeader(bytes);
     if (!header) {
-        error = "not a PNG or JPEG picture";
+        error = "not a whole PNG or JPEG picture";
         return nullptr;
     }
     // Judged before decoding: the header may claim a size no memory holds.

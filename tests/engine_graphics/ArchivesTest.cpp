@@ -255,8 +255,10 @@ TEST(PictureDecodingTest, ReadsPngAndJpegAndRefusesOtherKindsAndClaimedHugeSizes
     } cases[] = {
         {"png claiming 65539 wide", widePng, "implausible picture size 65539x2"},
         {"jpeg claiming 60000 high", tallJpeg, "implausible picture size"},
-        {"png cut in its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), "not a PNG or JPEG"},
-        {"bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "not a PNG or JPEG"},
+        {"png cut in its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), "not a whole PNG or JPEG"},
+        // The decoder would read on past the end of a cut-off file, for ever on some.
+        {"png cut before its end", std::vector<uint8_t>(png.begin(), png.end() - 12), "not a whole PNG or JPEG"},
+        {"bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "not a whole PNG or JPEG"},
     };
     for (const auto& c : cases) {
         error.clear();
