@@ -1,6 +1,7 @@
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 
 #include <cstdlib>
+#include <numeric>
 
 #include "Data/CustomUtil.h"
 #include "engine/actions/Actions.h"
@@ -95,6 +96,9 @@ void SlotsColumn::showAllItem() {
 }
 
 void SlotsColumn::draw(engine::Renderer&, const engine::AffineTransform&) {
+    if (m_isRolling && -m_offset > kRebaseDistance) {
+        rebase();
+    }
     const int bottom = static_cast<int>(-m_offset / m_cellHeight);
     float step = kRollStep;
     if (m_isRolling) {
@@ -111,6 +115,20 @@ void SlotsColumn::draw(engine::Renderer&, const engine::AffineTransform&) {
     if (top != m_lastTopIndex) {
         m_lastTopIndex = top;
         updateElement(top);
+    }
+}
+
+void SlotsColumn::rebase() {
+    // Whole turns of both the strip and the cell rotation, so every position keeps its cell and symbol.
+    const int cells = m_rows + 2;
+    const int turn = m_strip.empty() ? cells : std::lcm(cells, static_cast<int>(m_strip.size()));
+    const int turns = static_cast<int>(-m_offset / m_cellHeight) / turn;
+    const int shift = turns * turn;
+    m_offset += static_cast<float>(shift) * m_cellHeight;
+    m_lastTopIndex -= shift;
+    m_stopIndex -= shift;
+    for (SlotsItem* cell : m_cells) {
+        cell->setPositionY(cell->getPositionY() - static_cast<float>(shift) * m_cellHeight);
     }
 }
 

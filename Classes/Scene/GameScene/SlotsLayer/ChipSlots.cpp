@@ -1,0 +1,20 @@
+#include "Scene/GameScene/SlotsLayer/ChipSlots.h"
+
+const SlotsMachineData& ChipSlots::data() {
+    static const SlotsMachineData machine{117, "chip", 7, 7,
+                                          {createOrders(1, 7, 5, 7, 2, 7, 5, 7, 4, 7, 5, 7, 3, 7, 1, 7, 3, 7, 4, 7, 2, 7, 1, 7, 5, 7, 2, 7, 1, 7, 3, 7, 4, 7, 3, 7, 4, 7, 2, 7, -1),
+                                                 createOrders(6, 7, 1, 7, 2, 7, 6, 7, 3, 7, 4, 7, 2, 7, 3, 7, 1, 7, 5, 7, 1, 7, 4, 7, 5, 7, 2, 7, 1, 7, 5, 7, 3, 7, 2, 7, 6, 7, 4, 7, -1),
+                                                 createOrders(3, 7, 4, 7, 3, 7, 4, 7, 3, 7, 5, 7, 4, 7, 1, 7, 5, 7, 2, 7, 5, 7, 2, 7, 1, 7, 5, 7, 2, 7, 1, 7, 2, 7, 4, 7, 3, 7, 1, 7, -1)},
+                                          150.0f, 81.0f, true};
+    return machine;
+}
+
+float ChipSlots::respinStopDelay(int reel) const { return 1.0f + 0.3f * static_cast<float>(reel); }
+
+void ChipSlots::markRespinReels() {
+    for (int reel = 0; reel < 3; ++reel) {
+        if (middleSymbol(reel) == kChip) {
+            blinkSymbol(reel, kChip);
+        }
+    }
+}

@@ -1,0 +1,18 @@
+#include "Scene/GameScene/SlotsLayer/HighFiveSlots.h"
+
+const SlotsMachineData& HighFiveSlots::data() {
+    static const SlotsMachineData machine{108, "highfive", 8, 7,
+                                          {createOrders(4, 7, 8, 7, 4, 7, 3, 7, 6, 7, 8, 7, 4, 7, 5, 7, 6, 7, 3, 7, 5, 7, 3, 7, 6, 7, 4, 7, 1, 7, 2, 7, 1, 7, 5, 7, 2, 7, 5, 7, 8, 7, 1, 7, 8, 7, 5, 7, 8, 7, 2, 7, 5, 7, 6, 7, 3, 7, 1, 7, 4, 7, 2, 7, 1, 7, 6, 7, 3, 7, 2, 7, 4, 7, 2, 7, 3, 7, 1, 7, -1),
+                                                 createOrders(2, 7, 8, 7, 5, 7, 2, 7, 4, 7, 1, 7, 8, 7, 3, 7, 1, 7, 3, 7, 8, 7, 6, 7, 5, 7, 3, 7, 1, 7, 2, 7, 8, 7, 3, 7, 4, 7, 2, 7, 6, 7, 1, 7, 5, 7, 6, 7, 5, 7, 2, 7, 3, 7, 6, 7, 1, 7, 2, 7, 4, 7, 6, 7, 4, 7, 5, 7, 4, 7, 3, 7, 5, 7, 8, 7, 4, 7, 1, 7, -1),
+                                                 createOrders(3, 7, 8, 7, 1, 7, 8, 7, 5, 7, 1, 7, 8, 7, 4, 7, 2, 7, 5, 7, 2, 7, 4, 7, 1, 7, 3, 7, 4, 7, 2, 7, 4, 7, 8, 7, 5, 7, 6, 7, 1, 7, 6, 7, 3, 7, 2, 7, 6, 7, 2, 7, 8, 7, 4, 7, 6, 7, 3, 7, 4, 7, 3, 7, 6, 7, 3, 7, 2, 7, 5, 7, 1, 7, 5, 7, 1, 7, 5, 7, -1)},
+                                          150.0f, 81.0f, true};
+    return machine;
+}
+
+bool HighFiveSlots::startSlide(int reel) {
+    if (symbolAt(0, reel, 1) != data().blank) {
+        return false;
+    }
+    slide(reel, true, {symbolAt(0, reel, 2), symbolAt(1, reel, 2), symbolAt(1, reel, 1), symbolAt(1, reel, 0)});
+    return true;
+}
