@@ -36,7 +36,8 @@ public:
     SpinningMachine() {
         engine::setLogToStderr(std::getenv("SLOTS_BENCH_LOG") != nullptr);
         const char* assets = std::getenv("LANTERNA_ASSET_DIR");
-        engine::FileUtils::shared().setSearchPaths({std::string(assets && *assets ? assets : LANTERNA_BENCH_ASSETS) + "/"});
+        engine::FileUtils::shared().setSearchPaths(
+            {std::string(assets && *assets ? assets : LANTERNA_BENCH_ASSETS) + "/"});
         if (const auto key = engine::parseArchiveKey(BuildSettings::textureKey())) {
             engine::SpriteFrameCache::shared().setArchiveKey(*key);
         }

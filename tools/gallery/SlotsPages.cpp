@@ -81,7 +81,11 @@ GALLERY_PAGE(slots_machines) {
         const auto* machine = static_cast<const LineSlots*>(selector->m_nowSlot);
         gallery.shot(std::to_string(machine->m_machineId) + "_" + machine->machineData().key);
         selector->preslots();
-        gallery.runFrames(40);
+        gallery.runFrames(position == 0 ? 15 : 40);
+        if (position == 0) {
+            gallery.shot("swapping");
+            gallery.runFrames(25);
+        }
     }
 }
 
@@ -99,12 +103,16 @@ GALLERY_PAGE(slots_play) {
     machine->removeFromParent();
 
     machine = showMachine<ClassicSlots>(gallery);
-    playAnswer<ClassicAPI>(machine,
-                           answerText({resultText("[[6,2,7],[3,2,7],[7,2,5]]", 400, kMiddleLine)}, R"(,"win_type":{"BIG_WIN":400})"));
+    playAnswer<ClassicAPI>(machine, answerText({resultText("[[6,2,7],[3,2,7],[7,2,5]]", 400, kMiddleLine)},
+                                               R"(,"win_type":{"BIG_WIN":400})"));
     gallery.runFor(1.6f);
     gallery.shot("win_highlight");
     gallery.runFor(2.5f);
     gallery.shot("big_win");
+    gallery.runFor(5.0f);
+    machine->betSelect();
+    gallery.runFor(0.3f);
+    gallery.shot("bet_list");
 }
 
 GALLERY_PAGE(slots_features) {
@@ -128,8 +136,9 @@ GALLERY_PAGE(slots_features) {
     gallery.shot("bomb_end");
 
     FlashSlots* flash = showMachine<FlashSlots>(gallery);
-    playAnswer<FlashAPI>(flash, answerText({resultText("[[3,3,3],[1,7,4],[3,7,3]]", 0),
-                                            resultText("[[3,3,3],[1,3,4],[3,3,3]]", 90, R"(,"respinColumn":2)" + kMiddleLine)}));
+    playAnswer<FlashAPI>(
+        flash, answerText({resultText("[[3,3,3],[1,7,4],[3,7,3]]", 0),
+                           resultText("[[3,3,3],[1,3,4],[3,3,3]]", 90, R"(,"respinColumn":2)" + kMiddleLine)}));
     gallery.runFor(1.6f);
     gallery.shot("single_respin_marks");
     gallery.runFor(2.2f);

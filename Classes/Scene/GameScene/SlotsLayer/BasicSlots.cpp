@@ -168,16 +168,17 @@ void BasicSlots::initBtns() {
 
     m_autoSpinBtn = GGButton::create(
         buttonPictures("autospin_btn_normal.png", "autospin_btn_normal_press.png", "autospin_btn_normal.png"), true);
-    m_spinBtn = GGButton::create(buttonPictures("spin_btn_normal.png", "spin_btn_push.png", "spin_btn_normal.png"), true);
+    m_spinBtn =
+        GGButton::create(buttonPictures("spin_btn_normal.png", "spin_btn_push.png", "spin_btn_normal.png"), true);
     engine::Sprite* selector = frameSprite("slots_sel_bg.png", m_buttonLayer, {160, 250});
     m_prevBtn = GGButton::create(
         buttonPictures("slots_sel_prev_normal.png", "slots_sel_prev_push.png", "slots_sel_prev_normal.png"), true);
     m_nextBtn = GGButton::create(
         buttonPictures("slots_sel_next_normal.png", "slots_sel_next_push.png", "slots_sel_next_normal.png"), true);
     m_betLabelBtn = GGButton::create("label_bg.png", true);
-    m_betOpenBtn = GGButton::create(buttonPictures("bet_select_open_btn_dark.png", "bet_select_open_btn_light.png",
-                                                   "bet_select_open_btn_dark.png"),
-                                    true);
+    m_betOpenBtn = GGButton::create(
+        buttonPictures("bet_select_open_btn_dark.png", "bet_select_open_btn_light.png", "bet_select_open_btn_dark.png"),
+        true);
     if (!m_autoSpinBtn || !m_spinBtn || !selector || !m_prevBtn || !m_nextBtn || !m_betLabelBtn || !m_betOpenBtn) {
         return;
     }
@@ -235,7 +236,7 @@ void BasicSlots::initBetRange() {
 void BasicSlots::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
     engine::NotificationCenter::shared().addObserver(this, kUpdateAccount,
-                                                      [this](engine::Ref* duration) { updateCredit(duration); });
+                                                     [this](engine::Ref* duration) { updateCredit(duration); });
 }
 
 void BasicSlots::onExit() {
@@ -252,8 +253,8 @@ void BasicSlots::onExit() {
 void BasicSlots::updateCredit(engine::Ref* duration) {
     const auto* seconds = dynamic_cast<engine::Float*>(duration);
     m_creditLabel->stopAllActions();
-    m_creditLabel->runAction(CCNumberTo::create(seconds ? seconds->getValue() : kCreditCountSeconds,
-                                                DataCenter::getInstance()->getCoin()));
+    m_creditLabel->runAction(
+        CCNumberTo::create(seconds ? seconds->getValue() : kCreditCountSeconds, DataCenter::getInstance()->getCoin()));
 }
 
 void BasicSlots::onBetSelected(int bet) {
@@ -513,7 +514,8 @@ void BasicSlots::unlockSpin(float delay) {
         unlock();
         return;
     }
-    engine::Action* later = runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(unlock)));
+    engine::Action* later =
+        runAction(engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create(unlock)));
     later->setTag(kUnlockActionTag);
 }
 
@@ -550,8 +552,8 @@ void BasicSlots::_onCheckFinished(engine::Dictionary* check) {
         pause = kAutoSpinWinPause;
     }
     engine::log("delay = %.2f", pause);
-    engine::Action* next = runAction(engine::Sequence::create(engine::DelayTime::create(pause),
-                                                              engine::CallFunc::create([this] { continueAutoSpin(); })));
+    engine::Action* next = runAction(engine::Sequence::create(
+        engine::DelayTime::create(pause), engine::CallFunc::create([this] { continueAutoSpin(); })));
     next->setTag(kAutoSpinActionTag);
 }
 

@@ -1,11 +1,18 @@
 #include "Scene/GameScene/SlotsLayer/ChipSlots.h"
 
 const SlotsMachineData& ChipSlots::data() {
-    static const SlotsMachineData machine{117, "chip", 7, 7,
-                                          {createOrders(1, 7, 5, 7, 2, 7, 5, 7, 4, 7, 5, 7, 3, 7, 1, 7, 3, 7, 4, 7, 2, 7, 1, 7, 5, 7, 2, 7, 1, 7, 3, 7, 4, 7, 3, 7, 4, 7, 2, 7, -1),
-                                                 createOrders(6, 7, 1, 7, 2, 7, 6, 7, 3, 7, 4, 7, 2, 7, 3, 7, 1, 7, 5, 7, 1, 7, 4, 7, 5, 7, 2, 7, 1, 7, 5, 7, 3, 7, 2, 7, 6, 7, 4, 7, -1),
-                                                 createOrders(3, 7, 4, 7, 3, 7, 4, 7, 3, 7, 5, 7, 4, 7, 1, 7, 5, 7, 2, 7, 5, 7, 2, 7, 1, 7, 5, 7, 2, 7, 1, 7, 2, 7, 4, 7, 3, 7, 1, 7, -1)},
-                                          150.0f, 81.0f, true};
+    static const SlotsMachineData machine{
+        .id = 117,
+        .key = "chip",
+        .pictures = 7,
+        .blank = 7,
+        .strips = {createOrders(1, 7, 5, 7, 2, 7, 5, 7, 4, 7, 5, 7, 3, 7, 1, 7, 3, 7, 4, 7,
+                                2, 7, 1, 7, 5, 7, 2, 7, 1, 7, 3, 7, 4, 7, 3, 7, 4, 7, 2, 7, -1),
+                   createOrders(6, 7, 1, 7, 2, 7, 6, 7, 3, 7, 4, 7, 2, 7, 3, 7, 1, 7, 5, 7,
+                                1, 7, 4, 7, 5, 7, 2, 7, 1, 7, 5, 7, 3, 7, 2, 7, 6, 7, 4, 7, -1),
+                   createOrders(3, 7, 4, 7, 3, 7, 4, 7, 3, 7, 5, 7, 4, 7, 1, 7, 5, 7, 2, 7,
+                                5, 7, 2, 7, 1, 7, 5, 7, 2, 7, 1, 7, 2, 7, 4, 7, 3, 7, 1, 7, -1)},
+    };
     return machine;
 }
 

@@ -1,11 +1,20 @@
 #include "Scene/GameScene/SlotsLayer/DiceSlots.h"
 
 const SlotsMachineData& DiceSlots::data() {
-    static const SlotsMachineData machine{112, "dice", 7, 7,
-                                          {createOrders(1, 7, 3, 7, 4, 7, 5, 7, 2, 7, 4, 7, 2, 7, 1, 7, 2, 7, 3, 7, 4, 7, 3, 7, 5, 7, 1, 7, 4, 7, 5, 7, 1, 7, 5, 7, 2, 7, 3, 7, -1),
-                                                 createOrders(2, 7, 4, 7, 6, 7, 4, 7, 1, 7, 4, 7, 5, 7, 6, 7, 3, 7, 1, 7, 3, 7, 6, 7, 2, 7, 1, 7, 5, 7, 1, 7, 2, 7, 3, 7, 2, 7, 5, 7, -1),
-                                                 createOrders(3, 7, 2, 7, 4, 7, 1, 7, 5, 7, 1, 7, 2, 7, 4, 7, 3, 7, 4, 7, 1, 7, 5, 7, 3, 7, 2, 7, 4, 7, 5, 7, 1, 7, 5, 7, 3, 7, 2, 7, -1)},
-                                          170.0f, 84.0f, true};
+    static const SlotsMachineData machine{
+        .id = 112,
+        .key = "dice",
+        .pictures = 7,
+        .blank = 7,
+        .strips = {createOrders(1, 7, 3, 7, 4, 7, 5, 7, 2, 7, 4, 7, 2, 7, 1, 7, 2, 7, 3, 7,
+                                4, 7, 3, 7, 5, 7, 1, 7, 4, 7, 5, 7, 1, 7, 5, 7, 2, 7, 3, 7, -1),
+                   createOrders(2, 7, 4, 7, 6, 7, 4, 7, 1, 7, 4, 7, 5, 7, 6, 7, 3, 7, 1, 7,
+                                3, 7, 6, 7, 2, 7, 1, 7, 5, 7, 1, 7, 2, 7, 3, 7, 2, 7, 5, 7, -1),
+                   createOrders(3, 7, 2, 7, 4, 7, 1, 7, 5, 7, 1, 7, 2, 7, 4, 7, 3, 7, 4, 7,
+                                1, 7, 5, 7, 3, 7, 2, 7, 4, 7, 5, 7, 1, 7, 5, 7, 3, 7, 2, 7, -1)},
+        .reelWidth = 170.0f,
+        .paytableY = 84.0f,
+    };
     return machine;
 }
 

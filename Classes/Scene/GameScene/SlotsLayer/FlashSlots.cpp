@@ -1,11 +1,18 @@
 #include "Scene/GameScene/SlotsLayer/FlashSlots.h"
 
 const SlotsMachineData& FlashSlots::data() {
-    static const SlotsMachineData machine{120, "flash", 7, 7,
-                                          {createOrders(4, 7, 5, 7, 2, 7, 1, 7, 3, 7, 1, 7, 3, 7, 5, 7, 2, 7, 5, 7, 1, 7, 2, 7, 6, 7, 4, 7, 2, 7, 6, 7, 1, 7, 3, 7, 4, 7, 6, 7, -1),
-                                                 createOrders(1, 7, 3, 7, 6, 7, 3, 7, 4, 7, 1, 7, 2, 7, 3, 7, 6, 7, 5, 7, 2, 7, 1, 7, 2, 7, 4, 7, 5, 7, 6, 7, 5, 7, 1, 7, 2, 7, 4, 7, -1),
-                                                 createOrders(2, 7, 5, 7, 3, 7, 1, 7, 5, 7, 1, 7, 2, 7, 6, 7, 1, 7, 3, 7, 2, 7, 4, 7, 2, 7, 3, 7, 4, 7, 6, 7, 5, 7, 4, 7, 1, 7, 6, 7, -1)},
-                                          150.0f, 81.0f, true};
+    static const SlotsMachineData machine{
+        .id = 120,
+        .key = "flash",
+        .pictures = 7,
+        .blank = 7,
+        .strips = {createOrders(4, 7, 5, 7, 2, 7, 1, 7, 3, 7, 1, 7, 3, 7, 5, 7, 2, 7, 5, 7,
+                                1, 7, 2, 7, 6, 7, 4, 7, 2, 7, 6, 7, 1, 7, 3, 7, 4, 7, 6, 7, -1),
+                   createOrders(1, 7, 3, 7, 6, 7, 3, 7, 4, 7, 1, 7, 2, 7, 3, 7, 6, 7, 5, 7,
+                                2, 7, 1, 7, 2, 7, 4, 7, 5, 7, 6, 7, 5, 7, 1, 7, 2, 7, 4, 7, -1),
+                   createOrders(2, 7, 5, 7, 3, 7, 1, 7, 5, 7, 1, 7, 2, 7, 6, 7, 1, 7, 3, 7,
+                                2, 7, 4, 7, 2, 7, 3, 7, 4, 7, 6, 7, 5, 7, 4, 7, 1, 7, 6, 7, -1)},
+    };
     return machine;
 }
 

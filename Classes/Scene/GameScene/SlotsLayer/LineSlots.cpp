@@ -69,8 +69,9 @@ void LineSlots::initWheel() {
     }
     const std::string blank = data.symbolFrame(data.blank);
     for (int reel = 0; reel < 3; ++reel) {
-        SlotsColumn* column = SlotsColumn::create({data.reelWidth, kReelHeight}, kRows, m_images,
-                                                  data.strips[static_cast<std::size_t>(reel)], blank.c_str(), data.blank);
+        SlotsColumn* column =
+            SlotsColumn::create({data.reelWidth, kReelHeight}, kRows, m_images,
+                                data.strips[static_cast<std::size_t>(reel)], blank.c_str(), data.blank);
         if (!column) {
             engine::log("%s: reel %d could not be built", data.key.c_str(), reel + 1);
             return;

@@ -26,17 +26,15 @@ void RespinSlots::blinkRespinIcon() { markRespinReels(); }
 
 void RespinSlots::markRespinReels() { blinkSymbol(1, middleSymbol(1)); }
 
-int RespinSlots::middleSymbol(int reel) const {
-    return m_spinData.front().matrix[static_cast<std::size_t>(reel)][1];
-}
+int RespinSlots::middleSymbol(int reel) const { return m_spinData.front().matrix[static_cast<std::size_t>(reel)][1]; }
 
 int RespinSlots::acceptRespinReel(int column) {
     if (column >= 1 && column <= static_cast<int>(m_columns.size())) {
         return column - 1;
     }
     if (m_spinData.size() > 1) {
-        engine::log("%s: the answer names no reel %d to spin again; it shows its last result", machineData().key.c_str(),
-                    column);
+        engine::log("%s: the answer names no reel %d to spin again; it shows its last result",
+                    machineData().key.c_str(), column);
         m_spinData = {m_spinData.back()};
     }
     return -1;

@@ -1,11 +1,19 @@
 #include "Scene/GameScene/SlotsLayer/SSevenSlots.h"
 
 const SlotsMachineData& SSevenSlots::data() {
-    static const SlotsMachineData machine{111, "sseven", 7, 7,
-                                          {createOrders(3, 7, 4, 7, 5, 7, 1, 7, 4, 7, 5, 7, 2, 7, 6, 7, 5, 7, 6, 7, 3, 7, 1, 7, 2, 7, 1, 7, 4, 7, 2, 7, 3, 7, 6, 7, 1, 7, 2, 7, -1),
-                                                 createOrders(5, 7, 3, 7, 2, 7, 1, 7, 4, 7, 3, 7, 6, 7, 2, 7, 1, 7, 5, 7, 1, 7, 6, 7, 2, 7, 1, 7, 6, 7, 4, 7, 5, 7, 4, 7, 2, 7, 3, 7, -1),
-                                                 createOrders(5, 7, 1, 7, 6, 7, 2, 7, 4, 7, 2, 7, 5, 7, 6, 7, 1, 7, 2, 7, 3, 7, 1, 7, 6, 7, 1, 7, 2, 7, 3, 7, 4, 7, 3, 7, 5, 7, 4, 7, -1)},
-                                          150.0f, 84.0f, true};
+    static const SlotsMachineData machine{
+        .id = 111,
+        .key = "sseven",
+        .pictures = 7,
+        .blank = 7,
+        .strips = {createOrders(3, 7, 4, 7, 5, 7, 1, 7, 4, 7, 5, 7, 2, 7, 6, 7, 5, 7, 6, 7,
+                                3, 7, 1, 7, 2, 7, 1, 7, 4, 7, 2, 7, 3, 7, 6, 7, 1, 7, 2, 7, -1),
+                   createOrders(5, 7, 3, 7, 2, 7, 1, 7, 4, 7, 3, 7, 6, 7, 2, 7, 1, 7, 5, 7,
+                                1, 7, 6, 7, 2, 7, 1, 7, 6, 7, 4, 7, 5, 7, 4, 7, 2, 7, 3, 7, -1),
+                   createOrders(5, 7, 1, 7, 6, 7, 2, 7, 4, 7, 2, 7, 5, 7, 6, 7, 1, 7, 2, 7,
+                                3, 7, 1, 7, 6, 7, 1, 7, 2, 7, 3, 7, 4, 7, 3, 7, 5, 7, 4, 7, -1)},
+        .paytableY = 84.0f,
+    };
     return machine;
 }
 

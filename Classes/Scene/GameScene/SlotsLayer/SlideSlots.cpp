@@ -31,7 +31,8 @@ void SlideSlots::playAnswer() {
 }
 
 int SlideSlots::symbolAt(int result, int reel, int row) const {
-    return m_spinData[static_cast<std::size_t>(result)].matrix[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)];
+    return m_spinData[static_cast<std::size_t>(result)]
+        .matrix[static_cast<std::size_t>(reel)][static_cast<std::size_t>(row)];
 }
 
 void SlideSlots::slide(int reel, bool down, const std::vector<int>& symbols) {
@@ -47,8 +48,8 @@ void SlideSlots::slide(int reel, bool down, const std::vector<int>& symbols) {
 void SlideSlots::onWheelStopped(engine::Ref* reelIndex) {
     SoundManager::getInstance()->playRollStop();
     const int reel = reelOf(reelIndex);
-    const bool slides = m_spinData.size() == 2 && reel >= 0 && reel < static_cast<int>(m_wheels.size()) &&
-                        startSlide(reel);
+    const bool slides =
+        m_spinData.size() == 2 && reel >= 0 && reel < static_cast<int>(m_wheels.size()) && startSlide(reel);
     if (!slides) {
         reelAtRest();
     }

@@ -58,8 +58,8 @@ void SlotsColumn::stop(const std::vector<int>& symbols, float delay) {
         stopInMain();
         return;
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                       engine::CallFunc::create([this] { stopInMain(); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] { stopInMain(); })));
 }
 
 void SlotsColumn::stopInMain() {
@@ -150,10 +150,11 @@ void SlotsColumn::settle() {
         return;
     }
     engine::RefPtr<engine::CallFunc> callback = m_stoppedCallBack;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSettleSeconds), engine::CallFunc::create([this, callback] {
-                                           setRollStoped();
-                                           callback->execute();
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSettleSeconds), engine::CallFunc::create([this, callback] {
+                                     setRollStoped();
+                                     callback->execute();
+                                 })));
 }
 
 void SlotsColumn::updateElement(int position) {
@@ -180,9 +181,7 @@ int SlotsColumn::bandSymbol(int position) const {
     return m_strip[static_cast<std::size_t>(position) % m_strip.size()];
 }
 
-int SlotsColumn::randomSymbol() const {
-    return m_symbolIds[CustomUtil::randNum() % m_symbolIds.size()];
-}
+int SlotsColumn::randomSymbol() const { return m_symbolIds[CustomUtil::randNum() % m_symbolIds.size()]; }
 
 void SlotsColumn::showSymbol(SlotsItem* cell, int symbol) const {
     const auto image = m_images.find(symbol);

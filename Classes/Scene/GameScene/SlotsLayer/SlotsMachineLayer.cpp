@@ -40,12 +40,12 @@ MachineEntry entry() {
 
 const std::map<int, MachineEntry>& machines() {
     static const std::map<int, MachineEntry> catalogue = {
-        {101, entry<DiamondSlots>()}, {102, entry<RedHotSlots>()},   {103, entry<AmericaSlots>()},
-        {104, entry<CloverSlots>()},  {105, entry<CherrySlots>()},   {108, entry<HighFiveSlots>()},
-        {109, entry<SWheelSlots>()},  {110, entry<MoneySlots>()},    {111, entry<SSevenSlots>()},
-        {112, entry<DiceSlots>()},    {113, entry<ClassicSlots>()},  {114, entry<EquationSlots>()},
-        {115, entry<BombSlots>()},    {116, entry<SicboSlots>()},    {117, entry<ChipSlots>()},
-        {118, entry<FruitSlots>()},   {119, entry<RoyalSlots>()},    {120, entry<FlashSlots>()},
+        {101, entry<DiamondSlots>()}, {102, entry<RedHotSlots>()},  {103, entry<AmericaSlots>()},
+        {104, entry<CloverSlots>()},  {105, entry<CherrySlots>()},  {108, entry<HighFiveSlots>()},
+        {109, entry<SWheelSlots>()},  {110, entry<MoneySlots>()},   {111, entry<SSevenSlots>()},
+        {112, entry<DiceSlots>()},    {113, entry<ClassicSlots>()}, {114, entry<EquationSlots>()},
+        {115, entry<BombSlots>()},    {116, entry<SicboSlots>()},   {117, entry<ChipSlots>()},
+        {118, entry<FruitSlots>()},   {119, entry<RoyalSlots>()},   {120, entry<FlashSlots>()},
     };
     return catalogue;
 }

@@ -7,9 +7,12 @@
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Dialog/StoreDialog.h"
 #include "MachineTest.h"
+#include "Scene/GameScene/SlotsLayer/BetRangeView.h"
 #include "Scene/GameScene/SlotsLayer/ClassicSlots.h"
-#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
 #include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
+#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
+#include "Widget/CCClippingRegionNode.h"
+#include "Widget/GGButton.h"
 #include "Widget/LightLabelTTF.h"
 #include "Widget/LightNumberLabel.h"
 
@@ -212,8 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"refused", 200, R"({"status":"error"})", "classic not succeed", MachineTest::kStartCoins - 10},
         FailureCase{"error_page", 500, "<html>oops</html>", "classic not succeed", MachineTest::kStartCoins - 10},
-        FailureCase{"no_results", 200,
-                    R"({"status":"ok","result":{"data":[],"account":{"credits":99990}}})",
+        FailureCase{"no_results", 200, R"({"status":"ok","result":{"data":[],"account":{"credits":99990}}})",
                     "classic: the answer holds no result to stop on", 99990},
         FailureCase{"short_matrix", 200,
                     R"({"status":"ok","result":{"data":[{"matrix":[[1,7,2],[3,7]]}],"account":{"credits":99990}}})",
@@ -347,6 +349,40 @@ TEST_F(MachineSpinTest, ALevelUpIsCelebratedBeforeABigWinOfTheSameSpin) {
     EXPECT_TRUE(anyTextContains(texts, "500 for bonus"));
     EXPECT_FALSE(anyTextContains(texts, "YOU'VE WON")) << "the big win asked for second is dropped";
     EXPECT_EQ(player().getCoin(), kStartCoins - kFirstBet + 800);
+}
+
+TEST_F(MachineSpinTest, TheBetListOpensOnlyWhenBettingIsFreeAndAChosenBetIsTheNextSpinsBet) {
+    ClassicSlots* machine = addMachine<ClassicSlots>();
+    const auto* clip = findUnder<CCClippingRegionNode>(machine);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->getClippingRegion(), engine::Rect(365, 229, 400, 500));
+
+    machine->lockSpin();
+    machine->betSelect();
+    EXPECT_FALSE(machine->m_betCloseSprite->isVisible()) << "refused while betting is locked";
+    machine->unlockSpin(0);
+    machine->m_autoSpin = 1;
+    machine->betSelect();
+    EXPECT_FALSE(machine->m_betCloseSprite->isVisible()) << "refused during auto-spin";
+    machine->m_autoSpin = 0;
+
+    machine->betSelect();
+    EXPECT_TRUE(machine->m_betCloseSprite->isVisible());
+    EXPECT_FALSE(machine->m_betOpenBtn->isEnabled());
+    EXPECT_FALSE(machine->m_betLabelBtn->isEnabled());
+    ASSERT_NE(machine->m_betRangeView->getContent(), nullptr);
+    director().runFor(0.3f);
+    machine->onBetSelected(50);
+    EXPECT_EQ(machine->getBet(), 50);
+    EXPECT_EQ(machine->m_totalBetLabel->getNumber(), 50);
+    EXPECT_TRUE(machine->m_betOpenBtn->isEnabled() && machine->m_betLabelBtn->isEnabled());
+    EXPECT_FALSE(machine->m_betCloseSprite->isVisible());
+
+    scriptSpin(kClassic, answer({result(kLosing)}, kStartCoins - 50));
+    machine->onClkSpin();
+    awaitAnswer(*machine);
+    EXPECT_EQ(m_server->requests().back().query, "bet=50&uid=7001&token=t0k3n");
+    EXPECT_EQ(player().getCoin(), kStartCoins - 50);
 }
 
 }  // namespace

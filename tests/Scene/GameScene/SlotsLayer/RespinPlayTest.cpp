@@ -3,6 +3,9 @@
 // of Bomb, Flash and SSeven.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "Data/DataCenter.h"
 #include "MachineTest.h"
 #include "Scene/GameScene/SlotsLayer/BombSlots.h"
@@ -12,6 +15,7 @@
 #include "Scene/GameScene/SlotsLayer/MoneySlots.h"
 #include "Scene/GameScene/SlotsLayer/SSevenSlots.h"
 #include "Scene/GameScene/SlotsLayer/SWheelSlots.h"
+#include "Scene/GameScene/SlotsLayer/SicboSlots.h"
 #include "Widget/LightNumberLabel.h"
 
 namespace {
@@ -46,10 +50,9 @@ TEST_F(RespinPlayTest, ASeriesWithoutAWinBetweenRespinsPausesHalfASecondAndShows
     DiceSlots* machine = addMachine<DiceSlots>();
     Json::Value last = result({{1, 2, 3}, {7, 6, 7}, {2, 3, 4}}, 300, 300);
     addLine(last, {1, 1, 1}, {1, 1, 1}, 300);
-    scriptSpin("lanternaDice",
-               answer({result({{1, 7, 2}, {7, 6, 7}, {3, 7, 4}}, 0), result({{5, 7, 1}, {7, 6, 7}, {2, 7, 3}}, 0),
-                       last},
-                      kStartCoins - kFirstBet + 300));
+    scriptSpin("lanternaDice", answer({result({{1, 7, 2}, {7, 6, 7}, {3, 7, 4}}, 0),
+                                       result({{5, 7, 1}, {7, 6, 7}, {2, 7, 3}}, 0), last},
+                                      kStartCoins - kFirstBet + 300));
     ASSERT_GE(firstStop(*machine), 0);
     EXPECT_EQ(played("sound/respin.mp3"), 1u);
     ASSERT_EQ(effectsOnLayer(*machine), 1u) << "the held middle symbol is marked";
@@ -130,9 +133,9 @@ TEST_F(RespinPlayTest, BombPaysRespinWinsWithoutALineAndEndsASeriesWithABoomAndA
     BombSlots* machine = addMachine<BombSlots>();
     Json::Value paid = result({{1, 6, 2}, {3, 5, 4}, {1, 6, 2}}, 60, 0);
     paid["respin_win"] = 60;
-    scriptSpin("lanternaBomb", answer({result({{1, 6, 2}, {3, 5, 4}, {1, 6, 2}}), paid,
-                                       result({{2, 6, 3}, {3, 5, 4}, {4, 6, 1}}, 60)},
-                                      kStartCoins - kFirstBet + 60));
+    scriptSpin("lanternaBomb",
+               answer({result({{1, 6, 2}, {3, 5, 4}, {1, 6, 2}}), paid, result({{2, 6, 3}, {3, 5, 4}, {4, 6, 1}}, 60)},
+                      kStartCoins - kFirstBet + 60));
     machine->onClkAutoSpin();
     awaitAnswer(*machine);
     ASSERT_GE(framesUntil([&] { return m_log->contains("onSlotsRespinMachineStoped"); }), 0);
@@ -156,8 +159,8 @@ TEST_F(RespinPlayTest, FlashRespinsTheNamedReelMarksTheOthersAndHoldsAutoSpinAft
     FlashSlots* machine = addMachine<FlashSlots>();
     Json::Value respun = result({{3, 3, 3}, {1, 2, 4}, {3, 7, 3}}, 90, 90);
     respun["respinColumn"] = 2;
-    scriptSpin("lanternaFlash", answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}), respun},
-                                       kStartCoins - kFirstBet + 90));
+    scriptSpin("lanternaFlash",
+               answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}), respun}, kStartCoins - kFirstBet + 90));
     machine->onClkAutoSpin();
     awaitAnswer(*machine);
     ASSERT_GE(framesUntil([&] { return played("sound/respin.mp3") == 1; }), 0);
@@ -195,9 +198,9 @@ TEST_F(RespinPlayTest, SSevenMarksItsHeldReelsAndRespinsTheOneNamed) {
 
 TEST_F(RespinPlayTest, ASingleRespinWithoutAReelToSpinShowsItsLastResult) {
     FlashSlots* machine = addMachine<FlashSlots>();
-    scriptSpin("lanternaFlash", answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}),
-                                        result({{3, 3, 3}, {1, 2, 4}, {3, 7, 3}}, 90, 90)},
-                                       kStartCoins + 80));
+    scriptSpin("lanternaFlash",
+               answer({result({{3, 3, 3}, {1, 7, 4}, {3, 7, 3}}), result({{3, 3, 3}, {1, 2, 4}, {3, 7, 3}}, 90, 90)},
+                      kStartCoins + 80));
     machine->onClkSpin();
     awaitAnswer(*machine);
     ASSERT_GE(awaitIdle(*machine), 0);
@@ -209,9 +212,9 @@ TEST_F(RespinPlayTest, ASingleRespinWithoutAReelToSpinShowsItsLastResult) {
 
 TEST_F(RespinPlayTest, MoneyRespinsReelThreeAndChipMarksOnlyItsChips) {
     MoneySlots* money = addMachine<MoneySlots>();
-    scriptSpin("lanternaMoney", answer({result({{1, 8, 2}, {8, 7, 8}, {3, 8, 4}}),
-                                        result({{1, 8, 2}, {8, 7, 8}, {5, 8, 6}}, 70, 70)},
-                                       kStartCoins + 60));
+    scriptSpin("lanternaMoney",
+               answer({result({{1, 8, 2}, {8, 7, 8}, {3, 8, 4}}), result({{1, 8, 2}, {8, 7, 8}, {5, 8, 6}}, 70, 70)},
+                      kStartCoins + 60));
     ASSERT_GE(firstStop(*money), 0);
     director().runFrames(91);
     EXPECT_EQ(rolling(*money), (std::vector<bool>{false, false, true}));
@@ -220,9 +223,9 @@ TEST_F(RespinPlayTest, MoneyRespinsReelThreeAndChipMarksOnlyItsChips) {
     money->removeFromParent();
 
     ChipSlots* chip = addMachine<ChipSlots>();
-    scriptSpin("lanternaChip", answer({result({{1, 5, 2}, {3, 4, 1}, {2, 5, 3}}),
-                                       result({{1, 5, 2}, {3, 5, 1}, {2, 5, 3}}, 40, 40)},
-                                      kStartCoins + 30));
+    scriptSpin("lanternaChip",
+               answer({result({{1, 5, 2}, {3, 4, 1}, {2, 5, 3}}), result({{1, 5, 2}, {3, 5, 1}, {2, 5, 3}}, 40, 40)},
+                      kStartCoins + 30));
     ASSERT_GE(firstStop(*chip), 0);
     ASSERT_EQ(effectsOnLayer(*chip), 2u);
     EXPECT_EQ(chip->m_effectLayer->getChildren()[0]->getPosition(), chip->buildIconPosition(0));
@@ -239,5 +242,92 @@ TEST_F(RespinPlayTest, AHighlightIndexPastTheLastResultIsClamped) {
     machine->showLine(5);
     EXPECT_TRUE(m_log->contains("respin dataIdx > this->m_spinData.size()-1"));
 }
+
+}  // namespace
+
+namespace {
+
+using namespace slots_testing;
+
+struct SeriesCase {
+    const char* name;
+    const char* game;
+    BasicSlots* (*create)();
+    // Reels spun again in every respin, with the frames from its start to its stop.
+    std::vector<std::size_t> respun;
+    std::vector<int> stopFrames;
+};
+
+template <class M>
+BasicSlots* createMachine() {
+    return M::create(nullptr);
+}
+
+class RespinSeriesTest : public MachineTest, public ::testing::WithParamInterface<std::tuple<SeriesCase, bool>> {};
+
+TEST_P(RespinSeriesTest, PlaysEveryResultWithThePausesAndCountUpsOfItsWins) {
+    const auto& [series, middleWins] = GetParam();
+    BasicSlots* machine = series.create();
+    ASSERT_NE(machine, nullptr);
+    machine->setPosition(480, 320);
+    scene()->addChild(machine);
+    director().runFrames(1);
+
+    Json::Value middle = result({{1, 2, 3}, {2, 3, 1}, {3, 1, 2}}, middleWins ? 70 : 0, middleWins ? 70 : 0);
+    if (middleWins) {
+        addLine(middle, {1, 1, 1}, {1, 1, 1}, 70);
+    }
+    const Matrix last = {{2, 2, 2}, {2, 3, 1}, {1, 1, 1}};
+    scriptSpin(series.game, answer({result({{3, 1, 2}, {2, 3, 1}, {1, 2, 3}}), middle, result(last, 100, 30)},
+                                   kStartCoins - kFirstBet + 100));
+    machine->onClkSpin();
+    awaitAnswer(*machine);
+    ASSERT_GE(framesUntil([&] { return played("sound/respin.mp3") == 1; }), 0);
+    const SlotsColumn* first = machine->m_columns[series.respun.front()];
+    EXPECT_NEAR(framesUntil([&] { return first->m_isRolling; }), 90, 1) << "the marks show for 1.5 s";
+
+    for (int respin = 1; respin <= 2; ++respin) {
+        SCOPED_TRACE("respin " + std::to_string(respin));
+        for (std::size_t reel = 0; reel < 3; ++reel) {
+            const bool respun = std::find(series.respun.begin(), series.respun.end(), reel) != series.respun.end();
+            EXPECT_EQ(machine->m_columns[reel]->m_isRolling, respun) << "reel " << reel;
+        }
+        int elapsed = 0;
+        for (std::size_t index = 0; index < series.respun.size(); ++index) {
+            const SlotsColumn* reel = machine->m_columns[series.respun[index]];
+            elapsed += framesUntil([&] { return !reel->m_isRolling; });
+            EXPECT_NEAR(elapsed, series.stopFrames[index], 2) << "reel " << series.respun[index];
+        }
+        if (respin == 2) {
+            break;
+        }
+        ASSERT_GE(framesUntil([&] { return m_log->contains("onSlotsRespinMachineStoped"); }), 0);
+        EXPECT_EQ(effectsOnLayer(*machine), middleWins ? 3u : 0u);
+        EXPECT_EQ(machine->m_winLabel->getNumber(), middleWins ? 70 : 0);
+        EXPECT_NEAR(framesUntil([&] { return first->m_isRolling; }), middleWins ? 90 : 30, 1);
+        EXPECT_EQ(effectsOnLayer(*machine), 0u);
+    }
+    ASSERT_GE(awaitIdle(*machine), 0);
+    for (std::size_t reel = 0; reel < 3; ++reel) {
+        const bool respun = std::find(series.respun.begin(), series.respun.end(), reel) != series.respun.end();
+        const std::vector<int> held = {2, 3, 1};
+        EXPECT_EQ(visibleColumn(*machine->m_columns[reel]), respun ? last[reel] : held) << "reel " << reel;
+    }
+    EXPECT_EQ(machine->m_winLabel->getNumber(), 100);
+    EXPECT_TRUE(m_log->contains("100"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, RespinSeriesTest,
+    ::testing::Combine(
+        ::testing::Values(SeriesCase{"swheel", "lanternaSWheel", &createMachine<SWheelSlots>, {0, 2}, {60, 78}},
+                          SeriesCase{"dice", "lanternaDice", &createMachine<DiceSlots>, {0, 2}, {60, 78}},
+                          SeriesCase{"sicbo", "lanternaSicbo", &createMachine<SicboSlots>, {0, 2}, {60, 78}},
+                          SeriesCase{"bomb", "lanternaBomb", &createMachine<BombSlots>, {0, 1, 2}, {60, 78, 96}},
+                          SeriesCase{"chip", "lanternaChip", &createMachine<ChipSlots>, {0, 1, 2}, {60, 78, 96}}),
+        ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_middle_win" : "_middle_loss");
+    });
 
 }  // namespace

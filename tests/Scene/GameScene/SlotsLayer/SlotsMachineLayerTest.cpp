@@ -2,8 +2,29 @@
 // directions, and what it does with lists it cannot fully show.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "Data/DataCenter.h"
 #include "MachineTest.h"
+#include "Scene/GameScene/SlotsLayer/AmericaSlots.h"
+#include "Scene/GameScene/SlotsLayer/BombSlots.h"
+#include "Scene/GameScene/SlotsLayer/CherrySlots.h"
+#include "Scene/GameScene/SlotsLayer/ChipSlots.h"
+#include "Scene/GameScene/SlotsLayer/ClassicSlots.h"
+#include "Scene/GameScene/SlotsLayer/CloverSlots.h"
+#include "Scene/GameScene/SlotsLayer/DiamondSlots.h"
+#include "Scene/GameScene/SlotsLayer/DiceSlots.h"
+#include "Scene/GameScene/SlotsLayer/EquationSlots.h"
+#include "Scene/GameScene/SlotsLayer/FlashSlots.h"
+#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
+#include "Scene/GameScene/SlotsLayer/HighFiveSlots.h"
+#include "Scene/GameScene/SlotsLayer/MoneySlots.h"
+#include "Scene/GameScene/SlotsLayer/RedHotSlots.h"
+#include "Scene/GameScene/SlotsLayer/RoyalSlots.h"
+#include "Scene/GameScene/SlotsLayer/SSevenSlots.h"
+#include "Scene/GameScene/SlotsLayer/SWheelSlots.h"
+#include "Scene/GameScene/SlotsLayer/SicboSlots.h"
 #include "Scene/GameScene/SlotsLayer/LineSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 
@@ -110,6 +131,76 @@ TEST_F(SlotsMachineLayerTest, EveryMachineOfTheCatalogueOpensWithItsReelsAndKeys
     }
     EXPECT_EQ(selector->m_nowSlot->m_machineId, 101) << "round the list and back";
     EXPECT_FALSE(m_log->contains("not found"));
+}
+
+}  // namespace
+
+namespace {
+
+struct CatalogueEntry {
+    int id;
+    std::size_t stripLength;
+    std::vector<std::set<int>> symbols;
+};
+
+std::set<int> range(int first, int last, std::set<int> more = {}) {
+    for (int id = first; id <= last; ++id) {
+        more.insert(id);
+    }
+    return more;
+}
+
+TEST(SlotsCatalogueTest, EveryStripAlternatesASymbolAndTheBlankOverItsMachinesSymbols) {
+    const std::vector<CatalogueEntry> catalogue = {
+        {101, 40, {range(1, 4, {6, 7}), range(1, 4, {6, 7}), range(1, 4, {6, 7})}},
+        {102, 40, {range(1, 4), range(1, 4, {6, 7, 8}), range(1, 4)}},
+        {103, 42, {range(1, 6), range(1, 6), range(1, 6)}},
+        {104, 40, {range(1, 3, {5, 6}), range(1, 3, {5, 6}), range(1, 3, {5, 6})}},
+        {105, 40, {{2, 5, 8, 10}, {3, 6, 9, 10}, {1, 4, 7, 10, 11, 12}}},
+        {108, 80, {range(1, 6, {8}), range(1, 6, {8}), range(1, 6, {8})}},
+        {109, 40, {range(1, 4, {9, 10}), range(1, 4, {6, 7, 8}), range(1, 4, {9, 10})}},
+        {110, 40, {range(1, 6), range(1, 7), range(1, 6)}},
+        {111, 40, {range(1, 6), range(1, 6), range(1, 6)}},
+        {112, 40, {range(1, 5), range(1, 6), range(1, 5)}},
+        {113, 40, {range(1, 6), range(1, 6), range(1, 6)}},
+        {114, 40, {range(1, 5), range(1, 8), range(1, 5)}},
+        {115, 40, {range(1, 4), range(1, 5), range(1, 4)}},
+        {116, 40, {range(1, 3), range(1, 4), range(1, 3)}},
+        {117, 40, {range(1, 5), range(1, 6), range(1, 5)}},
+        {118, 42, {range(1, 6), range(1, 6), range(1, 6)}},
+        {119, 40, {range(1, 7), range(1, 7), range(1, 7)}},
+        {120, 40, {range(1, 6), range(1, 6), range(1, 6)}},
+    };
+    const std::map<int, const SlotsMachineData*> machines = {
+        {101, &DiamondSlots::data()}, {102, &RedHotSlots::data()},   {103, &AmericaSlots::data()},
+        {104, &CloverSlots::data()},  {105, &CherrySlots::data()},   {108, &HighFiveSlots::data()},
+        {109, &SWheelSlots::data()},  {110, &MoneySlots::data()},    {111, &SSevenSlots::data()},
+        {112, &DiceSlots::data()},    {113, &ClassicSlots::data()},  {114, &EquationSlots::data()},
+        {115, &BombSlots::data()},    {116, &SicboSlots::data()},    {117, &ChipSlots::data()},
+        {118, &FruitSlots::data()},   {119, &RoyalSlots::data()},    {120, &FlashSlots::data()},
+    };
+    for (const CatalogueEntry& entry : catalogue) {
+        const SlotsMachineData& machine = *machines.at(entry.id);
+        EXPECT_EQ(machine.id, entry.id);
+        for (std::size_t reel = 0; reel < 3; ++reel) {
+            SCOPED_TRACE(machine.key + " reel " + std::to_string(reel + 1));
+            const std::vector<int>& strip = machine.strips[reel];
+            ASSERT_EQ(strip.size(), entry.stripLength);
+            std::set<int> symbols;
+            for (std::size_t cell = 0; cell < strip.size(); ++cell) {
+                if (cell % 2 == 1) {
+                    EXPECT_EQ(strip[cell], machine.blank) << cell;
+                } else {
+                    EXPECT_NE(strip[cell], machine.blank) << cell;
+                    symbols.insert(strip[cell]);
+                }
+            }
+            EXPECT_EQ(symbols, entry.symbols[reel]);
+        }
+    }
+    EXPECT_EQ(ClassicSlots::data().strips[0],
+              (std::vector<int>{6, 7, 5, 7, 1, 7, 4, 7, 5, 7, 4, 7, 2, 7, 3, 7, 6, 7, 2, 7,
+                                6, 7, 1, 7, 2, 7, 3, 7, 1, 7, 5, 7, 2, 7, 3, 7, 1, 7, 1, 7}));
 }
 
 }  // namespace
