@@ -17,6 +17,8 @@ constexpr uint32_t kMaxPictureSide = 16384;
 
 }  // namespace
 
+void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
 SurfacePtr createSurface(int width, int height) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat));
     if (surface) {
