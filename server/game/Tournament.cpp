@@ -41,6 +41,14 @@ std::vector<RankedEntry> leaders(Connection& connection, int64_t tourId) {
     return rows;
 }
 
+// Locks the tour's row, so that of several servers sharing the database one settles it; false when
+// another one did meanwhile.
+bool lockUnsettledTour(Connection& connection, int64_t tourId) {
+    auto query = connection.prepare("SELECT settled FROM tours WHERE id = ? FOR UPDATE");
+    query->bindAll(tourId);
+    return query->step() && query->integer(0) == 0;
+}
+
 void settleTour(Connection& connection, const Tour& tour) {
     const int64_t pool = prizePool(connection, tour);
     const int64_t stamp = changeStamp(connection, tour.id);
@@ -91,10 +99,10 @@ Tour rollTournament(Connection& connection, const Settings& settings, int64_t no
     if (!tour) {
         return openTour(connection, settings, 1, nowSeconds);
     }
-    if (!tour->settled && nowSeconds >= tour->endAt) {
+    if (!tour->settled && nowSeconds >= tour->endAt && lockUnsettledTour(connection, tour->id)) {
         settleTour(connection, *tour);
-        tour->settled = true;
     }
+    tour->settled = tour->settled || nowSeconds >= tour->endAt;
     if (nowSeconds >= tour->frozenEndAt) {
         return openTour(connection, settings, tour->id + 1, nowSeconds);
     }

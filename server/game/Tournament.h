@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "game/Answer.h"
 #include "game/GameContext.h"
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 
