@@ -38,13 +38,14 @@ void checkResult(PGconn* connection, PGresult* result, const char* what) {
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         return;
     }
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char* field = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    std::string state = field ? field : "";
     std::string message = std::string(what) + ": " + (result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
         message.pop_back();
     }
     PQclear(result);
-    throw PostgresError(message, state ? state : "");
+    throw PostgresError(message, std::move(state));
 }
 
 PostgresStatement::PostgresStatement(PGconn* connection, std::string name, std::string_view sql)

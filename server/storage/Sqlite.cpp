@@ -91,9 +91,10 @@ SqliteConnection::~SqliteConnection() {
 std::unique_ptr<Statement> SqliteConnection::createStatement(const char* sql) {
     // SQLite has one writer at a time, so a write already holds every row it reads.
     std::string_view text(sql);
-    constexpr std::string_view kForUpdate = " FOR UPDATE";
-    if (text.ends_with(kForUpdate)) {
-        text.remove_suffix(kForUpdate.size());
+    for (const std::string_view lock : {" FOR UPDATE", " FOR KEY SHARE"}) {
+        if (text.ends_with(lock)) {
+            text.remove_suffix(lock.size());
+        }
     }
     return std::make_unique<SqliteStatement>(m_db, text);
 }
