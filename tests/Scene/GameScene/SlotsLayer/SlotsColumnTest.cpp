@@ -2,6 +2,9 @@
 // stop call-back and what it shows once at rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -102,6 +105,43 @@ TEST_F(SlotsColumnTest, StopsAfterItsDelayDeceleratesOverFiveCellsAndLandsOnTheC
     EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
 }
 
+// Whether the cells cover the whole window, bottom to top.
+bool windowCovered(const SlotsColumn& reel) {
+    std::vector<std::pair<float, float>> spans;
+    const float bottom = -reel.getContentOffset().y;
+    for (const SlotsItem* cell : reel.m_cells) {
+        const float centre = cell->getPositionY() - bottom;
+        spans.emplace_back(centre - kCell / 2, centre + kCell / 2);
+    }
+    std::sort(spans.begin(), spans.end());
+    float covered = 0.0f;
+    for (const auto& [low, high] : spans) {
+        if (low > covered + 0.01f) {
+            return covered >= 3 * kCell;
+        }
+        covered = std::max(covered, high);
+    }
+    return covered >= 3 * kCell - 0.01f;
+}
+
+TEST_F(SlotsColumnTest, NoGapOpensBetweenTheCellsWhenASpinStarts) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    for (int spin = 0; spin < 3; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin));
+        const std::vector<int> before = visibleColumn(*reel);
+        reel->start();
+        EXPECT_EQ(visibleColumn(*reel), before) << "starting moves nothing on screen";
+        for (int frame = 0; frame < 20; ++frame) {
+            director().runFrames(1);
+            EXPECT_TRUE(windowCovered(*reel)) << "frame " << frame;
+        }
+        reel->stop({1, 2, 3}, 0.0f);
+        director().runFrames(60);
+        EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+    }
+}
+
 TEST_F(SlotsColumnTest, StopWithoutDelayDeceleratesAtOnceAndALaterStopReplacesAPendingOne) {
     SlotsColumn* reel = addReel(kStrip);
     director().runFrames(1);
@@ -121,6 +161,24 @@ TEST_F(SlotsColumnTest, StopWithoutDelayDeceleratesAtOnceAndALaterStopReplacesAP
     director().runFrames(60);
     EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{4, 7, 3}));
     EXPECT_EQ(m_stops.size(), 2u);
+}
+
+TEST_F(SlotsColumnTest, AnHourOfRollingKeepsTheBandPreciseAndStillLandsOnTheColumn) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    for (int frame = 0; frame < 60 * 60 * 60; ++frame) {
+        director().runFrames(1);
+        ASSERT_GE(reel->m_offset, -SlotsColumn::kRebaseDistance - 2 * kStrip.size() * kCell) << frame;
+    }
+    reel->stop({2, 7, 5}, 0.0f);
+    director().runFrames(60);
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{2, 7, 5}));
+    for (const SlotsItem* cell : reel->m_cells) {
+        // A cell's centre lies half a row above the window's bottom edge, or whole rows above that.
+        const float row = (cell->getPositionY() + reel->m_offset) / kCell - 0.5f;
+        EXPECT_NEAR(row, std::round(row), 1e-3) << "cells sit on whole rows";
+    }
 }
 
 TEST_F(SlotsColumnTest, EmptyStripFillsFromTheImageMapAlsoWhileSpinning) {
