@@ -118,14 +118,34 @@ protected:
             ::waitpid(pid, &status, 0);
             result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
-        std::ifstream in(outputPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        result.output = text.str();
+        result.output = readOutput();
         return result;
     }
 
     RunResult run(std::vector<std::string> arguments) { return finish(start(std::move(arguments))); }
+
+    std::string readOutput() const {
+        std::ifstream in(outputPath());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Polls the output of the running child `pid` until it holds `line` (true) or the child
+    // has ended or a minute has passed (false).
+    bool waitForOutput(const std::string& line, pid_t pid) const {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (readOutput().find(line) != std::string::npos) {
+                return true;
+            }
+            if (::waitpid(pid, nullptr, WNOHANG) != 0) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
 
     std::string outputPath() const { return (m_dir / "output.txt").string(); }
 
@@ -354,7 +374,9 @@ TEST_F(HostTest, UnwritableDataFolderIsToldOnceAndTheRunGoesOn) {
 TEST_F(HostTest, TerminationEndsTheRunCleanly) {
     const pid_t pid = start({"--headless", "--script", writeScript("wait 100000\n")});
     ASSERT_GT(pid, 0);
-    ::usleep(300000);
+    // The handlers are in place before the stepper says how it runs; a signal sent earlier, as
+    // a fixed pause allows on a busy machine, would kill the child the default way.
+    ASSERT_TRUE(waitForOutput("lanterna: headless", pid)) << readOutput();
     ::kill(pid, SIGTERM);
     const RunResult result = finish(pid);
     EXPECT_EQ(result.status, 0) << result.output;
