@@ -132,6 +132,7 @@ TEST_F(GameSceneTest, FreshInstallGuideTeachesTheFiveKeysInTurnAndIsSaved) {
     // The steps were flushed one by one: a new run reads them from the file.
     engine::SettingsStore::shared().open(engine::SettingsStore::shared().path());
     EXPECT_EQ(GameScene::firstGuideStep(), 5);
+    settle();
     director().reset();
     GameScene* again = startGame();
     EXPECT_FALSE(again->getController()->isVisible());

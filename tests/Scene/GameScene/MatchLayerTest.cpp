@@ -144,7 +144,7 @@ TEST_F(MatchLayerTest, RankCardsTurnOnlyWhenTheirEntryChanged) {
     EXPECT_FALSE(ranks->getCard(4)->isVisible());
 
     // The next poll is due 10 s after the first answer, part of which has been played already.
-    ASSERT_TRUE(director().runUntil([&] { return m_log.count("m_getMatchAPI is") > 1; }, 5.0));
+    pollOnce(1);
     // Every win changed by 50: all three turn; the unchanged missing ones do not.
     EXPECT_EQ(ranks->getCard(0)->numberOfRunningActions(), 1u);
     EXPECT_EQ(ranks->getCard(3)->numberOfRunningActions(), 1u) << "an empty entry is never 'the same'";
