@@ -165,6 +165,8 @@ void StoreDialog::buyAction(Node* row) {
 }
 
 void StoreDialog::closeAction() {
+    // A dialog never shown leaves at once in dismiss(); it must outlive the rest of this call.
+    const RefPtr<StoreDialog> keepAlive(this);
     SoundManager::getInstance()->playClick();
     dismiss();
     m_closeButton->setVisible(false);
