@@ -1,0 +1,63 @@
+// The fixture of the end-to-end suites: a fresh folder, a lanterna-server child on a free port,
+// and the real game run headless with scripts against it, its player data kept in the folder
+// between runs as on a device.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameRun.h"
+#include "ServerChild.h"
+#include "ServerRecords.h"
+#include "TempFolder.h"
+
+struct RunResult {
+    int status = -1;
+    std::string output;
+};
+
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Extra "--key value" settings of the server; suites that need other rules override it.
+    virtual std::vector<std::string> serverSettings() const { return {}; }
+
+    // Plays `script` to its end; `fast` steps frames as fast as they run.
+    RunResult play(const std::string& script, bool fast = true);
+    // Starts a run of `script` and hands it over, for tests that act while the game plays.
+    std::unique_ptr<GameRun> launch(const std::string& script, bool fast = true);
+
+    ServerChild& server() { return *m_server; }
+    ServerRecords records() const { return ServerRecords(m_server->databasePath()); }
+    // The one player that is not a bot.
+    int64_t playerId() const;
+    AccountRecord account() const { return records().account(playerId()); }
+
+    // A flag of the game's settings store as the last run left it on disk.
+    bool savedFlag(const std::string& key) const;
+    // The player's encrypted save document, opened; null when there is none.
+    Json::Value savedDocument() const;
+    const std::string& folder() const { return m_folder.path(); }
+
+    // From the start to play: the log-in, the tournament standings, the game scene, and the
+    // daily bonus a new day offers put aside.
+    static constexpr const char* kEnterGame =
+        "until \"m_getMatchAPI Success\" 15\nuntil \"show dailybonus dlg\" 5\nwait 1\nkey back\nwait 1\n";
+    // The five keys of the first-run guide, in its order; the last one spins.
+    static constexpr const char* kGuide = "key left\nwait 1.5\nkey right\nwait 1.5\nkey up\nkey down\nkey center\n";
+    // After an answer the reels stop and the win plays out within this many game seconds.
+    static constexpr const char* kPlayOut = "12";
+
+private:
+    std::vector<std::string> options(const std::string& script, bool fast);
+
+    TempFolder m_folder;
+    std::unique_ptr<ServerChild> m_server;
+    int m_runs = 0;
+};
