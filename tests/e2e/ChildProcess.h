@@ -17,6 +17,7 @@ public:
     // Starts `arguments` (the program first), writing its output to `outputPath` (truncated).
     bool start(const std::vector<std::string>& arguments, const std::string& outputPath);
     bool running() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // SIGTERM, then waits; the exit status as wait() gives it.
     int stop();
     // Waits for the exit: the exit code, or 128 + the signal that ended it; -1 without a child.

@@ -15,7 +15,7 @@ bool GameRun::waitForLine(const std::string& text, double seconds) {
         if (output().find(text) != std::string::npos) {
             return true;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     return output().find(text) != std::string::npos;
 }

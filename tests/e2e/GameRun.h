@@ -17,6 +17,9 @@ public:
     bool waitForLine(const std::string& text, double seconds);
     // The exit status once the game has ended.
     int finish() { return m_process.wait(); }
+    // Ends the run now (SIGTERM); its exit status.
+    int stop() { return m_process.stop(); }
+    pid_t pid() const { return m_process.pid(); }
     std::string output() const { return readFile(m_outputPath); }
 
 private:

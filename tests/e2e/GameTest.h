@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameRun.h"
+#include "GameScripts.h"
 #include "ServerChild.h"
 #include "ServerRecords.h"
 #include "TempFolder.h"
@@ -45,14 +46,10 @@ protected:
     Json::Value savedDocument() const;
     const std::string& folder() const { return m_folder.path(); }
 
-    // From the start to play: the log-in, the tournament standings, the game scene, and the
-    // daily bonus a new day offers put aside.
-    static constexpr const char* kEnterGame =
-        "until \"m_getMatchAPI Success\" 15\nuntil \"show dailybonus dlg\" 5\nwait 1\nkey back\nwait 1\n";
-    // The five keys of the first-run guide, in its order; the last one spins.
-    static constexpr const char* kGuide = "key left\nwait 1.5\nkey right\nwait 1.5\nkey up\nkey down\nkey center\n";
-    // After an answer the reels stop and the win plays out within this many game seconds.
-    static constexpr const char* kPlayOut = "12";
+    static constexpr const char* kEnterGame = game_scripts::kEnterGame;
+    static constexpr const char* kGuide = game_scripts::kGuide;
+    static constexpr const char* kPlayOut = game_scripts::kPlayOut;
+    static constexpr const char* kAutoSpin = game_scripts::kAutoSpin;
 
 private:
     std::vector<std::string> options(const std::string& script, bool fast);

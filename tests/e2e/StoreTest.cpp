@@ -21,8 +21,7 @@ protected:
 TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
     const std::string shot = folder() + "store.png";
     const std::string script = std::string(kEnterGame) + kGuide + "until \" succeed\" 10\nwait " + kPlayOut + "\n" +
-                               // The menu's auto-spin item.
-                               "key 85\nwait 1\nkey down\nkey down\nkey down\nkey center\n"
+                               kAutoSpin +
                                "until \"StoreDialog: \" 40\n"
                                "wait 1\n"
                                "shot " + shot + "\n"
