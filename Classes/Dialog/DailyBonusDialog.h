@@ -58,6 +58,7 @@ public:
     // The amount shown in an opened cup, by cup index; null while the cup is closed.
     engine::Label* getAmountLabel(int index) const { return m_amountLabels[static_cast<std::size_t>(index)]; }
     bool isCollecting() const { return static_cast<bool>(m_collectRequest); }
+    CollectDailyBonusAPI* getCollectRequest() const { return m_collectRequest.get(); }
 
 private:
     bool initDataArray();

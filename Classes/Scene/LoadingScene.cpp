@@ -3,6 +3,9 @@
 #include "Data/BuildConstants.h"
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
+#include "Dialog/ConnectionErrorDialog.h"
+#include "Dialog/MessageDialog.h"
+#include "Dialog/UpgradeDialog.h"
 #include "Network/GetMatchAPI.h"
 #include "Network/LoginAPI.h"
 #include "Network/LoginFacebookAPI.h"
@@ -170,7 +173,7 @@ void LoadingScene::sendGetMatchReq() {
     ++m_matchAttempts;
     // Two attempts before the player is offered the game without a tournament.
     if (m_matchAttempts > kMatchAttempts) {
-        showConnectionError(6, engine::CallFunc::create([] { enterGame(); }));
+        showConnectionError(kConnectErrorMatch, engine::CallFunc::create([] { enterGame(); }));
         return;
     }
     m_getMatchAPI = GetMatchAPI::create(this);
@@ -192,7 +195,7 @@ void LoadingScene::requestFinished(GGHTTPRequest* request) {
 void LoadingScene::onGuestLoginFinished() {
     if (!static_cast<BaseNetworkRequest*>(m_guestLoginAPI.get())->m_success) {
         engine::log("m_guestLoginAPI not Success");
-        showConnectionError(0, nullptr);
+        showConnectionError(kConnectErrorNetwork, nullptr);
         showSpinner(false);
         m_guestLoginAPI.reset();
         return;
@@ -242,7 +245,7 @@ void LoadingScene::requestFailed(GGHTTPRequest* request) {
     if (request == m_guestLoginAPI.get()) {
         m_guestLoginAPI.reset();
         engine::log("m_guestLoginAPI Failed");
-        showConnectionError(7, engine::CallFunc::create([this] { sendGuestReq(); }));
+        showConnectionError(kConnectErrorLogin, engine::CallFunc::create([this] { sendGuestReq(); }));
         showSpinner(false);
     } else if (request == m_facebookLoginAPI.get()) {
         m_facebookLoginAPI.reset();
@@ -257,10 +260,20 @@ void LoadingScene::requestFailed(GGHTTPRequest* request) {
     }
 }
 
-void LoadingScene::showConnectionError(int code, engine::CallFunc* action) {
-    engine::log("loading: connection error %d%s", code, action ? " with an action" : "");
+void LoadingScene::showConnectionError(connect_error_code code, engine::CallFunc* action) {
+    if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(code, action)) {
+        dialog->show();
+    }
 }
 
-void LoadingScene::showForcedUpgrade(const std::string& text) { engine::log("loading: upgrade %s", text.c_str()); }
+void LoadingScene::showForcedUpgrade(const std::string& text) {
+    if (UpgradeDialog* dialog = UpgradeDialog::createForce(text)) {
+        dialog->show();
+    }
+}
 
-void LoadingScene::showMessage(const std::string& text) { engine::log("loading: message %s", text.c_str()); }
+void LoadingScene::showMessage(const std::string& text) {
+    if (MessageDialog* dialog = MessageDialog::create(text)) {
+        dialog->show();
+    }
+}

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "Dialog/ConnectionErrorDialog.h"
 #include "Network/GGHTTPRequest.h"
 #include "Network/GGHTTPRequestDelegate.h"
 #include "engine/base/Ref.h"
@@ -49,7 +50,7 @@ private:
     void onGetMatchFinished();
     void showSpinner(bool shown);
     void cancelRequest(engine::RefPtr<GGHTTPRequest>& request);
-    void showConnectionError(int code, engine::CallFunc* action);
+    void showConnectionError(connect_error_code code, engine::CallFunc* action);
     void showForcedUpgrade(const std::string& text);
     void showMessage(const std::string& text);
 

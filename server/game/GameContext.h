@@ -1,10 +1,12 @@
 // What every service of the game works with.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/Clock.h"
 #include "core/Settings.h"
+#include "game/KeptRanking.h"
 #include "storage/Storage.h"
 
 namespace server {
@@ -14,6 +16,7 @@ struct GameContext {
     Storage& storage;
     Clock clock;
     std::string gameUrl;  // the game-play service's address, handed out at log-in
+    std::shared_ptr<SharedRanking> ranking = std::make_shared<SharedRanking>();
 
     int64_t nowMilliseconds() const { return clock(); }
     int64_t nowSeconds() const { return clock() / 1000; }

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "game/Accounts.h"
+#include "game/KeptRanking.h"
+#include "game/TourStamp.h"
 
 namespace server {
 namespace {
@@ -27,18 +29,12 @@ int64_t prizePool(Connection& connection, const Tour& tour) {
     return tour.poolBase + query->integer(0) / kPoolShareDivisor;
 }
 
-struct Standing {
-    int64_t playerId;
-    int64_t win;
-    int64_t bonus;
-};
-
-std::vector<Standing> standings(Connection& connection, int64_t tourId, int64_t offset, int64_t count) {
+// The top three straight from the entries, inside the write that settles the tour.
+std::vector<RankedEntry> leaders(Connection& connection, int64_t tourId) {
     auto query = connection.prepare(
-        "SELECT player_id, win, bonus FROM tour_entries WHERE tour_id = ? ORDER BY win DESC, player_id LIMIT ? "
-        "OFFSET ?");
-    query->bindAll(tourId, count, offset);
-    std::vector<Standing> rows;
+        "SELECT player_id, win, bonus FROM tour_entries WHERE tour_id = ? ORDER BY win DESC, player_id LIMIT 3");
+    query->bindAll(tourId);
+    std::vector<RankedEntry> rows;
     while (query->step()) {
         rows.push_back({query->integer(0), query->integer(1), query->integer(2)});
     }
@@ -47,16 +43,18 @@ std::vector<Standing> standings(Connection& connection, int64_t tourId, int64_t 
 
 void settleTour(Connection& connection, const Tour& tour) {
     const int64_t pool = prizePool(connection, tour);
-    const std::vector<Standing> leaders = standings(connection, tour.id, 0, 3);
-    for (size_t place = 0; place < leaders.size(); ++place) {
+    const int64_t stamp = changeStamp(connection, tour.id);
+    const std::vector<RankedEntry> top = leaders(connection, tour.id);
+    for (size_t place = 0; place < top.size(); ++place) {
         const int64_t prize = pool * kPrizeShares[place] / 100;
         {
-            auto entry = connection.prepare("UPDATE tour_entries SET bonus = ? WHERE tour_id = ? AND player_id = ?");
-            entry->bindAll(prize, tour.id, leaders[place].playerId);
+            auto entry = connection.prepare(
+                "UPDATE tour_entries SET bonus = ?, changed = ? WHERE tour_id = ? AND player_id = ?");
+            entry->bindAll(prize, stamp, tour.id, top[place].playerId);
             entry->run();
         }
         auto account = connection.prepare("UPDATE accounts SET credits = credits + ? WHERE id = ?");
-        account->bindAll(prize, leaders[place].playerId);
+        account->bindAll(prize, top[place].playerId);
         account->run();
     }
     auto mark = connection.prepare("UPDATE tours SET settled = 1 WHERE id = ?");
@@ -64,32 +62,7 @@ void settleTour(Connection& connection, const Tour& tour) {
     mark->run();
 }
 
-int64_t countPlayers(Connection& connection, int64_t tourId) {
-    auto query = connection.prepare("SELECT COUNT(*) FROM tour_entries WHERE tour_id = ?");
-    query->bindAll(tourId);
-    query->stepRow();
-    return query->integer(0);
-}
-
-// 1-based place of the player, or nothing when the player has not played this tour.
-std::optional<int64_t> placeOf(Connection& connection, int64_t tourId, int64_t playerId) {
-    int64_t win = 0;
-    {
-        auto mine = connection.prepare("SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = ?");
-        mine->bindAll(tourId, playerId);
-        if (!mine->step()) {
-            return std::nullopt;
-        }
-        win = mine->integer(0);
-    }
-    auto ahead = connection.prepare(
-        "SELECT COUNT(*) FROM tour_entries WHERE tour_id = ? AND (win > ? OR (win = ? AND player_id < ?))");
-    ahead->bindAll(tourId, win, win, playerId);
-    ahead->stepRow();
-    return ahead->integer(0) + 1;
-}
-
-Json::Value entryJson(Connection& connection, const Standing& standing) {
+Json::Value entryJson(Connection& connection, const RankedEntry& standing) {
     Json::Value entry(Json::objectValue);
     entry["uid"] = std::to_string(standing.playerId);
     entry["win"] = Json::Int64(standing.win);
@@ -133,31 +106,38 @@ int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t n
     if (!tour.isRunning(nowSeconds)) {
         return 0;
     }
+    const int64_t stamp = changeStamp(connection, tour.id);
     if (standing) {
         auto update = connection.prepare(
-            "UPDATE tour_entries SET win = win + ?, bets = bets + ? WHERE tour_id = ? AND player_id = ?");
-        update->bindAll(win, bet, tour.id, playerId);
+            "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND player_id = ?");
+        update->bindAll(win, bet, stamp, tour.id, playerId);
         update->run();
         return *standing + win;
     }
-    auto insert = connection.prepare("INSERT INTO tour_entries(tour_id, player_id, win, bets) VALUES(?, ?, ?, ?)");
-    insert->bindAll(tour.id, playerId, win, bet);
+    auto insert = connection.prepare(
+        "INSERT INTO tour_entries(tour_id, player_id, win, bets, changed) VALUES(?, ?, ?, ?, ?)");
+    insert->bindAll(tour.id, playerId, win, bet, stamp);
     insert->run();
     return win;
 }
 
 namespace {
 
-Answer standingsAnswer(Connection& connection, const Tour& tour, int64_t now, int64_t playerId) {
+bool needsRolling(const std::optional<Tour>& tour, int64_t nowSeconds) {
+    return !tour || (!tour->settled && nowSeconds >= tour->endAt) || nowSeconds >= tour->frozenEndAt;
+}
+
+Answer standingsAnswer(Connection& connection, const KeptRanking& ranking, const Tour& tour, int64_t now,
+                       int64_t playerId) {
     const bool running = tour.isRunning(now);
-    const int64_t pool = prizePool(connection, tour);
-    const int64_t players = countPlayers(connection, tour.id);
+    const int64_t pool = tour.poolBase + ranking.bets() / kPoolShareDivisor;
+    const int64_t players = ranking.players();
 
     Json::Value body(Json::objectValue);
     Json::Value top(Json::arrayValue);
-    const std::vector<Standing> leaders = standings(connection, tour.id, 0, 3);
+    const std::vector<RankedEntry> leaders = ranking.slice(0, 3);
     for (size_t place = 0; place < leaders.size(); ++place) {
-        Standing leader = leaders[place];
+        RankedEntry leader = leaders[place];
         // While the tour runs, the leaders see what they would win now.
         if (running) {
             leader.bonus = pool * kPrizeShares[place] / 100;
@@ -166,12 +146,12 @@ Answer standingsAnswer(Connection& connection, const Tour& tour, int64_t now, in
     }
     body["top_ranks"] = top;
 
-    const std::optional<int64_t> place = placeOf(connection, tour.id, playerId);
+    const std::optional<int64_t> place = ranking.placeOf(playerId);
     const int64_t lastStart = std::max<int64_t>(0, players - kRangeSize);
     const int64_t offset = place ? std::clamp<int64_t>(*place - 1 - kRangeSize / 2, 0, lastStart) : lastStart;
     Json::Value range(Json::arrayValue);
     int64_t rank = offset;
-    for (const Standing& standing : standings(connection, tour.id, offset, kRangeSize)) {
+    for (const RankedEntry& standing : ranking.slice(offset, kRangeSize)) {
         Json::Value entry = entryJson(connection, standing);
         entry["rank"] = Json::Int64(++rank);
         range.append(entry);
@@ -195,10 +175,18 @@ Answer rankInfo(const GameContext& context, int64_t playerId) {
         return refused(404, "unknown_player");
     }
     const int64_t now = context.nowSeconds();
-    Tour tour;
-    context.storage.write([&](Connection& connection) { tour = rollTournament(connection, context.settings, now); });
+    std::optional<Tour> tour = latestTour(context.storage.connection());
+    // Only a tour that is due to be paid or followed takes a write; asking is otherwise a read.
+    if (needsRolling(tour, now)) {
+        context.storage.write([&](Connection& connection) { tour = rollTournament(connection, context.settings, now); });
+    }
     Answer answer;
-    context.storage.read([&](Connection& connection) { answer = standingsAnswer(connection, tour, now, playerId); });
+    SharedRanking& shared = *context.ranking;
+    context.storage.read([&](Connection& connection) {
+        const std::lock_guard lock(shared.mutex);
+        shared.ranking.refresh(connection, tour->id);
+        answer = standingsAnswer(connection, shared.ranking, *tour, now, playerId);
+    });
     return answer;
 }
 

@@ -6,7 +6,11 @@ namespace server {
 
 namespace http = boost::beast::http;
 
-RequestHead::RequestHead(size_t maxBytes, int maxFields) : m_maxFields(maxFields) { header_limit(maxBytes); }
+RequestHead::RequestHead(size_t maxBytes, int maxFields) : m_maxFields(maxFields) {
+    header_limit(maxBytes);
+    // Bodies are refused whatever their length, once the head is in.
+    body_limit(boost::none);
+}
 
 void RequestHead::on_request_impl(http::verb method, string_view methodText, string_view target, int version,
                                   error_code&) {

@@ -40,9 +40,9 @@ CREATE TABLE IF NOT EXISTS tour_entries(
     win INTEGER NOT NULL DEFAULT 0,
     bets INTEGER NOT NULL DEFAULT 0,
     bonus INTEGER NOT NULL DEFAULT 0,
+    changed INTEGER NOT NULL DEFAULT 0,  -- stamp of the write that changed the entry last
     PRIMARY KEY(tour_id, player_id)
 );
-CREATE INDEX IF NOT EXISTS tour_ranking ON tour_entries(tour_id, win DESC, player_id);
 CREATE TABLE IF NOT EXISTS wins(
     id INTEGER PRIMARY KEY AUTOINCREMENT,
     player_id INTEGER NOT NULL REFERENCES accounts(id),
@@ -59,6 +59,19 @@ CREATE TABLE IF NOT EXISTS receipts(
     at INTEGER NOT NULL,
     PRIMARY KEY(store, receipt_id)
 );
+)sql");
+    // Databases from before the kept ranking: the stamp instead of the ranking index.
+    const bool stamped = [&connection] {
+        auto column = connection.prepare("SELECT count(*) FROM pragma_table_info('tour_entries') WHERE name = 'changed'");
+        column->stepRow();
+        return column->integer(0) > 0;
+    }();
+    if (!stamped) {
+        connection.execute("ALTER TABLE tour_entries ADD COLUMN changed INTEGER NOT NULL DEFAULT 0");
+    }
+    connection.execute(R"sql(
+DROP INDEX IF EXISTS tour_ranking;
+CREATE INDEX IF NOT EXISTS tour_changes ON tour_entries(tour_id, changed);
 )sql");
 }
 

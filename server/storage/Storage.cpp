@@ -89,7 +89,7 @@ void Storage::stopThreads() {
         m_stopping = true;
     }
     m_jobsWaiting.notify_all();
-    m_stopWake.notify_all();
+    m_checkpointWake.notify_all();
     m_writer.join();
     m_checkpointer.join();
 }
@@ -162,10 +162,19 @@ void Storage::restartLongWal() {
     if (frames < m_nextWalRestart) {
         return;
     }
-    // Right after a background checkpoint, which has copied all but the last batches, an attempt
-    // costs little; during one it could only fail, so it waits for the next batch.
+    // Right after a background checkpoint, which has copied and synced all but the last batches,
+    // a restart has little left to copy and sync; otherwise the writer asks for one and goes on
+    // with the next batch.
     const std::unique_lock checkpointing(m_checkpointMutex, std::try_to_lock);
     if (!checkpointing) {
+        return;
+    }
+    if (!m_checkpointFresh.exchange(false)) {
+        {
+            const std::lock_guard lock(m_queueMutex);
+            m_checkpointWanted = true;
+        }
+        m_checkpointWake.notify_one();
         return;
     }
     if (m_writerConnection->tryRestartWal(m_walRestartPatience)) {
@@ -180,12 +189,19 @@ void Storage::restartLongWal() {
 void Storage::runCheckpoints() {
     Connection& own = connection();
     std::unique_lock lock(m_queueMutex);
-    while (!m_stopWake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopping; })) {
+    while (true) {
+        m_checkpointWake.wait_for(lock, std::chrono::milliseconds(20),
+                                  [this] { return m_stopping || m_checkpointWanted; });
+        if (m_stopping) {
+            return;
+        }
+        m_checkpointWanted = false;
         lock.unlock();
         {
             const std::lock_guard checkpointing(m_checkpointMutex);
             own.execute("PRAGMA wal_checkpoint(PASSIVE);");
         }
+        m_checkpointFresh = true;
         lock.lock();
     }
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <condition_variable>
@@ -28,7 +29,7 @@ namespace server {
 class Storage {
 public:
     // Past this size the WAL is started over, and cut back to it when it grew beyond.
-    static constexpr int64_t kWalRestartBytes = int64_t{16} << 20;
+    static constexpr int64_t kWalRestartBytes = int64_t{32} << 20;
 
     // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
     explicit Storage(std::string path, int64_t walRestartBytes = kWalRestartBytes);
@@ -89,9 +90,11 @@ private:
     int m_nextWalRestart = 0;  // frames; raised after an attempt a reader was in the way of
     std::chrono::microseconds m_walRestartPatience{};
     std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
+    std::atomic<bool> m_checkpointFresh{false};  // a background checkpoint ended since the last restart attempt
     std::mutex m_queueMutex;
     std::condition_variable m_jobsWaiting;  // wakes the writer
-    std::condition_variable m_stopWake;     // wakes the checkpointer
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointWanted = false;  // the writer asks for a checkpoint before its restart
     std::vector<Job*> m_waiting;
     bool m_stopping = false;
     std::thread m_writer;

@@ -298,7 +298,8 @@ TEST_F(DailyBonusDialogTest, RefusedAndBrokenAnswersKeepTheBalance) {
 }
 
 TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenBehindTheErrorAndBackClosesIt) {
-    BuildSettings::set("account_url", "http://127.0.0.1:" + std::to_string(refusingPort()) + "/");
+    // Port 0 takes no connection, and no other test on the machine can be listening there.
+    BuildSettings::set("account_url", "http://127.0.0.1:0/");
     DailyBonusDialog* board = showBoard();
     ASSERT_NE(pickThreeAndReveal(), nullptr);
     press(keys::kCenter);
@@ -328,11 +329,14 @@ TEST_F(DailyBonusDialogTest, LeavingTheSceneCancelsTheRequest) {
     ASSERT_NE(pickThreeAndReveal(), nullptr);
     press(keys::kCenter);
     ASSERT_TRUE(runUntil([&] { return m_server.heldCount() == 1; }));
+    const RefPtr<GGHTTPRequest> request(board->getCollectRequest());
+    ASSERT_TRUE(request);
     director().replaceScene(Scene::create());
     director().runFrames(2);
     EXPECT_FALSE(board->isCollecting());
     m_server.releaseHeldAnswers();
-    director().runFor(0.5f);
+    // The answer arrives and is dropped; the request then lets go of itself, telling no one.
+    EXPECT_TRUE(runUntil([&] { return request->referenceCount() == 1; }));
     EXPECT_TRUE(m_posted.empty());
     EXPECT_FALSE(DataCenter::getInstance()->m_dialogShowing);
 }

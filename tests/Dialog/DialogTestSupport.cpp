@@ -1,6 +1,8 @@
 #include "DialogTestSupport.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <functional>
 
@@ -59,6 +61,26 @@ void DialogTest::TearDown() {
     SpriteFrameCache::shared().removeSpriteFrames();
     TextureCache::shared().removeAllTextures();
     AutoreleasePool::shared().drain();
+}
+
+bool DialogTest::waitWithoutFrames(const std::function<bool()>& condition, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+bool DialogTest::finishTransfer(GGHTTPRequest* request) {
+    const bool ended = waitWithoutFrames([request] {
+        const int state = request->getState();
+        return state == GGHTTPRequest::kStateCompleted || state == GGHTTPRequest::kStateFailed;
+    });
+    director().runFrames(1);
+    return ended;
 }
 
 void DialogTest::press(int keyCode) {

@@ -4,6 +4,7 @@
 // and ways to press keys, touch points and find what a dialog shows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,6 +38,11 @@ protected:
     void TearDown() override;
 
     static engine::Director& director() { return engine::Director::shared(); }
+    // Waits in wall-clock time, without stepping frames, until `condition` holds: for work on
+    // real threads while game time must stand still (a dialog that closes by itself).
+    static bool waitWithoutFrames(const std::function<bool()>& condition, double seconds = 5.0);
+    // Waits so for a transfer to end, then delivers its result in one frame.
+    static bool finishTransfer(GGHTTPRequest* request);
     // A key from the remote, delivered in the next frame as the shell would.
     static void press(int keyCode);
     // A touch that starts and ends at a design point, delivered in the next frame.

@@ -1,5 +1,5 @@
 // The small dialogs: the error dialog's codes, texts and retry; the exit dialog, one at a time;
-// the message, about and update dialogs; and which of them take the remote's keys.
+// the message, about and update dialogs; and which of all the dialogs take the remote's keys.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,10 +9,15 @@
 #include "Data/DataCenter.h"
 #include "DialogTestSupport.h"
 #include "Dialog/AboutUsDialog.h"
+#include "Dialog/BonusCollectDialog.h"
 #include "Dialog/ConnectionErrorDialog.h"
+#include "Dialog/DailyBonusDialog.h"
 #include "Dialog/GameExitDialog.h"
 #include "Dialog/MessageDialog.h"
+#include "Dialog/StoreDialog.h"
+#include "Dialog/TournamentDialog.h"
 #include "Dialog/UpgradeDialog.h"
+#include "Network/MatchCenter.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Log.h"
 #include "engine/events/KeypadDispatcher.h"
@@ -196,6 +201,17 @@ TEST_F(MessageDialogsTest, TheExitDialogsButtonsResumeAndQuit) {
 }
 
 TEST_F(MessageDialogsTest, KeysReachOnlyTheDialogsThatTakeThem) {
+    DataCenter::getInstance()->m_playerId = "42";
+    DataCenter::getInstance()->m_dayBonus = {100};
+    MatchInfo own;
+    own.valid = true;
+    own.uid = "42";
+    own.rank = 9;
+    own.win = 10;
+    MatchCenter::getInstance()->m_playerRange.assign(1, own);
+    struct NoCollect : BonusCollectDialogDelegate {
+        void onCollect() override {}
+    } noCollect;
     const struct {
         const char* name;
         std::function<Dialog*()> create;
@@ -206,6 +222,10 @@ TEST_F(MessageDialogsTest, KeysReachOnlyTheDialogsThatTakeThem) {
         {"about", [] { return AboutUsDialog::create(); }, true},
         {"message", [] { return MessageDialog::create("Hello"); }, false},
         {"upgrade", [] { return UpgradeDialog::createSuggest("New"); }, false},
+        {"store", [] { return StoreDialog::create(); }, true},
+        {"daily bonus", [] { return DailyBonusDialog::create(); }, true},
+        {"bonus collect", [&] { return BonusCollectDialog::create(&noCollect, 100); }, true},
+        {"tournament", [] { return TournamentDialog::create(); }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

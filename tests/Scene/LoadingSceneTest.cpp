@@ -5,6 +5,9 @@
 
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
+#include "Dialog/ConnectionErrorDialog.h"
+#include "Dialog/MessageDialog.h"
+#include "Dialog/UpgradeDialog.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/LoadingScene.h"
 #include "SceneTestSupport.h"
@@ -63,11 +66,15 @@ TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
     EXPECT_NEAR(frames, 60, 1) << "the Facebook log-in starts 1 s after the scene";
     ASSERT_TRUE(gameEntered());
     EXPECT_TRUE(log.contains("facebookLoginSuccess"));
-    const std::vector<RecordedRequest> received = m_server.requests();
-    ASSERT_EQ(received.size(), 3u);
-    EXPECT_EQ(received[1].path, "/player/login_facebook_mobile");
-    EXPECT_EQ(received[1].query.rfind("at=fb-token-1&", 0), 0u) << received[1].query;
-    EXPECT_EQ(received[2].path, "/app/match.getRankInfo");
+    std::vector<std::string> facebookQueries;
+    for (const RecordedRequest& request : m_server.requests()) {
+        if (request.path == "/player/login_facebook_mobile") {
+            facebookQueries.push_back(request.query);
+        }
+    }
+    ASSERT_EQ(facebookQueries.size(), 1u);
+    EXPECT_EQ(facebookQueries[0].rfind("at=fb-token-1&", 0), 0u) << facebookQueries[0];
+    EXPECT_EQ(paths().back(), "/app/match.getRankInfo");
     EXPECT_TRUE(DataCenter::getInstance()->isFacebookUser());
 
     // The guest log-in left with the scene: its late answer reaches nobody.
@@ -103,6 +110,7 @@ TEST_F(LoadingSceneTest, FacebookFailuresClearTheFacebookFlag) {
         EXPECT_FALSE(loading->isSpinnerShown());
         if (!c.token.empty()) {
             EXPECT_FALSE(DataCenter::getInstance()->isFacebookUser());
+            EXPECT_NE(findInScene<MessageDialog>(), nullptr);
         }
         EXPECT_EQ(findInScene<GameScene>(), nullptr);
     }
@@ -121,6 +129,7 @@ TEST_F(LoadingSceneTest, VersionBelowTheServersMinimumStopsBeforeTheTournament) 
         director().runUntil([&] { return findInScene<GameScene>() != nullptr; }, 1.0);
         const bool entered = findInScene<GameScene>() != nullptr;
         EXPECT_EQ(entered, mustLast == 376);
+        EXPECT_EQ(findInScene<UpgradeDialog>() != nullptr, mustLast == 377);
         EXPECT_EQ(m_server.requestCount() - before, mustLast == 376 ? 2u : 1u);
     }
 }
@@ -134,6 +143,49 @@ TEST_F(LoadingSceneTest, TournamentFailingOnceIsAskedAgainAtOnce) {
     ASSERT_TRUE(gameEntered());
     EXPECT_EQ(log.count("m_getMatchAPI Failed"), 1u);
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo", "/app/match.getRankInfo"}));
+}
+
+TEST_F(LoadingSceneTest, TournamentFailingTwiceOffersTheGameWithoutIt) {
+    scriptLogIns();
+    m_server.script("/app/match.getRankInfo", brokenAnswer());
+    const engine::LogCapture log;
+    startLoading();
+    ASSERT_TRUE(director().runUntil([] { return findInScene<ConnectionErrorDialog>() != nullptr; }, 5.0));
+    EXPECT_EQ(log.count("m_getMatchAPI Failed"), 2u);
+    EXPECT_TRUE(log.contains("error code = 6"));
+    EXPECT_EQ(findInScene<GameScene>(), nullptr);
+
+    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    ASSERT_TRUE(gameEntered());
+    EXPECT_EQ(m_server.requestCount(), 3u);
+}
+
+TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {
+    scriptLogIns();
+    m_server.scriptSequence("/player/create", {brokenAnswer(), {200, loginAnswer()}});
+    const engine::LogCapture log;
+    LoadingScene* loading = startLoading();
+    ASSERT_TRUE(director().runUntil([] { return findInScene<ConnectionErrorDialog>() != nullptr; }, 5.0));
+    EXPECT_TRUE(log.contains("m_guestLoginAPI Failed"));
+    EXPECT_TRUE(log.contains("error code = 7"));
+    EXPECT_FALSE(loading->isSpinnerShown());
+    EXPECT_TRUE(findInScene<ConnectionErrorDialog>()->hasRetryAction());
+
+    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    ASSERT_TRUE(gameEntered());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
+}
+
+TEST_F(LoadingSceneTest, RefusedGuestLogInShowsTheErrorWithoutRetry) {
+    m_server.script("/player/create", {200, R"({"status": "error"})"});
+    const engine::LogCapture log;
+    LoadingScene* loading = startLoading();
+    ASSERT_TRUE(runUntilLogged(log, "m_guestLoginAPI not Success"));
+    EXPECT_TRUE(log.contains("error code = 0"));
+    ConnectionErrorDialog* dialog = findInScene<ConnectionErrorDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->hasRetryAction());
+    EXPECT_FALSE(loading->isSpinnerShown());
 }
 
 TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {

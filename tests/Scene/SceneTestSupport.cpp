@@ -41,6 +41,16 @@ void SceneTest::TearDown() {
     NetworkTest::TearDown();
 }
 
+void SceneTest::play(float seconds) {
+    const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+    for (int i = 0; i < frames; ++i) {
+        // Whole milliseconds that keep 60 frames at exactly one second.
+        ++m_playedFrames;
+        m_clock.advanceMilliseconds(m_playedFrames * 1000 / 60 - (m_playedFrames - 1) * 1000 / 60);
+        director().runFrames(1);
+    }
+}
+
 void SceneTest::settle() {
     // Transfers still running would outlive the director's scheduler that delivers them. After
     // the game quit no frame runs, so the scheduler is stepped on its own.
@@ -54,6 +64,10 @@ void SceneTest::settle() {
 
 bool SceneTest::runUntilLogged(const engine::LogCapture& log, const std::string& text, double seconds) {
     return director().runUntil([&] { return log.contains(text); }, seconds);
+}
+
+bool SceneTest::runUntilLoggedTimes(const engine::LogCapture& log, const std::string& text, std::size_t times) {
+    return director().runUntil([&] { return log.count(text) >= times; }, 5.0);
 }
 
 std::string SceneTest::loginAnswer(int versionMustLast, int versionAvailable) const {

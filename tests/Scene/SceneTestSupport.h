@@ -23,10 +23,19 @@ protected:
     template <class T>
     static T* findInScene();
 
-    // Waits until every started request has delivered its result (cancelled ones too).
+    // Game time and the device clock move together, one 1/60 s frame at a time.
+    void play(float seconds);
+    // Runs `scene` holding `node` and returns the node.
+    template <class T>
+    T* runWith(T* node);
+
+    // Waits until every started request has delivered its result (cancelled ones too). Game
+    // time moves on meanwhile: for the end of a test or before starting afresh.
     void settle();
     // Runs frames until the log has a line containing `text` (wall-clock limit for transfers).
     bool runUntilLogged(const engine::LogCapture& log, const std::string& text, double seconds = 5.0);
+    // The same, until the line has come `times` times.
+    bool runUntilLoggedTimes(const engine::LogCapture& log, const std::string& text, std::size_t times);
 
     // A log-in answer whose game-play service is this test's server.
     std::string loginAnswer(int versionMustLast = 376, int versionAvailable = 376) const;
@@ -38,7 +47,16 @@ protected:
 
     HttpTestServer m_server;
     engine::ManualClock m_clock{1'700'000'000'000};
+    long long m_playedFrames = 0;
 };
+
+template <class T>
+T* SceneTest::runWith(T* node) {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(node);
+    director().runWithScene(scene);
+    return node;
+}
 
 template <class T>
 T* SceneTest::findInScene() {

@@ -134,6 +134,29 @@ TEST_F(TournamentTest, PlayerRangeIsTheFiveAroundThePlayer) {
     }
 }
 
+// Standings asked between rounds follow every spin since the last request: places, wins, the
+// count and the pool are those of all spins so far.
+TEST_F(TournamentTest, StandingsFollowTheSpinsBetweenTwoRequests) {
+    for (int round = 0; round < 4; ++round) {
+        const int64_t bets[] = {10, 50, 100, 500};
+        const std::vector<Standing> ranking = playRound(2, bets[round]);
+        for (const Player& player : {m_players[0], m_players[round + 3]}) {
+            const Json::Value body = match(player).body;
+            EXPECT_EQ(body["total_players"].asInt64(), 8);
+            EXPECT_EQ(body["jackpot"].asInt64(), 100000 + m_bets / 50);
+            for (Json::ArrayIndex place = 0; place < 3; ++place) {
+                EXPECT_EQ(body["top_ranks"][place]["uid"].asString(), std::to_string(ranking[place].id));
+                EXPECT_EQ(body["top_ranks"][place]["win"].asInt64(), ranking[place].win);
+            }
+            for (const Json::Value& entry : body["player_range"]) {
+                const Standing& truth = ranking[static_cast<size_t>(entry["rank"].asInt64() - 1)];
+                EXPECT_EQ(entry["uid"].asString(), std::to_string(truth.id)) << "round " << round;
+                EXPECT_EQ(entry["win"].asInt64(), truth.win) << "round " << round;
+            }
+        }
+    }
+}
+
 TEST_F(TournamentTest, AskingNeedsAKnownPlayer) {
     EXPECT_EQ(m_server.get("/game/app/match.getRankInfo?uid=abc").status(), "invalid_parameter");
     EXPECT_EQ(m_server.get("/game/app/match.getRankInfo").status(), "invalid_parameter");

@@ -2,6 +2,7 @@
 // from the first pick to the collect dialog, and the entrances caught half-way.
 #include <string>
 
+#include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
 #include "Dialog/AboutUsDialog.h"
 #include "Dialog/ConnectionErrorDialog.h"
@@ -9,8 +10,10 @@
 #include "Dialog/GameExitDialog.h"
 #include "Dialog/MessageDialog.h"
 #include "Dialog/StoreDialog.h"
+#include "Dialog/TournamentDialog.h"
 #include "Dialog/UpgradeDialog.h"
 #include "Gallery.h"
+#include "Network/MatchCenter.h"
 #include "engine/director/Director.h"
 #include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/Sprite.h"
@@ -110,4 +113,32 @@ GALLERY_PAGE(dialog_daily_bonus) {
     gallery.shot("revealing");
     gallery.runFor(1.8f);
     gallery.shot("collect");
+}
+
+GALLERY_PAGE(dialog_tournament) {
+    // No service address: the account refresh of the first places fails at once, off the network.
+    const std::string accountUrl = BuildSettings::accountUrl();
+    BuildSettings::set("account_url", "");
+    DataCenter::getInstance()->m_playerId = "gallery";
+    MatchCenter& match = *MatchCenter::getInstance();
+    const struct {
+        int rank;
+        const char* state;
+    } places[] = {{1, "champion"}, {22, "place_22"}};
+    for (const auto& place : places) {
+        MatchInfo own;
+        own.valid = true;
+        own.uid = "gallery";
+        own.rank = place.rank;
+        own.win = 125000;
+        own.bonus = 50000;
+        match.m_playerRange.assign(1, own);
+        match.m_topRanks.assign(1, own);
+        sceneWithBackdrop(gallery);
+        TournamentDialog* dialog = TournamentDialog::create();
+        dialog->show();
+        gallery.runFrames(18);
+        gallery.shot(place.state);
+    }
+    BuildSettings::set("account_url", accountUrl);
 }

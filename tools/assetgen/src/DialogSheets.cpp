@@ -169,7 +169,8 @@ void writeDialogSheet(const OutputDir& out) {
     sheet.add("dlg_upgrade_title.png", makeTitleBanner("NEW VERSION", 420));
     sheet.add("dlg_tournament_title.png", makeTitleBanner("TOURNAMENT", 440));
     sheet.add("dlg_line.png", makeDivider(600));
-    sheet.add("dlg_tournament_shadow.png", makeShadowPlate(620, 180));
+    // Placed at y 173 of the 640-point panel: 164 points tall keeps it inside the board's rim.
+    sheet.add("dlg_tournament_shadow.png", makeShadowPlate(620, 164));
     sheet.add("dlg_x_btn.png", makeCloseCross());
     struct Button {
         const char* frame;

@@ -1,6 +1,7 @@
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 
 #include <cstdlib>
+#include <numeric>
 
 #include "Data/CustomUtil.h"
 #include "engine/actions/Actions.h"
@@ -57,8 +58,8 @@ void SlotsColumn::stop(const std::vector<int>& symbols, float delay) {
         stopInMain();
         return;
     }
-    runAction(engine::Sequence::create(engine::DelayTime::create(delay),
-                                       engine::CallFunc::create([this] { stopInMain(); })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(delay), engine::CallFunc::create([this] { stopInMain(); })));
 }
 
 void SlotsColumn::stopInMain() {
@@ -95,6 +96,9 @@ void SlotsColumn::showAllItem() {
 }
 
 void SlotsColumn::draw(engine::Renderer&, const engine::AffineTransform&) {
+    if (m_isRolling && -m_offset > kRebaseDistance) {
+        rebase();
+    }
     const int bottom = static_cast<int>(-m_offset / m_cellHeight);
     float step = kRollStep;
     if (m_isRolling) {
@@ -111,6 +115,20 @@ void SlotsColumn::draw(engine::Renderer&, const engine::AffineTransform&) {
     if (top != m_lastTopIndex) {
         m_lastTopIndex = top;
         updateElement(top);
+    }
+}
+
+void SlotsColumn::rebase() {
+    // Whole turns of both the strip and the cell rotation, so every position keeps its cell and symbol.
+    const int cells = m_rows + 2;
+    const int turn = m_strip.empty() ? cells : std::lcm(cells, static_cast<int>(m_strip.size()));
+    const int turns = static_cast<int>(-m_offset / m_cellHeight) / turn;
+    const int shift = turns * turn;
+    m_offset += static_cast<float>(shift) * m_cellHeight;
+    m_lastTopIndex -= shift;
+    m_stopIndex -= shift;
+    for (SlotsItem* cell : m_cells) {
+        cell->setPositionY(cell->getPositionY() - static_cast<float>(shift) * m_cellHeight);
     }
 }
 
@@ -132,10 +150,11 @@ void SlotsColumn::settle() {
         return;
     }
     engine::RefPtr<engine::CallFunc> callback = m_stoppedCallBack;
-    runAction(engine::Sequence::create(engine::DelayTime::create(kSettleSeconds), engine::CallFunc::create([this, callback] {
-                                           setRollStoped();
-                                           callback->execute();
-                                       })));
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSettleSeconds), engine::CallFunc::create([this, callback] {
+                                     setRollStoped();
+                                     callback->execute();
+                                 })));
 }
 
 void SlotsColumn::updateElement(int position) {
@@ -162,9 +181,7 @@ int SlotsColumn::bandSymbol(int position) const {
     return m_strip[static_cast<std::size_t>(position) % m_strip.size()];
 }
 
-int SlotsColumn::randomSymbol() const {
-    return m_symbolIds[CustomUtil::randNum() % m_symbolIds.size()];
-}
+int SlotsColumn::randomSymbol() const { return m_symbolIds[CustomUtil::randNum() % m_symbolIds.size()]; }
 
 void SlotsColumn::showSymbol(SlotsItem* cell, int symbol) const {
     const auto image = m_images.find(symbol);

@@ -17,6 +17,9 @@ public:
     // Points per frame at full speed: less than a cell, so no band position is skipped.
     static constexpr float kRollStep = 40.0f;
     static constexpr float kSettleSeconds = 0.1f;
+    // A rolling band that has come this far is moved back by whole strip turns, so the offset
+    // keeps the precision of a float however long the game runs.
+    static constexpr float kRebaseDistance = 150000.0f;
 
     // `blankSymbol` is the machine's; the reel itself treats every id alike.
     static SlotsColumn* create(const engine::Size& size, int rows, const std::map<int, WheelImageData>& images,
@@ -57,6 +60,7 @@ public:
 
 private:
     void settle();
+    void rebase();
     void updateElement(int position);
     // The symbol a band position shows while no result lies there.
     int bandSymbol(int position) const;

@@ -2,6 +2,7 @@
 // stop call-back and what it shows once at rest.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <vector>
 
@@ -121,6 +122,24 @@ TEST_F(SlotsColumnTest, StopWithoutDelayDeceleratesAtOnceAndALaterStopReplacesAP
     director().runFrames(60);
     EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{4, 7, 3}));
     EXPECT_EQ(m_stops.size(), 2u);
+}
+
+TEST_F(SlotsColumnTest, AnHourOfRollingKeepsTheBandPreciseAndStillLandsOnTheColumn) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    reel->start();
+    for (int frame = 0; frame < 60 * 60 * 60; ++frame) {
+        director().runFrames(1);
+        ASSERT_GE(reel->m_offset, -SlotsColumn::kRebaseDistance - 2 * kStrip.size() * kCell) << frame;
+    }
+    reel->stop({2, 7, 5}, 0.0f);
+    director().runFrames(60);
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{2, 7, 5}));
+    for (const SlotsItem* cell : reel->m_cells) {
+        // A cell's centre lies half a row above the window's bottom edge, or whole rows above that.
+        const float row = (cell->getPositionY() + reel->m_offset) / kCell - 0.5f;
+        EXPECT_NEAR(row, std::round(row), 1e-3) << "cells sit on whole rows";
+    }
 }
 
 TEST_F(SlotsColumnTest, EmptyStripFillsFromTheImageMapAlsoWhileSpinning) {

@@ -13,27 +13,34 @@
 
 namespace slots_testing {
 
+bool openTheArt() {
+    const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+    const auto key = engine::parseArchiveKey(BuildSettings::textureKey());
+    if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "ui") || !key) {
+        return false;
+    }
+    engine::FileUtils::shared().setSearchPaths({std::string(assets) + "/"});
+    engine::SpriteFrameCache::shared().setArchiveKey(*key);
+    engine::Director::shared().setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+    return true;
+}
+
+void closeTheArt() {
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::FileUtils::shared().setSearchPaths({});
+}
+
 void SlotsSceneTest::SetUp() {
     director().reset();
-    const char* assets = std::getenv("LANTERNA_ASSET_DIR");
-    ASSERT_TRUE(assets && std::filesystem::exists(std::filesystem::path(assets) / "ui")) << "the art is not built";
-    m_previousSearchPaths = engine::FileUtils::shared().searchPaths();
-    engine::FileUtils::shared().setSearchPaths({std::string(assets) + "/"});
-    const auto key = engine::parseArchiveKey(BuildSettings::textureKey());
-    ASSERT_TRUE(key);
-    engine::SpriteFrameCache::shared().setArchiveKey(*key);
-    director().setDesignResolutionSize(960, 640, engine::ResolutionPolicy::ShowAll);
+    ASSERT_TRUE(openTheArt()) << "the art is not built";
     m_scene = engine::Scene::create();
     director().runWithScene(m_scene);
 }
 
 void SlotsSceneTest::TearDown() {
     director().reset();
-    engine::SpriteFrameCache::shared().removeSpriteFrames();
-    engine::TextureCache::shared().removeAllTextures();
-    if (!m_previousSearchPaths.empty()) {
-        engine::FileUtils::shared().setSearchPaths(m_previousSearchPaths);
-    }
+    closeTheArt();
 }
 
 std::map<int, WheelImageData> symbolImages(const std::string& key, int pictures) {

@@ -18,6 +18,10 @@ class SlotsItem;
 
 namespace slots_testing {
 
+// The built art on the search path with the build's archive key; false when it is not built.
+bool openTheArt();
+void closeTheArt();
+
 class SlotsSceneTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -28,7 +32,6 @@ protected:
 
 private:
     engine::Scene* m_scene = nullptr;
-    std::vector<std::string> m_previousSearchPaths;
 };
 
 // The picture map of a machine: id -> "<key>_item_<id>.png", level 0.

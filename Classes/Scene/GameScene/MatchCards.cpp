@@ -1,0 +1,268 @@
+#include "Scene/GameScene/MatchCards.h"
+
+#include <cstdio>
+#include <string>
+
+#include "Data/CustomUtil.h"
+#include "Data/DataCenter.h"
+#include "Network/MatchCenter.h"
+#include "Widget/NumberLabel.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/OrbitCamera.h"
+#include "engine/base/Log.h"
+#include "engine/graphics/Label.h"
+
+namespace {
+
+constexpr engine::Color3B kGold{247, 197, 25};
+constexpr engine::Color3B kGrey{190, 190, 190};
+constexpr engine::Color3B kBlack{0, 0, 0};
+constexpr engine::Color3B kWhite{255, 255, 255};
+
+engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& position,
+                        const engine::Vec2& anchor = {0.5f, 0.5f}) {
+    engine::Label* label = engine::Label::create(text, "Arial", size);
+    label->setAnchorPoint(anchor);
+    label->setPosition(position);
+    parent->addChild(label);
+    return label;
+}
+
+engine::Sprite* addFrame(engine::Node* parent, const char* frame, const engine::Vec2& position) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    if (sprite) {
+        sprite->setPosition(position);
+        parent->addChild(sprite);
+    }
+    return sprite;
+}
+
+engine::Vec2 middleOf(const engine::Node* node) {
+    return {node->getContentSize().width / 2, node->getContentSize().height / 2};
+}
+
+// A layer of `size` placed by its centre.
+bool initCentredLayer(engine::Layer* layer, const engine::Size& size) {
+    if (!layer->engine::Layer::init()) {
+        return false;
+    }
+    layer->setContentSize(size);
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+template <class List>
+MatchInfo entryAt(const List& entries, int index) {
+    return index < static_cast<int>(entries.size()) ? entries[index] : MatchInfo();
+}
+
+}  // namespace
+
+// --- MatchStateLayer
+
+MatchStateLayer* MatchStateLayer::create() { return engine::createAutoreleased<MatchStateLayer>(); }
+
+bool MatchStateLayer::init() {
+    if (!initCentredLayer(this, {168, 100})) {
+        return false;
+    }
+    m_noMatch = engine::Node::create();
+    addChild(m_noMatch);
+    addFrame(m_noMatch, "match_no_match.png", middleOf(this));
+
+    m_info = engine::Node::create();
+    addChild(m_info);
+    addFrame(m_info, "match_avatar.png", {15, 87});
+    addLabel(m_info, "Players:", 17, {65, 87});
+    m_players = NumberLabel::create(0, "Arial", 19, "", "", NUMBER_PLAIN);
+    m_players->setColor(kGold);
+    m_players->setPosition(115, 87);
+    m_info->addChild(m_players);
+    addFrame(m_info, "match_dollar.png", {15, 58});
+    addLabel(m_info, "Prize Pool", 17, {72, 58});
+    engine::Sprite* jackpot = addFrame(m_info, "match_jackpot_bg.png", {84, 25});
+    m_prizePool = NumberLabel::create(10000, "Arial", 19, "", "", NUMBER_DOLLAR);
+    m_prizePool->setColor(kGold);
+    m_prizePool->setHorizontalAlignment(engine::TextHAlignment::Right);
+    m_prizePool->setAnchorPoint({1.0f, 0.5f});
+    if (jackpot) {
+        m_prizePool->setPosition(jackpot->getContentSize().width / 2 + 20, jackpot->getContentSize().height / 2);
+        jackpot->addChild(m_prizePool);
+    } else {
+        m_info->addChild(m_prizePool);
+    }
+    initInfo();
+    return true;
+}
+
+void MatchStateLayer::initInfo() { showState(false); }
+
+void MatchStateLayer::updateInfo() { showState(true); }
+
+void MatchStateLayer::showState(bool animatePrize) {
+    const MatchCenter& match = *MatchCenter::getInstance();
+    const bool running = match.m_matchStatus == MatchCenter::kMatching;
+    m_info->setVisible(running);
+    m_noMatch->setVisible(!running);
+    if (running) {
+        m_prizePool->setNumber(match.m_jackpot, animatePrize, animatePrize ? 10.0f : 2.0f);
+        m_players->setValue(match.m_totalPlayers);
+    }
+}
+
+bool MatchStateLayer::isShowingInfo() const { return m_info->isVisible(); }
+
+// --- RankInfo
+
+RankInfo* RankInfo::create(const MatchInfo& info) { return engine::createAutoreleased<RankInfo>(info); }
+
+bool RankInfo::init(const MatchInfo& info) {
+    if (!initWithSpriteFrameName("match_info_bg.png")) {
+        return false;
+    }
+    m_info = info;
+    m_cover = addFrame(this, "match_info_cover.png", middleOf(this));
+    m_rank = addLabel(this, "", 22, {84, 53}, {0, 0.5f});
+    m_scoreCaption = addLabel(this, "score:", 19, {84, 35}, {0, 0.5f});
+    m_scoreCaption->setColor(kGrey);
+    m_score = addLabel(this, "", 15, {84, 14}, {0, 0.5f});
+    m_score->setColor(kGrey);
+    resetInfo();
+    return true;
+}
+
+void RankInfo::setInfo(const MatchInfo& info, float delay) {
+    if (info.valid && m_info.valid && info.win == m_info.win && info.rank == m_info.rank && info.uid == m_info.uid) {
+        return;
+    }
+    m_info = info;
+    changeInfo(delay);
+}
+
+void RankInfo::changeInfo(float delay) {
+    engine::OrbitCamera* turn = engine::OrbitCamera::create(kTurnSeconds, 1, 0, 0, 90, 90, 0);
+    runAction(engine::Sequence::create(engine::DelayTime::create(delay + 1.0f), turn,
+                                       engine::CallFunc::create([this] { flipHalf(); }), turn->reverse()));
+}
+
+void RankInfo::resetInfo() {
+    m_selfCover = false;
+    if (!m_info.valid) {
+        m_score->setString("--");
+        m_rank->setString("# ");
+        if (m_cover) {
+            m_cover->initWithSpriteFrameName("match_info_cover.png");
+        }
+        m_rank->setColor(kBlack);
+        m_scoreCaption->setColor(kBlack);
+        m_score->setColor(kBlack);
+        setVisible(false);
+        return;
+    }
+    setVisible(true);
+    m_score->setString(CustomUtil::formatCoins(m_info.win));
+    char rank[24];
+    std::snprintf(rank, sizeof rank, "# %d", m_info.rank);
+    m_rank->setString(rank);
+    m_selfCover = m_info.uid == DataCenter::getInstance()->m_playerId;
+    if (m_cover) {
+        m_cover->initWithSpriteFrameName(m_selfCover ? "match_info_self_cover.png" : "match_info_cover.png");
+    }
+    m_rank->setColor(m_selfCover ? kBlack : kWhite);
+    m_scoreCaption->setColor(m_selfCover ? kBlack : kGrey);
+    m_score->setColor(m_selfCover ? kBlack : kGrey);
+    if (!m_selfCover && !m_info.participant.valid) {
+        engine::log("info.player.isExist = false");
+    }
+}
+
+// --- RankLayer
+
+RankLayer* RankLayer::create() { return engine::createAutoreleased<RankLayer>(); }
+
+bool RankLayer::init() {
+    if (!initCentredLayer(this, {174, 400})) {
+        return false;
+    }
+    const MatchCenter& match = *MatchCenter::getInstance();
+    for (int i = 0; i < kCards; ++i) {
+        m_cards[i] = RankInfo::create(entryAt(match.m_playerRange, i));
+        if (!m_cards[i]) {
+            return false;
+        }
+        m_cards[i]->setPosition(87, 400 - m_cards[i]->getContentSize().height * (i + 0.5f));
+        addChild(m_cards[i]);
+    }
+    return true;
+}
+
+void RankLayer::updateInfo() {
+    const MatchCenter& match = *MatchCenter::getInstance();
+    for (int i = 0; i < kCards; ++i) {
+        m_cards[i]->setInfo(entryAt(match.m_playerRange, i), i * kFlipStagger);
+    }
+}
+
+// --- TopInfo
+
+TopInfo* TopInfo::create(const MatchInfo& info, int place) {
+    return engine::createAutoreleased<TopInfo>(info, place);
+}
+
+bool TopInfo::init(const MatchInfo& info, int place) {
+    if (!initWithSpriteFrameName("match_result_bg.png")) {
+        return false;
+    }
+    addFrame(this, "match_result_cover.png", middleOf(this));
+    const char* const trophies[] = {"match_1stTrophy.png", "match_2ndTrophy.png", "match_3rdTrophy.png"};
+    addFrame(this, trophies[(place >= 1 && place <= 3) ? place - 1 : 2], {125, 70});
+    m_score = addLabel(this, "---", 16, {128, 31}, {1, 0.5f});
+    m_score->setHorizontalAlignment(engine::TextHAlignment::Right);
+    m_prize = addLabel(this, "---", 16, {128, 12}, {1, 0.5f});
+    m_prize->setHorizontalAlignment(engine::TextHAlignment::Right);
+    setInfo(info);
+    return true;
+}
+
+void TopInfo::setInfo(const MatchInfo& info) {
+    m_info = info;
+    if (!info.valid) {
+        m_score->setString("---");
+        m_prize->setString("---");
+        return;
+    }
+    m_score->setString(CustomUtil::formatCoins(info.win));
+    m_prize->setString("$ " + CustomUtil::formatCoins(info.bonus));
+    if (!info.participant.valid) {
+        engine::log("playerInfo.isExist = false");
+    }
+}
+
+// --- TopLayer
+
+TopLayer* TopLayer::create() { return engine::createAutoreleased<TopLayer>(); }
+
+bool TopLayer::init() {
+    if (!initCentredLayer(this, {174, 400})) {
+        return false;
+    }
+    const MatchCenter& match = *MatchCenter::getInstance();
+    for (int i = 0; i < kCards; ++i) {
+        m_cards[i] = TopInfo::create(entryAt(match.m_topRanks, i), i + 1);
+        if (!m_cards[i]) {
+            return false;
+        }
+        m_cards[i]->setPosition(87, 400 - 4 * i - m_cards[i]->getContentSize().height * (i + 0.5f));
+        addChild(m_cards[i]);
+    }
+    return true;
+}
+
+void TopLayer::updateInfo() {
+    const MatchCenter& match = *MatchCenter::getInstance();
+    for (int i = 0; i < kCards; ++i) {
+        m_cards[i]->setInfo(entryAt(match.m_topRanks, i));
+    }
+}

@@ -1,0 +1,21 @@
+#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
+
+const SlotsMachineData& FruitSlots::data() {
+    static const SlotsMachineData machine{
+        .id = 118,
+        .key = "fruit",
+        .pictures = 7,
+        .blank = 7,
+        .strips = {createOrders(1, 7, 2, 7, 4, 7, 2, 7, 5, 7, 6, 7, 1, 7, 5, 7, 3, 7, 2, 7,
+                                6, 7, 3, 7, 1, 7, 3, 7, 1, 7, 3, 7, 6, 7, 4, 7, 2, 7, 5, 7,
+                                4, 7, -1),
+                   createOrders(3, 7, 4, 7, 6, 7, 2, 7, 3, 7, 4, 7, 3, 7, 6, 7, 4, 7, 1, 7,
+                                5, 7, 1, 7, 5, 7, 1, 7, 2, 7, 6, 7, 3, 7, 2, 7, 5, 7, 2, 7,
+                                1, 7, -1),
+                   createOrders(3, 7, 5, 7, 3, 7, 6, 7, 1, 7, 6, 7, 5, 7, 2, 7, 4, 7, 2, 7,
+                                1, 7, 3, 7, 4, 7, 3, 7, 2, 7, 6, 7, 2, 7, 1, 7, 5, 7, 4, 7,
+                                1, 7, -1)},
+        .logsSpins = false,
+    };
+    return machine;
+}

@@ -1,0 +1,327 @@
+#include "Scene/GameScene/TopBar.h"
+
+#include <string>
+
+#include "Data/CustomUtil.h"
+#include "Data/DataCenter.h"
+#include "Dialog/ConnectionErrorDialog.h"
+#include "Network/CollectBonusAPI.h"
+#include "Network/GetNextBonusTimeAPI.h"
+#include "Platform/SoundManager.h"
+#include "Scene/GameScene/PromptBox.h"
+#include "Widget/CCNumberTo.h"
+#include "Widget/GGButton.h"
+#include "Widget/NumberLabel.h"
+#include "Widget/SetTextAction.h"
+#include "engine/actions/Bezier.h"
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/Composite.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/actions/Progress.h"
+#include "engine/base/Dictionary.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/graphics/Label.h"
+#include "engine/graphics/ProgressTimer.h"
+#include "engine/graphics/SpriteFrameCache.h"
+
+namespace {
+
+constexpr const char* kCountDownKey = "topbar_count_down";
+constexpr const char* kAutoCollectKey = "topbar_auto_collect";
+constexpr const char* kRetryKey = "topbar_next_bonus_retry";
+constexpr const char* kCreditChange = "creditChange";
+constexpr engine::Color3B kLevelColor{73, 33, 7};
+constexpr float kCoinFlyStagger = 0.05f;
+
+engine::Sprite* addFrame(engine::Node* parent, const char* frame, const engine::Vec2& position) {
+    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    if (sprite) {
+        sprite->setPosition(position);
+        parent->addChild(sprite);
+    }
+    return sprite;
+}
+
+engine::Vec2 middleOf(const engine::Node* node) {
+    return {node->getContentSize().width / 2, node->getContentSize().height / 2};
+}
+
+}  // namespace
+
+TopBar* TopBar::create() { return engine::createAutoreleased<TopBar>(); }
+
+bool TopBar::init() {
+    engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/topbar.plist", "ui/topbar.pvr.ccz");
+    if (!initWithSpriteFrameName("topbar_bg.png")) {
+        return false;
+    }
+    const float width = getContentSize().width;
+    const float y0 = static_cast<float>(static_cast<int>(getContentSize().height / 2));
+
+    m_promptBox = PromptBox::create();
+    engine::Sprite* balanceBox = addFrame(this, "sale_label_bg.png", {234, y0});
+    engine::Sprite* experienceBox = addFrame(this, "exp_bg.png", {551, y0});
+    engine::Sprite* bonusBox = addFrame(this, "free_bonus_btn_bg.png", {864, y0});
+    engine::Sprite* progress = engine::Sprite::createWithSpriteFrameName("exp_progress.png");
+    if (!m_promptBox || !balanceBox || !experienceBox || !bonusBox || !progress) {
+        return false;
+    }
+    m_promptBox->setAnchorPoint({0.5f, 0.0f});
+    m_promptBox->setPosition(width / 2, 0);
+    addChild(m_promptBox, -1);
+
+    addFrame(balanceBox, "coin.png", {20, balanceBox->getContentSize().height / 2});
+    m_balance = NumberLabel::create(0, "Arial", 23, "", "", NUMBER_DOLLAR);
+    m_balance->setPosition(balanceBox->getContentSize().width / 2 + 20, balanceBox->getContentSize().height / 2);
+    balanceBox->addChild(m_balance);
+
+    const engine::Size box = experienceBox->getContentSize();
+    m_experienceBar = engine::ProgressTimer::create(progress);
+    m_experienceBar->setType(engine::ProgressTimer::Type::Bar);
+    m_experienceBar->setMidpoint({0, 0});
+    m_experienceBar->setBarChangeRate({1, 0});
+    m_experienceBar->setPosition(box.width / 2 + 24, box.height / 2);
+    experienceBox->addChild(m_experienceBar);
+    engine::Sprite* badge = engine::Sprite::createWithSpriteFrameName("exp_lv_hat.png");
+    if (badge) {
+        badge->setPosition(badge->getContentSize().width / 2 + 1, box.height / 2);
+        experienceBox->addChild(badge);
+    }
+    m_level = engine::Label::create("1", "Arial", 23);
+    m_level->setColor(kLevelColor);
+    engine::Node* levelParent = badge ? static_cast<engine::Node*>(badge) : experienceBox;
+    m_level->setPosition(middleOf(levelParent));
+    levelParent->addChild(m_level);
+
+    engine::Dictionary* images = engine::Dictionary::create();
+    images->setObject(engine::String::create("free_bonus_btn_dark.png"), "normal");
+    images->setObject(engine::String::create("free_bonus_btn_light.png"), "highlight");
+    m_bonusButton = GGButton::create(images, true);
+    if (!m_bonusButton) {
+        return false;
+    }
+    m_bonusButton->setPosition(middleOf(bonusBox));
+    m_bonusButton->addHandler(engine::ControlEvent::TouchUpInside, [this](auto*, auto) { collectAction(); });
+    m_bonusButton->setVisible(false);
+    bonusBox->addChild(m_bonusButton);
+    m_bonusLabel = engine::Label::create("$ 100", "Arial", 23);
+    m_bonusLabel->setPosition(middleOf(m_bonusButton));
+    m_bonusButton->addChild(m_bonusLabel, 1);
+    runBonusLabel("$ 100");
+    m_bonusLabel->setVisible(false);
+    m_countDown = engine::Label::create("---", "Arial", 23);
+    m_countDown->setPosition(middleOf(bonusBox));
+    m_countDown->setVisible(false);
+    bonusBox->addChild(m_countDown);
+
+    addFrame(this, "menu_btn.png", {1014, y0});
+    initValue();
+    return true;
+}
+
+TopBar::~TopBar() { cancelRequests(); }
+
+float TopBar::experiencePercentage() {
+    const DataCenter& data = *DataCenter::getInstance();
+    if (data.m_levelMaxXp <= 0) {
+        return 0.0f;
+    }
+    return static_cast<float>(static_cast<double>(data.m_experience) / static_cast<double>(data.m_levelMaxXp) * 100.0);
+}
+
+void TopBar::initValue() {
+    const DataCenter& data = *DataCenter::getInstance();
+    m_experienceBar->setPercentage(experiencePercentage());
+    m_level->setString(std::to_string(data.m_level));
+    m_balance->setNumber(data.m_coin, false, 2.0f);
+}
+
+void TopBar::onEnterTransitionDidFinish() {
+    Sprite::onEnterTransitionDidFinish();
+    engine::NotificationCenter::shared().addObserver(this, kCreditChange, [this](engine::Ref*) { updateAccount(); });
+    sendGetNextBonusReq();
+}
+
+void TopBar::onExit() {
+    engine::NotificationCenter::shared().removeObserver(this, kCreditChange);
+    cancelRequests();
+    unschedule(kCountDownKey);
+    unschedule(kAutoCollectKey);
+    unschedule(kRetryKey);
+    Sprite::onExit();
+}
+
+void TopBar::cancelRequests() {
+    for (engine::RefPtr<GGHTTPRequest>* request : {&m_collectBonusAPI, &m_getNextBonusAPI}) {
+        if (*request) {
+            (*request)->cancel();
+            request->reset();
+        }
+    }
+}
+
+void TopBar::sendGetNextBonusReq() {
+    if (m_getNextBonusAPI) {
+        m_getNextBonusAPI->cancel();
+    }
+    m_getNextBonusAPI = GetNextBonusTimeAPI::create(this);
+    if (m_getNextBonusAPI) {
+        m_getNextBonusAPI->start();
+    }
+}
+
+void TopBar::requestFinished(GGHTTPRequest* request) {
+    const bool success = static_cast<BaseNetworkRequest*>(request)->m_success;
+    if (request == m_getNextBonusAPI.get()) {
+        m_getNextBonusAPI.reset();
+        if (success) {
+            resetCollectBtn();
+        } else {
+            engine::log("m_getNextBonusAPI not succeed");
+        }
+    } else if (request == m_collectBonusAPI.get()) {
+        m_collectBonusAPI.reset();
+        m_countDown->setString("--:--:--");
+        sendGetNextBonusReq();
+        if (success) {
+            playCoinFly();
+        } else {
+            engine::log("onCollectBonusAPI not succeed");
+        }
+    }
+}
+
+void TopBar::requestFailed(GGHTTPRequest* request) {
+    if (request == m_getNextBonusAPI.get()) {
+        engine::log("m_getNextBonusAPI failed");
+        m_getNextBonusAPI.reset();
+        scheduleOnce([this](float) { sendGetNextBonusReq(); }, kRetrySeconds, kRetryKey);
+    } else if (request == m_collectBonusAPI.get()) {
+        engine::log("m_collectBonusAPI failed");
+        m_collectBonusAPI.reset();
+        if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorCollectCoins, nullptr)) {
+            dialog->show();
+        }
+    }
+}
+
+void TopBar::runBonusLabel(const std::string& amountText) {
+    m_bonusLabel->stopAllActions();
+    m_bonusLabel->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(3.0f), SetTextAction::create("FREE COINS"),
+                                 engine::DelayTime::create(3.0f), SetTextAction::create(amountText))));
+}
+
+void TopBar::showDueBonus() {
+    m_bonusButton->setVisible(true);
+    m_bonusButton->setEnabled(true);
+    scheduleOnce([this](float) { collectAction(); }, kAutoCollectSeconds, kAutoCollectKey);
+}
+
+void TopBar::resetCollectBtn() {
+    const DataCenter& data = *DataCenter::getInstance();
+    const long long left = data.m_nextBonusTime - CustomUtil::getCurrentTime();
+    engine::log("timeout = %lld", left);
+    if (left > 0) {
+        m_bonusButton->setVisible(false);
+        m_bonusLabel->stopAllActions();
+        m_bonusLabel->setVisible(false);
+        setEndTime(data.m_nextBonusTime);
+        return;
+    }
+    runBonusLabel("$ " + CustomUtil::formatCoins(data.m_creditsToAward));
+    m_bonusLabel->setVisible(true);
+    m_countDown->setVisible(false);
+    showDueBonus();
+}
+
+void TopBar::setEndTime(long long endTime) {
+    m_endTime = endTime;
+    const long long now = CustomUtil::getCurrentTime();
+    engine::log("%lld,  %lld", now, endTime);
+    if (endTime > now) {
+        engine::log("yes");
+        m_countDown->setVisible(true);
+        m_bonusButton->setVisible(false);
+        m_bonusLabel->stopAllActions();
+        // Shown at once, then every second.
+        updateCDTime();
+        schedule([this](float) { updateCDTime(); }, kCountDownKey, 1.0f);
+        return;
+    }
+    engine::log("no");
+    m_countDown->setVisible(false);
+    showDueBonus();
+}
+
+void TopBar::updateCDTime() {
+    const long long now = CustomUtil::getCurrentTime();
+    if (m_endTime > now) {
+        m_countDown->setString(CustomUtil::formatTimeout((m_endTime - now) / 1000));
+    } else {
+        onCDTimesUp();
+    }
+}
+
+void TopBar::onCDTimesUp() {
+    engine::log("times up");
+    unschedule(kCountDownKey);
+    m_countDown->setString("---");
+    m_countDown->setVisible(false);
+    showDueBonus();
+    runBonusLabel("$ " + CustomUtil::formatCoins(DataCenter::getInstance()->m_creditsToAward));
+    m_bonusLabel->setVisible(true);
+}
+
+void TopBar::collectAction() {
+    SoundManager::getInstance()->playClick();
+    // Collecting now makes a pending automatic collection pointless.
+    unschedule(kAutoCollectKey);
+    m_bonusButton->setVisible(false);
+    if (m_collectBonusAPI) {
+        m_collectBonusAPI->cancel();
+    }
+    m_collectBonusAPI = CollectBonusAPI::create(this);
+    if (m_collectBonusAPI) {
+        m_collectBonusAPI->start();
+    }
+}
+
+void TopBar::postCoinChange(float seconds) {
+    engine::NotificationCenter::shared().postNotification("updateAccount", engine::Float::create(seconds));
+}
+
+void TopBar::playCoinFly() {
+    SoundManager::getInstance()->playSound("sound/collection");
+    const float y = convertToNodeSpace(m_balance->getParent()->convertToWorldSpace(m_balance->getPosition())).y;
+    const engine::Vec2 start{805, y};
+    const engine::Vec2 end{118, y + 10};
+    for (int i = 0; i < kFlyingCoins; ++i) {
+        engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin.png");
+        if (!coin) {
+            return;
+        }
+        coin->setVisible(false);
+        coin->setPosition(start);
+        coin->setRotation(static_cast<float>(CustomUtil::randNum() % 360));
+        addChild(coin, 1);
+        const engine::BezierConfig path{end, {start.x - 50, start.y - 50}, {end.x + 50, end.y - 50}};
+        coin->runAction(engine::Sequence::create(engine::DelayTime::create(i * kCoinFlyStagger), engine::Show::create(),
+                                                 engine::BezierTo::create(1.0f, path), engine::RemoveSelf::create()));
+    }
+    m_balance->runAction(engine::Sequence::create(engine::DelayTime::create(1.0f),
+                                                  engine::CallFunc::create([] { postCoinChange(1.5f); }),
+                                                  CCNumberTo::create(1.5f, DataCenter::getInstance()->m_coin)));
+}
+
+void TopBar::updateAccount() {
+    const DataCenter& data = *DataCenter::getInstance();
+    m_level->setString(std::to_string(data.m_level));
+    m_experienceBar->stopAllActions();
+    m_experienceBar->runAction(
+        engine::ProgressFromTo::create(0.5f, m_experienceBar->getPercentage(), experiencePercentage()));
+    engine::log("%lld", data.m_coin);
+    m_balance->setNumber(data.m_coin, true, 2.0f);
+}
