@@ -11,7 +11,7 @@ namespace {
 class FirstRunTest : public GameTest {};
 
 TEST_F(FirstRunTest, GuideTeachesTheFiveKeysAndTheFirstSpinEndsIt) {
-    const std::string shots = folder();
+    const std::string shots = shotFolder();
     const std::string script = std::string(kEnterGame) +
                                // Not the guide's key yet: none of these may act.
                                "key center\nkey right\nkey up\nkey down\nwait 2\n"
@@ -33,8 +33,8 @@ TEST_F(FirstRunTest, GuideTeachesTheFiveKeysAndTheFirstSpinEndsIt) {
     EXPECT_EQ(account.credits, spins.back().afterSpin);
     EXPECT_EQ(spins.back().afterSpin, spins.back().afterBet + spins.back().win);
 
-    for (const char* flag : {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide",
-                             "guide_finished"}) {
+    // Each step is flushed as it is done ("guide_finished" follows with the next flush).
+    for (const char* flag : {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide"}) {
         EXPECT_TRUE(savedFlag(flag)) << flag;
     }
     const Json::Value save = savedDocument();

@@ -2,6 +2,7 @@
 
 #include <json/reader.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -42,6 +43,12 @@ std::unique_ptr<GameRun> GameTest::launch(const std::string& script, bool fast) 
     auto run = std::make_unique<GameRun>(folder() + "game-" + std::to_string(m_runs + 1) + ".log");
     run->start(options(script, fast));
     return run;
+}
+
+std::string GameTest::shotFolder() const {
+    const char* kept = std::getenv("LANTERNA_E2E_SHOTS");
+    return kept && *kept ? std::string(kept) + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-"
+                         : folder();
 }
 
 int64_t GameTest::playerId() const { return records().integer("SELECT id FROM accounts WHERE is_bot = 0"); }

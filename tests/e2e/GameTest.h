@@ -45,6 +45,8 @@ protected:
     // The player's encrypted save document, opened; null when there is none.
     Json::Value savedDocument() const;
     const std::string& folder() const { return m_folder.path(); }
+    // Where screenshots go: LANTERNA_E2E_SHOTS keeps them for a look after the run, else the folder.
+    std::string shotFolder() const;
 
     static constexpr const char* kEnterGame = game_scripts::kEnterGame;
     static constexpr const char* kGuide = game_scripts::kGuide;

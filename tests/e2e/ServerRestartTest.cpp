@@ -16,7 +16,7 @@ constexpr long long kBet = 10;
 class ServerRestartTest : public GameTest {};
 
 TEST_F(ServerRestartTest, FailedSpinLeadsBackToTheLoadingSceneAndNothingIsLost) {
-    const std::string shot = folder() + "error.png";
+    const std::string shot = shotFolder() + "error.png";
     const std::string script = std::string(kEnterGame) + kGuide + "until \" succeed\" 10\nwait " + kPlayOut + "\n" +
                                // The test stops the server here; the tournament poll notices.
                                "until \"m_getMatchAPI failed\" 30\n"

@@ -19,7 +19,7 @@ protected:
 };
 
 TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
-    const std::string shot = folder() + "store.png";
+    const std::string shot = shotFolder() + "store.png";
     const std::string script = std::string(kEnterGame) + kGuide + "until \" succeed\" 10\nwait " + kPlayOut + "\n" +
                                kAutoSpin +
                                "until \"StoreDialog: \" 40\n"
