@@ -48,9 +48,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ofstream(folder.path() + "lanterna.json") << R"({"account_url": ")" << server.accountUrl() << R"("})";
-    std::ofstream(folder.path() + "script.txt") << game_scripts::kEnterGame << game_scripts::kGuide << "wait "
-                                                << game_scripts::kPlayOut << "\n"
-                                                << game_scripts::kAutoSpin << "wait 1000000000\n";
+    std::ofstream(folder.path() + "script.txt") << game_scripts::kEnterGame << game_scripts::kGuide
+                                                << game_scripts::kSpinPlayed << game_scripts::kAutoSpin << "wait 1000000000\n";
     GameRun run(folder.path() + "game.log");
     if (!run.start({"--fast", "--data-dir", folder.path() + "player", "--config", folder.path() + "lanterna.json",
                     "--script", folder.path() + "script.txt"})) {
@@ -63,7 +62,7 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_until(begin + std::chrono::duration<double>(mark * 60));
         const long rss = statusKilobytes(run.pid(), "VmRSS:");
         const long peak = statusKilobytes(run.pid(), "VmHWM:");
-        const int spins = countLines(run.output(), " succeed");
+        const int spins = countLines(run.output(), "spinCount=");
         std::printf("%8.1f %12ld %12ld %10d\n", mark, rss, peak, spins);
         std::fflush(stdout);
         if (rss < 0) {

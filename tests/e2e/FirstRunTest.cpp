@@ -17,8 +17,7 @@ TEST_F(FirstRunTest, GuideTeachesTheFiveKeysAndTheFirstSpinEndsIt) {
                                "key center\nkey right\nkey up\nkey down\nwait 2\n"
                                "shot " + shots + "guide.png\n" +
                                kGuide +
-                               "until \" succeed\" 10\n"
-                               "wait " + kPlayOut + "\n"
+                               kSpinPlayed +
                                "shot " + shots + "played.png\n";
     const RunResult run = play(script);
     ASSERT_EQ(run.status, 0) << run.output;

@@ -16,13 +16,6 @@ std::optional<long long> bareNumber(const std::string& line) {
     return std::stoll(line);
 }
 
-// The machine of a "<key> succeed" line; empty for any other line.
-std::string succeededMachine(const std::string& line) {
-    static const std::regex kSucceed(R"(([a-z0-9]+) succeed)");
-    std::smatch match;
-    return std::regex_match(line, match, kSucceed) ? match[1].str() : std::string();
-}
-
 }  // namespace
 
 std::vector<std::string> logLines(const std::string& output) {
@@ -50,28 +43,30 @@ std::vector<long long> balancesAfter(const std::string& output, const std::strin
 std::vector<SpinRecord> spinRecords(const std::string& output) {
     const std::vector<std::string> lines = logLines(output);
     std::vector<SpinRecord> spins;
-    // -1: nothing seen yet.
-    long long lastBalance = -1;
-    long long lastNumber = -1;
+    // The spin being played: counted, then its bet taken, then closed.
     std::optional<SpinRecord> open;
+    bool betTaken = false;
+    std::optional<long long> lastNumber;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto balance = i + 1 < lines.size() && line == "syncAccount" ? bareNumber(lines[i + 1]) : std::nullopt;
-        if (balance) {
-            // The win is the last number the play-out logged before it refreshed the account.
-            if (open && lastNumber >= 0) {
-                open->win = lastNumber;
-                open->afterSpin = *balance;
-                spins.push_back(*open);
-                open.reset();
-            }
-            lastBalance = *balance;
+        if (line.rfind("spinCount=", 0) == 0) {
+            open = SpinRecord{};
+            betTaken = false;
+        } else if (balance && open && !betTaken) {
+            open->afterBet = *balance;
+            betTaken = true;
+            lastNumber.reset();
             ++i;
-        } else if (const std::string machine = succeededMachine(line); !machine.empty() && lastBalance >= 0) {
-            open = SpinRecord{machine, lastBalance, 0, 0};
-            lastNumber = -1;
+        } else if (balance && open) {
+            // The win is the last number the play-out logged before it refreshed the account.
+            open->win = lastNumber.value_or(0);
+            open->afterSpin = *balance;
+            spins.push_back(*open);
+            open.reset();
+            ++i;
         } else if (const auto number = bareNumber(line)) {
-            lastNumber = *number;
+            lastNumber = number;
         }
     }
     return spins;

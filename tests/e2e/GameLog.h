@@ -6,8 +6,6 @@
 #include <vector>
 
 struct SpinRecord {
-    // The machine's key, as in "classic succeed".
-    std::string machine;
     // The balance once the bet was taken, before the answer.
     long long afterBet = 0;
     long long win = 0;
@@ -21,7 +19,8 @@ std::vector<std::string> logLines(const std::string& output);
 // "syncAccount", a purchase's thanks), in order.
 std::vector<long long> balancesAfter(const std::string& output, const std::string& marker);
 
-// Every spin that got its answer and played out to its closing "syncAccount".
+// Every spin, from its count ("spinCount=") to the "syncAccount" that closes its play-out;
+// a spin without an answer has no closing line and is not listed.
 std::vector<SpinRecord> spinRecords(const std::string& output);
 
 // The machine keys of the spins the server answered, from its request lines, in order.

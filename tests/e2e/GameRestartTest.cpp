@@ -14,13 +14,13 @@ class GameRestartTest : public GameTest {};
 
 TEST_F(GameRestartTest, FinishedGuideAndSwitchesSurviveARestart) {
     // The first run: the guide, then the menu's sound item turns music and sound off.
-    const RunResult first = play(std::string(kEnterGame) + kGuide + "until \" succeed\" 10\nwait " + kPlayOut +
-                                 "\nkey 85\nwait 1\nkey down\nkey down\nkey down\nkey down\nkey center\nwait 1\n");
+    const RunResult first = play(std::string(kEnterGame) + kGuide + kSpinPlayed +
+                                 "key 85\nwait 1\nkey down\nkey down\nkey down\nkey down\nkey center\nwait 1\n");
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_FALSE(savedDocument()["music"].asBool());
 
     // The second: the centre key spins at once, as the guide is done.
-    const RunResult second = play(std::string(kEnterGame) + "key center\nuntil \" succeed\" 10\nwait " + kPlayOut + "\n");
+    const RunResult second = play(std::string(kEnterGame) + "key center\n" + kSpinPlayed);
     ASSERT_EQ(second.status, 0) << second.output;
 
     const std::vector<SpinRecord> before = spinRecords(first.output);
@@ -48,12 +48,14 @@ TEST_F(GameRestartTest, GuideLeftHalfWayGoesOnFromItsStep) {
     EXPECT_FALSE(savedFlag("bet_add_guide"));
 
     // Centre is not the step the guide stopped at; up, down and centre finish it.
-    const RunResult second = play(std::string(kEnterGame) + "key center\nwait 2\nkey up\nkey down\nkey center\n"
-                                  "until \" succeed\" 10\nwait " + kPlayOut + "\n");
+    const RunResult second =
+        play(std::string(kEnterGame) + "key center\nwait 2\nkey up\nkey down\nkey center\n" + kSpinPlayed);
     ASSERT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(spinRecords(second.output).size(), 1u) << second.output;
     EXPECT_EQ(account().totalSpins, 1);
-    EXPECT_TRUE(savedFlag("guide_finished"));
+    for (const char* step : {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide"}) {
+        EXPECT_TRUE(savedFlag(step)) << step;
+    }
 }
 
 }  // namespace

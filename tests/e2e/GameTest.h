@@ -50,7 +50,7 @@ protected:
 
     static constexpr const char* kEnterGame = game_scripts::kEnterGame;
     static constexpr const char* kGuide = game_scripts::kGuide;
-    static constexpr const char* kPlayOut = game_scripts::kPlayOut;
+    static constexpr const char* kSpinPlayed = game_scripts::kSpinPlayed;
     static constexpr const char* kAutoSpin = game_scripts::kAutoSpin;
 
 private:

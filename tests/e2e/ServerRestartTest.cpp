@@ -17,7 +17,7 @@ class ServerRestartTest : public GameTest {};
 
 TEST_F(ServerRestartTest, FailedSpinLeadsBackToTheLoadingSceneAndNothingIsLost) {
     const std::string shot = shotFolder() + "error.png";
-    const std::string script = std::string(kEnterGame) + kGuide + "until \" succeed\" 10\nwait " + kPlayOut + "\n" +
+    const std::string script = std::string(kEnterGame) + kGuide + kSpinPlayed +
                                // The test stops the server here; the tournament poll notices.
                                "until \"m_getMatchAPI failed\" 30\n"
                                "key center\n"
@@ -29,8 +29,7 @@ TEST_F(ServerRestartTest, FailedSpinLeadsBackToTheLoadingSceneAndNothingIsLost) 
                                "key center\n" +
                                kEnterGame +
                                "key center\n"
-                               "until \" succeed\" 10\n"
-                               "wait " + kPlayOut + "\n";
+                               kSpinPlayed;
     const std::unique_ptr<GameRun> run = launch(script);
     const auto until = [&](auto done) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);

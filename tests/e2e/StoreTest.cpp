@@ -20,7 +20,7 @@ protected:
 
 TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
     const std::string shot = shotFolder() + "store.png";
-    const std::string script = std::string(kEnterGame) + kGuide + "until \" succeed\" 10\nwait " + kPlayOut + "\n" +
+    const std::string script = std::string(kEnterGame) + kGuide + kSpinPlayed +
                                kAutoSpin +
                                "until \"StoreDialog: \" 40\n"
                                "wait 1\n"
@@ -29,8 +29,7 @@ TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
                                "until \"Thank you for your payment\" 10\n"
                                "wait 3\n"
                                "key center\n"
-                               "until \" succeed\" 10\n"
-                               "wait " + kPlayOut + "\n";
+                               kSpinPlayed;
     const RunResult run = play(script);
     ASSERT_EQ(run.status, 0) << run.output;
 
