@@ -46,7 +46,7 @@ std::vector<SpinRecord> spinRecords(const std::string& output) {
     // The spin being played: counted, then its bet taken, then closed.
     std::optional<SpinRecord> open;
     bool betTaken = false;
-    std::optional<long long> lastNumber;
+    long long lastNumber = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto balance = i + 1 < lines.size() && line == "syncAccount" ? bareNumber(lines[i + 1]) : std::nullopt;
@@ -56,17 +56,17 @@ std::vector<SpinRecord> spinRecords(const std::string& output) {
         } else if (balance && open && !betTaken) {
             open->afterBet = *balance;
             betTaken = true;
-            lastNumber.reset();
+            lastNumber = 0;
             ++i;
         } else if (balance && open) {
             // The win is the last number the play-out logged before it refreshed the account.
-            open->win = lastNumber.value_or(0);
+            open->win = lastNumber;
             open->afterSpin = *balance;
             spins.push_back(*open);
             open.reset();
             ++i;
         } else if (const auto number = bareNumber(line)) {
-            lastNumber = number;
+            lastNumber = *number;
         }
     }
     return spins;

@@ -28,7 +28,7 @@ TEST_F(ServerRestartTest, FailedSpinLeadsBackToTheLoadingSceneAndNothingIsLost) 
                                "until \"m_getMatchAPI isSuccess\" 30\n"
                                "key center\n" +
                                kEnterGame +
-                               "key center\n"
+                               "key center\n" +
                                kSpinPlayed;
     const std::unique_ptr<GameRun> run = launch(script);
     const auto until = [&](auto done) {

@@ -28,7 +28,7 @@ TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
                                "key center\n"
                                "until \"Thank you for your payment\" 10\n"
                                "wait 3\n"
-                               "key center\n"
+                               "key center\n" +
                                kSpinPlayed;
     const RunResult run = play(script);
     ASSERT_EQ(run.status, 0) << run.output;
