@@ -166,9 +166,13 @@ void drawFrames(benchmark::State& state, engine::Renderer* renderer) {
 void BM_GameSceneSpinningNullRenderer(benchmark::State& state) { drawFrames(state, nullptr); }
 BENCHMARK(BM_GameSceneSpinningNullRenderer)->Unit(benchmark::kMicrosecond);
 
+// E2E_BENCH_SHOT=FILE keeps the last frame drawn, to see what was measured.
 void BM_GameSceneSpinningOffscreenRenderer(benchmark::State& state) {
     engine::OffscreenRenderer renderer(kWidth, kHeight);
     drawFrames(state, &renderer);
+    if (const char* shot = std::getenv("E2E_BENCH_SHOT")) {
+        renderer.savePng(shot);
+    }
 }
 BENCHMARK(BM_GameSceneSpinningOffscreenRenderer)->Unit(benchmark::kMicrosecond);
 
