@@ -1,7 +1,8 @@
 // One frame of the whole game scene while a machine spins: the top bar, the tournament panel,
 // the winner ticker and the current machine with its reels rolling, as the real start-up builds
-// them after logging in to a lanterna-server process. The spin waits on a game service that
-// never answers, so the reels keep rolling for as long as the figure runs. Drawn into the null
+// them after logging in to a lanterna-server process whose bots win often enough to keep the
+// ticker busy. The spin alone goes to a game service that never answers, so the reels keep
+// rolling for as long as the figure runs. Drawn into the null
 // renderer (the game's own work per frame) and into the offscreen renderer (rasterised in software).
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "Data/DataCenter.h"
 #include "Scene/GameApplication.h"
 #include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/PromptBox.h"
 #include "Scene/GameScene/SlotsLayer/BasicSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
@@ -75,7 +77,7 @@ Wanted* findNode(engine::Node* node) {
 
 class SpinningGameScene {
 public:
-    SpinningGameScene() : m_server(m_folder.path()) {
+    SpinningGameScene() : m_server(m_folder.path(), {"--bot_interval_ms", "50"}) {
         engine::setLogToStderr(std::getenv("E2E_BENCH_LOG") != nullptr);
         if (!m_server.start()) {
             return;
@@ -113,9 +115,20 @@ public:
             director.getKeypadDispatcher().queueKey(4);
             director.runFor(1.0f);
         }
-        DataCenter::getInstance()->m_classicSlotsApi = m_silent.url();
+        director.runUntil([this] { return tickerShowing(); }, 20.0);
+        // The spin request takes the game service's address when it is made.
+        std::string& service = DataCenter::getInstance()->m_classicSlotsApi;
+        const std::string real = service;
+        service = m_silent.url();
         director.getKeypadDispatcher().queueKey(23);
+        director.runFrames(1);
+        service = real;
         director.runFor(1.0f);
+    }
+
+    bool tickerShowing() const {
+        const PromptBox* ticker = m_game ? findNode<PromptBox>(m_game) : nullptr;
+        return ticker && !ticker->isReady();
     }
 
     // The current machine's reels that are rolling.
@@ -160,6 +173,7 @@ void drawFrames(benchmark::State& state, engine::Renderer* renderer) {
     }
     state.counters["draws"] = static_cast<double>(director.getRenderer().drawCount());
     state.counters["rolling_reels"] = game().rollingReels();
+    state.counters["ticker_showing"] = game().tickerShowing() ? 1 : 0;
     director.setRenderer(nullptr);
 }
 
