@@ -1,7 +1,8 @@
 // Start-up: from the process start to the first frame of the game scene, against a local
 // lanterna-server, with the time of each step on the way (counters, in milliseconds from the
-// process start): main running, the loading scene up, the log-in sent, the tournament request
-// sent (log-in answered), the game scene built (tournament answered), its first frame done.
+// process start): main running, the loading scene up, the log-in sent, the log-in answered (the
+// tournament request sent), the tournament answered (the game scene is built next), the game
+// scene's first frame done.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -24,8 +25,8 @@ struct Step {
 
 const std::vector<Step> kSteps = {
     {"main", "lanterna: assets from"},          {"loading_scene", "1280.00, 720.00"},
-    {"login_sent", "loginAPI = "},              {"match_sent", "urlData -> "},
-    {"game_scene_built", "m_getMatchAPI Success"}, {"first_frame", "script: quit"},
+    {"login_sent", "loginAPI = "},              {"login_answered", "urlData -> "},
+    {"match_answered", "m_getMatchAPI Success"}, {"first_frame", "script: quit"},
 };
 
 class StartupRig {
