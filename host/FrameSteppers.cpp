@@ -27,7 +27,7 @@ bool stepUnlessStopped(RunFrame run) {
 // Running further behind than this, a paced run stops catching up and starts afresh.
 constexpr std::chrono::milliseconds kLongestLag{250};
 
-bool saveFrame(engine::OffscreenRenderer& renderer, const std::string& path) {
+bool saveFrame(engine::SdlRenderer& renderer, const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
     if (!folder.empty()) {
@@ -72,29 +72,35 @@ bool HeadlessStepper::saveShot(const std::string& path) {
     return saveFrame(*m_shotRenderer, path);
 }
 
-std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen, engine::Application& application) {
+std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen, engine::Application& application, LoopClock clock) {
     engine::WindowOptions options;
     options.fullscreen = fullscreen;
     auto window = engine::Window::open(options);
     if (!window) {
         return nullptr;
     }
-    auto frame = std::make_unique<engine::OffscreenRenderer>(window->drawableWidth(), window->drawableHeight());
-    if (!frame->isValid()) {
-        return nullptr;
-    }
-    return std::unique_ptr<WindowStepper>(new WindowStepper(std::move(window), std::move(frame), application));
+    return std::unique_ptr<WindowStepper>(new WindowStepper(std::move(window), application, std::move(clock)));
 }
 
-WindowStepper::WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame,
-                             engine::Application& application)
-    : m_window(std::move(window)), m_frame(std::move(frame)), m_lifecycle(application),
-      m_lastFrame(std::chrono::steady_clock::now()) {
-    director().setFrameSize({static_cast<float>(m_frame->width()), static_cast<float>(m_frame->height())});
-    director().setRenderer(m_frame.get());
+WindowStepper::WindowStepper(std::unique_ptr<engine::Window> window, engine::Application& application, LoopClock clock)
+    : m_window(std::move(window)), m_lifecycle(application), m_clock(clock ? std::move(clock) : LoopClock(std::chrono::steady_clock::now)),
+      m_lastFrame(m_clock()) {
+    matchFrameToWindow();
 }
 
 WindowStepper::~WindowStepper() { director().setRenderer(nullptr); }
+
+void WindowStepper::matchFrameToWindow() {
+    const int width = m_window->drawableWidth(), height = m_window->drawableHeight();
+    if (width == m_frameWidth && height == m_frameHeight) {
+        return;
+    }
+    m_window->matchFrameToWindow();
+    m_frameWidth = width;
+    m_frameHeight = height;
+    director().setFrameSize({static_cast<float>(width), static_cast<float>(height)});
+    director().setRenderer(&m_window->renderer());
+}
 
 bool WindowStepper::step() {
     const bool open = m_window->pollEvents([](int key) { director().getKeypadDispatcher().queueKey(key); });
@@ -107,16 +113,17 @@ bool WindowStepper::step() {
         // A minimised window does not wait for vsync; the loop idles instead of spinning.
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
-    const auto now = std::chrono::steady_clock::now();
+    matchFrameToWindow();
+    const auto now = m_clock();
     const double elapsed = std::chrono::duration<double>(now - m_lastFrame).count();
     m_lastFrame = now;
-    // Vsync paces the loop; a stopped animation still shows the last frame.
+    // Vsync paces the loop; the director turns the time between draws into fixed steps.
     return stepUnlessStopped([&] {
         director().mainLoopStep(elapsed);
-        m_window->present(*m_frame);
+        m_window->present();
     });
 }
 
-bool WindowStepper::saveShot(const std::string& path) { return saveFrame(*m_frame, path); }
+bool WindowStepper::saveShot(const std::string& path) { return saveFrame(m_window->renderer(), path); }
 
 }  // namespace host

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,22 +41,29 @@ private:
 
 class WindowStepper : public FrameStepper {
 public:
+    // The time the loop measures frames with; tests replace it.
+    using LoopClock = std::function<std::chrono::steady_clock::time_point()>;
+
     // Null when no window can be opened. `application` hears when the window is minimised and
-    // restored.
-    static std::unique_ptr<WindowStepper> open(bool fullscreen, engine::Application& application);
+    // restored. Without a clock the steady clock is used.
+    static std::unique_ptr<WindowStepper> open(bool fullscreen, engine::Application& application, LoopClock clock = {});
     ~WindowStepper() override;
 
     bool step() override;
     bool saveShot(const std::string& path) override;
+    engine::Window& window() { return *m_window; }
 
 private:
-    WindowStepper(std::unique_ptr<engine::Window> window, std::unique_ptr<engine::OffscreenRenderer> frame,
-                  engine::Application& application);
+    WindowStepper(std::unique_ptr<engine::Window> window, engine::Application& application, LoopClock clock);
+    // A resized window gets a frame of its new pixel size before the next draw.
+    void matchFrameToWindow();
 
     std::unique_ptr<engine::Window> m_window;
-    std::unique_ptr<engine::OffscreenRenderer> m_frame;
     AppLifecycle m_lifecycle;
+    LoopClock m_clock;
     std::chrono::steady_clock::time_point m_lastFrame;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
 };
 
 }  // namespace host

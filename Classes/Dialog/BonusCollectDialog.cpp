@@ -57,6 +57,8 @@ void BonusCollectDialog::collectBonusAction(GGButton* button) {
     if (!button->isEnabled()) {
         return;
     }
+    // A dialog never shown leaves at once in dismiss(); it must outlive the rest of this call.
+    const RefPtr<BonusCollectDialog> keepAlive(this);
     button->setEnabled(false);
     dismiss();
     if (m_delegate) {

@@ -66,10 +66,11 @@ bool ConnectionErrorDialog::init(connect_error_code code, CallFunc* retry) {
 }
 
 void ConnectionErrorDialog::confirmAction() {
+    // Taken out before closing: a dialog never shown leaves its scene at once in dismiss(), which
+    // would let the action go unrun; and the action may replace the scene and release the dialog.
+    const RefPtr<CallFunc> retry = std::move(m_retryAction);
     SoundManager::getInstance()->playClick();
     dismiss();
-    // Taken out first: the action may replace the scene, which releases this dialog.
-    const RefPtr<CallFunc> retry = std::move(m_retryAction);
     if (retry) {
         retry->execute();
     }

@@ -62,7 +62,6 @@ public:
     void onExit() override;
 
     engine::Node* getContentNode() const { return m_contentNode; }
-    engine::ColorLayer* getDimLayer() const { return m_dimLayer; }
     int getShowMode() const { return m_showMode; }
     bool isDismissing() const { return m_dismissing; }
 

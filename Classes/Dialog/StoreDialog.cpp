@@ -8,6 +8,7 @@
 #include "Dialog/DialogParts.h"
 #include "Platform/PlatformAPI.h"
 #include "Platform/SoundManager.h"
+#include "Widget/GGButton.h"
 #include "engine/base/Log.h"
 #include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/SpriteFrameCache.h"
@@ -65,7 +66,8 @@ bool StoreDialog::init() {
     m_innerLayer->setContentSize({kContentWidth, kContentHeight});
     m_rowsLayer->addChild(m_innerLayer);
 
-    m_closeButton = dialog_parts::createFrameButton("dlg_x_btn.png", 30, [this] { closeAction(); });
+    m_closeButton = GGButton::create("dlg_x_btn.png", true);
+    m_closeButton->addHandler(ControlEvent::TouchUpInside, [this](ButtonControl*, ControlEvent) { closeAction(); });
     m_closeButton->setPosition(898, 584);
     content->addChild(m_closeButton, 10);
     m_closeButton->setVisible(true);
@@ -163,6 +165,8 @@ void StoreDialog::buyAction(Node* row) {
 }
 
 void StoreDialog::closeAction() {
+    // A dialog never shown leaves at once in dismiss(); it must outlive the rest of this call.
+    const RefPtr<StoreDialog> keepAlive(this);
     SoundManager::getInstance()->playClick();
     dismiss();
     m_closeButton->setVisible(false);

@@ -114,10 +114,10 @@ bool TournamentDialog::init() {
     text->setPosition(shadowSize.width / 2, shadowSize.height - 35);
     shadow->addChild(text);
 
-    GGButton* close = GGButton::create("", "Arial", 25, "dlg_close_confirm_btn.png", true);
-    close->setPosition(shadowSize.width / 2, shadowSize.height / 2 - 28);
-    close->addHandler(ControlEvent::TouchUpInside, [this](ButtonControl*, ControlEvent) { closeAction(); });
-    shadow->addChild(close);
+    if (GGButton* close = dialog_parts::createFrameButton("dlg_close_confirm_btn.png", 25, [this] { closeAction(); })) {
+        close->setPosition(shadowSize.width / 2, shadowSize.height / 2 - 28);
+        shadow->addChild(close);
+    }
 
     setKeypadEnabled(true);
     return true;

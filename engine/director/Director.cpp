@@ -15,6 +15,7 @@ namespace {
 
 constexpr Size kDefaultSize{960.0f, 640.0f};
 constexpr double kLongestRealTimeStep = 0.25;
+constexpr double kEarlyStepSeconds = 0.002;
 
 }  // namespace
 
@@ -173,19 +174,23 @@ void Director::drawScene(Renderer& renderer) {
     renderer.endFrame();
 }
 
-void Director::drawFrame(float dt) {
-    if (m_ended) {
-        return;
-    }
+void Director::advance(float dt) {
     m_keypad.dispatchQueuedKeys();
     m_touch.dispatchQueuedTouches();
     m_scheduler.update(dt);
     advanceFade(dt);
     switchToNextScene();
-    drawScene(*m_renderer);
-    AutoreleasePool::shared().drain();
     ++m_totalFrames;
     m_gameSeconds += dt;
+}
+
+void Director::drawFrame(float dt) {
+    if (m_ended) {
+        return;
+    }
+    advance(dt);
+    drawScene(*m_renderer);
+    AutoreleasePool::shared().drain();
 }
 
 void Director::runFrames(int frames) {
@@ -216,8 +221,22 @@ bool Director::runUntil(const std::function<bool()>& condition, double wallClock
 }
 
 bool Director::mainLoopStep(double elapsedSeconds) {
-    if (m_animating && !m_ended) {
-        drawFrame(static_cast<float>(std::clamp(elapsedSeconds, 0.0, kLongestRealTimeStep)));
+    if (!m_animating || m_ended) {
+        return !m_ended;
+    }
+    m_unplayedSeconds += std::clamp(elapsedSeconds, 0.0, kLongestRealTimeStep);
+    // A draw that comes a little early still takes its step: a 60 Hz display whose frames
+    // jitter then steps once per frame instead of alternating between none and two.
+    const int steps = static_cast<int>(std::floor((m_unplayedSeconds + kEarlyStepSeconds) / m_animationInterval));
+    m_unplayedSeconds -= steps * m_animationInterval;
+    const auto dt = static_cast<float>(m_animationInterval);
+    for (int step = 0; step < steps && !m_ended; ++step) {
+        advance(dt);
+        AutoreleasePool::shared().drain();
+    }
+    if (!m_ended) {
+        drawScene(*m_renderer);
+        AutoreleasePool::shared().drain();
     }
     return !m_ended;
 }
@@ -251,6 +270,7 @@ void Director::reset() {
     m_renderer = &m_nullRenderer;
     m_totalFrames = 0;
     m_gameSeconds = 0.0;
+    m_unplayedSeconds = 0.0;
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 // Runs the game: the running scene, scene replacement (plain or through a fade), the frame
 // (deliver queued keys and touches, run the scheduler with its actions, visit the scene into the renderer,
 // drain the autorelease pool), the design resolution, and both ways to step time: fixed 1/60 s
-// steps for tests and the headless mode, and a real-time step for a window.
+// steps for tests and the headless mode, and for a window the same fixed steps, as many as the
+// real time between two draws holds.
 #pragma once
 
 #include <cstdint>
@@ -84,10 +85,13 @@ public:
     // Steps until `condition` holds, end() is called or the wall-clock limit passes; returns
     // whether the condition came true. Meant for waits on real threads (HTTP).
     bool runUntil(const std::function<bool()>& condition, double wallClockLimitSeconds);
-    // For a window shell: one frame of the real time that passed (capped at 0.25 s, so a stall
-    // does not jump the game ahead); returns false once the loop should end.
+    // For a window shell: the game advances in steps of the animation interval covering the real
+    // time that passed (capped at 0.25 s, so a stall does not jump the game ahead; what is left
+    // over waits for the next call), then the scene is drawn once. A 50 Hz display thus takes
+    // one frame in five with two steps. Returns false once the loop should end.
     bool mainLoopStep(double elapsedSeconds);
 
+    // Steps the game advanced (frames run).
     uint64_t getTotalFrames() const { return m_totalFrames; }
     // Sum of the dt of all frames run.
     double getGameSeconds() const { return m_gameSeconds; }
@@ -107,6 +111,8 @@ private:
 
     Director();
     void registerActionManager();
+    // One step of the game without drawing: keys, scheduler, fade, scene switch.
+    void advance(float dt);
     void advanceFade(float dt);
     void finishFade();
     void switchToNextScene();
@@ -133,6 +139,8 @@ private:
     AffineTransform m_designToFrame;
     uint64_t m_totalFrames = 0;
     double m_gameSeconds = 0.0;
+    // Real time the window loop has not turned into steps yet.
+    double m_unplayedSeconds = 0.0;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 namespace engine {
 
+void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
 SurfacePtr createSurface(int width, int height) {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kSurfaceFormat));
     if (surface) {

@@ -9,14 +9,10 @@
 #include <span>
 #include <string>
 
+#include "engine/graphics/SurfacePtr.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
-
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 inline constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
 

@@ -8,6 +8,7 @@
 #include "engine/graphics/FontCache.h"
 #include "engine/graphics/TextLayout.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/WindowRenderer.h"
 #include "engine/ui/MessageBox.h"
 
 namespace engine {
@@ -42,21 +43,38 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         return nullptr;
     }
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    SDL_Renderer* presenter = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    bool drawOnGpu = options.drawOnGpu && presenter;
+    if (presenter) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(presenter, &info);
+        log("Window: %s with SDL's \"%s\" renderer", drawOnGpu ? "drawing on the GPU" : "drawing on the CPU, shown", info.name);
+    } else {
+        log("Window: no accelerated renderer (%s), drawing in software", SDL_GetError());
+        presenter = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        drawOnGpu = false;
     }
-    if (!renderer) {
+    if (!presenter) {
         log("Window: cannot draw into the window: %s", SDL_GetError());
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(kSubsystems);
         return nullptr;
     }
-    return std::unique_ptr<Window>(new Window(window, renderer));
+    std::unique_ptr<Window> opened(new Window(window, presenter, drawOnGpu));
+    if (!opened->renderer().isValid()) {
+        return nullptr;
+    }
+    return opened;
 }
 
-Window::Window(SDL_Window* window, SDL_Renderer* renderer)
-    : m_window(window), m_renderer(renderer), m_input(std::make_unique<InputTranslator>()) {
+Window::Window(SDL_Window* window, SDL_Renderer* presenter, bool drawOnGpu)
+    : m_window(window), m_presenter(presenter), m_input(std::make_unique<InputTranslator>()) {
+    if (drawOnGpu) {
+        m_frameRenderer = std::make_unique<WindowRenderer>(SdlRendererPtr(presenter));
+    } else {
+        m_ownedPresenter.reset(presenter);
+        matchFrameToWindow();
+    }
     MessageBox::shared().setOverlayEnabled(true);
 }
 
@@ -64,21 +82,35 @@ Window::~Window() {
     MessageBox::shared().setOverlayEnabled(false);
     m_input.reset();
     m_frameTexture.reset();
-    m_renderer.reset();
+    m_frameRenderer.reset();
+    m_ownedPresenter.reset();
     m_window.reset();
     SDL_QuitSubSystem(kSubsystems);
 }
 
 int Window::drawableWidth() const {
     int width = 0;
-    SDL_GetRendererOutputSize(m_renderer.get(), &width, nullptr);
+    SDL_GetRendererOutputSize(m_presenter, &width, nullptr);
     return width;
 }
 
 int Window::drawableHeight() const {
     int height = 0;
-    SDL_GetRendererOutputSize(m_renderer.get(), nullptr, &height);
+    SDL_GetRendererOutputSize(m_presenter, nullptr, &height);
     return height;
+}
+
+void Window::matchFrameToWindow() {
+    if (m_frameRenderer && !m_offscreen) {
+        return;
+    }
+    const int width = drawableWidth(), height = drawableHeight();
+    if (m_offscreen && m_offscreen->width() == width && m_offscreen->height() == height) {
+        return;
+    }
+    auto frame = std::make_unique<OffscreenRenderer>(width, height);
+    m_offscreen = frame.get();
+    m_frameRenderer = std::move(frame);
 }
 
 bool Window::queuePointer(const SDL_Event& event) {
@@ -94,9 +126,9 @@ bool Window::queuePointer(const SDL_Event& event) {
     }
     const int areaWidth = drawableWidth();
     const int areaHeight = drawableHeight();
-    // Until a frame is shown, the frame is taken to fill the window.
-    const int frameWidth = m_frameWidth > 0 ? m_frameWidth : areaWidth;
-    const int frameHeight = m_frameHeight > 0 ? m_frameHeight : areaHeight;
+    // Until a frame is drawn, the frame is taken to fill the window.
+    const int frameWidth = m_frameRenderer && m_frameRenderer->width() > 0 ? m_frameRenderer->width() : areaWidth;
+    const int frameHeight = m_frameRenderer && m_frameRenderer->height() > 0 ? m_frameRenderer->height() : areaHeight;
     const SDL_Rect shown = fitShowAll(frameWidth, frameHeight, areaWidth, areaHeight);
     if (shown.w <= 0 || shown.h <= 0) {
         return true;
@@ -138,13 +170,25 @@ bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
     return keepRunning;
 }
 
-void Window::present(const OffscreenRenderer& frame) {
-    if (!frame.isValid()) {
+void Window::present() {
+    const SDL_Rect area{0, 0, drawableWidth(), drawableHeight()};
+    if (m_offscreen) {
+        showOffscreenFrame();
+    }
+    SDL_RenderSetClipRect(m_presenter, nullptr);
+    if (const MessageBoxContent* message = MessageBox::shared().current()) {
+        drawMessageBox(*message, area);
+    }
+    SDL_RenderPresent(m_presenter);
+}
+
+void Window::showOffscreenFrame() {
+    if (!m_offscreen->isValid()) {
         return;
     }
-    const SDL_Surface& pixels = frame.frame();
+    const SDL_Surface& pixels = m_offscreen->frame();
     if (!m_frameTexture || m_frameWidth != pixels.w || m_frameHeight != pixels.h) {
-        m_frameTexture.reset(SDL_CreateTexture(m_renderer.get(), pixels.format->format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));
+        m_frameTexture.reset(SDL_CreateTexture(m_presenter, pixels.format->format, SDL_TEXTUREACCESS_STREAMING, pixels.w, pixels.h));
         m_frameWidth = pixels.w;
         m_frameHeight = pixels.h;
         if (!m_frameTexture) {
@@ -154,14 +198,10 @@ void Window::present(const OffscreenRenderer& frame) {
         SDL_SetTextureScaleMode(m_frameTexture.get(), SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(m_frameTexture.get(), nullptr, pixels.pixels, pixels.pitch);
-    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer.get());
+    SDL_SetRenderDrawColor(m_presenter, 0, 0, 0, 255);
+    SDL_RenderClear(m_presenter);
     const SDL_Rect area = fitShowAll(pixels.w, pixels.h, drawableWidth(), drawableHeight());
-    SDL_RenderCopy(m_renderer.get(), m_frameTexture.get(), nullptr, &area);
-    if (const MessageBoxContent* message = MessageBox::shared().current()) {
-        drawMessageBox(*message, area);
-    }
-    SDL_RenderPresent(m_renderer.get());
+    SDL_RenderCopy(m_presenter, m_frameTexture.get(), nullptr, &area);
 }
 
 SdlTexturePtr Window::textTexture(const std::string& text, float fontSize, float boxWidth) {
@@ -175,13 +215,13 @@ SdlTexturePtr Window::textTexture(const std::string& text, float fontSize, float
     style.dimensions = {boxWidth, 0};
     style.horizontal = TextHAlignment::Center;
     const RenderedText rendered = renderText(*font, layoutText(*font, text, style), style);
-    return rendered.surface ? SdlTexturePtr(SDL_CreateTextureFromSurface(m_renderer.get(), rendered.surface.get())) : nullptr;
+    return rendered.surface ? SdlTexturePtr(SDL_CreateTextureFromSurface(m_presenter, rendered.surface.get())) : nullptr;
 }
 
 void Window::drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area) {
-    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 160);
-    SDL_RenderFillRect(m_renderer.get(), &area);
+    SDL_SetRenderDrawBlendMode(m_presenter, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_presenter, 0, 0, 0, 160);
+    SDL_RenderFillRect(m_presenter, &area);
     const int boxWidth = area.w * 6 / 10;
     const float fontSize = std::max(14.0f, static_cast<float>(area.h) / 24.0f);
     const SdlTexturePtr title = textTexture(message.title, fontSize * 1.25f, static_cast<float>(boxWidth - 40));
@@ -195,18 +235,18 @@ void Window::drawMessageBox(const MessageBoxContent& message, const SDL_Rect& ar
     }
     const int boxHeight = titleHeight + textHeight + 60;
     const SDL_Rect box{area.x + (area.w - boxWidth) / 2, area.y + (area.h - boxHeight) / 2, boxWidth, boxHeight};
-    SDL_SetRenderDrawColor(m_renderer.get(), 40, 24, 64, 240);
-    SDL_RenderFillRect(m_renderer.get(), &box);
-    SDL_SetRenderDrawColor(m_renderer.get(), 230, 190, 80, 255);
-    SDL_RenderDrawRect(m_renderer.get(), &box);
+    SDL_SetRenderDrawColor(m_presenter, 40, 24, 64, 240);
+    SDL_RenderFillRect(m_presenter, &box);
+    SDL_SetRenderDrawColor(m_presenter, 230, 190, 80, 255);
+    SDL_RenderDrawRect(m_presenter, &box);
     if (title) {
         const SDL_Rect where{box.x + (box.w - titleWidth) / 2, box.y + 20, titleWidth, titleHeight};
         SDL_SetTextureColorMod(title.get(), 255, 220, 120);
-        SDL_RenderCopy(m_renderer.get(), title.get(), nullptr, &where);
+        SDL_RenderCopy(m_presenter, title.get(), nullptr, &where);
     }
     if (text) {
         const SDL_Rect where{box.x + (box.w - textWidth) / 2, box.y + 40 + titleHeight, textWidth, textHeight};
-        SDL_RenderCopy(m_renderer.get(), text.get(), nullptr, &where);
+        SDL_RenderCopy(m_presenter, text.get(), nullptr, &where);
     }
 }
 

@@ -1,18 +1,17 @@
 // The desktop window: opens a window (1280x720 or full screen) with vsync, turns keyboard and
-// game-pad input into remote key codes, and shows frames drawn by the offscreen renderer,
-// scaled to fit with letterboxing. The message box overlay is drawn here, on top of the frame.
+// game-pad input into remote key codes, and shows the frames drawn into `renderer()`: on the GPU
+// straight into the window at its pixel size, or, with no GPU renderer at hand, drawn offscreen
+// by the CPU and shown as one picture. The message box overlay is drawn on top of the frame.
 //
 // Typical loop (the director draws design points into frame pixels, letterbox included):
 //   auto window = Window::open({});
-//   OffscreenRenderer frame(window->drawableWidth(), window->drawableHeight());
-//   director.setFrameSize({float(frame.width()), float(frame.height())});
-//   director.setRenderer(&frame);
+//   director.setFrameSize({float(window->drawableWidth()), float(window->drawableHeight())});
+//   director.setRenderer(&window->renderer());
 //   while (window->pollEvents([&](int key) { director.getKeypadDispatcher().queueKey(key); }) &&
 //          director.mainLoopStep(elapsedSeconds)) {
-//       window->present(frame);
+//       window->present();
 //   }
-// present scales any frame to fit the window, on the window's own (usually GPU) renderer; after
-// a resize a new frame of drawableWidth x drawableHeight keeps the picture sharp.
+// After a resize, `matchFrameToWindow` and a new frame size keep the picture sharp.
 #pragma once
 
 #include <SDL.h>
@@ -24,6 +23,7 @@
 #include "engine/input/InputTranslator.h"
 #include "engine/math/Geometry.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/SdlRenderer.h"
 
 namespace engine {
 
@@ -36,6 +36,9 @@ struct WindowOptions {
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // False draws every frame on the CPU and uploads it whole: the path for machines without a
+    // GPU, which an accelerated renderer falls back to anyway when none can be made.
+    bool drawOnGpu = true;
 };
 
 // Where a picture of `content` size goes inside `area`: as large as fits whole, centred.
@@ -55,23 +58,36 @@ public:
     // Handles every waiting event; remote keys go to `onKey` (except those that dismiss a
     // message box). False once the window was closed.
     bool pollEvents(const std::function<void(int keyCode)>& onKey);
-    // Shows the frame (and the message box, if one waits); waits for vsync when asked to.
-    void present(const OffscreenRenderer& frame);
+    // What frames are drawn into, at the window's pixel size.
+    SdlRenderer& renderer() { return *m_frameRenderer; }
+    bool drawsOnGpu() const { return m_offscreen == nullptr; }
+    // After a resize: a frame drawn offscreen takes the window's new pixel size (the renderer
+    // may change; the GPU renderer follows by itself).
+    void matchFrameToWindow();
+    // Shows the frame drawn into `renderer()` (and the message box, if one waits); waits for
+    // vsync when asked to.
+    void present();
 
 private:
     struct WindowDestroyer {
         void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
     };
 
-    Window(SDL_Window* window, SDL_Renderer* renderer);
+    Window(SDL_Window* window, SDL_Renderer* presenter, bool drawOnGpu);
+    void showOffscreenFrame();
     // Queues the pointer's touch in frame pixels with the director; false when the event has none.
     bool queuePointer(const SDL_Event& event);
     void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);
     SdlTexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
 
-    // In the order they depend on each other: window, its renderer, the renderer's texture.
+    // In the order they depend on each other: the window, the SDL renderer presenting into it
+    // (owned here only when frames are drawn offscreen; else the GPU renderer owns it), the
+    // frame renderer, and the texture the offscreen frame is shown through.
     std::unique_ptr<SDL_Window, WindowDestroyer> m_window;
-    SdlRendererPtr m_renderer;
+    SdlRendererPtr m_ownedPresenter;
+    SDL_Renderer* m_presenter = nullptr;
+    std::unique_ptr<SdlRenderer> m_frameRenderer;
+    OffscreenRenderer* m_offscreen = nullptr;  // m_frameRenderer when frames are drawn offscreen
     SdlTexturePtr m_frameTexture;
     int m_frameWidth = 0;
     int m_frameHeight = 0;

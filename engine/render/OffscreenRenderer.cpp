@@ -14,63 +14,45 @@ namespace {
 
 SDL_BlendMode sdlBlendMode(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
-int roundToPixel(float value) { return static_cast<int>(std::lround(value)); }
-
-bool isUprightScaling(const AffineTransform& t) {
-    constexpr float kEpsilon = 1e-5f;
-    return std::fabs(t.b) < kEpsilon && std::fabs(t.c) < kEpsilon && t.a > 0.0f && t.d > 0.0f;
-}
-
-// Turned and scaled, but neither skewed nor mirrored: the axes stay square to each other.
-bool isTurnedScaling(const AffineTransform& t) {
-    const float scale = std::fabs(t.a) + std::fabs(t.b) + std::fabs(t.c) + std::fabs(t.d);
-    return std::fabs(t.a * t.c + t.b * t.d) < 1e-4f * scale * scale && t.a * t.d - t.b * t.c > 0.0f;
-}
-
 SDL_Color sdlColor(Color4B color) { return {color.r, color.g, color.b, color.a}; }
 
-// A node scaled to nothing, or moved to NaN or infinity, draws nothing.
-bool isDrawable(const Rect& rect, const AffineTransform& t) {
-    for (const float value : {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height, t.a, t.b, t.c, t.d, t.tx, t.ty}) {
-        if (!std::isfinite(value)) {
-            return false;
-        }
+SDL_Rect sdlRect(const quad::PixelBox& box) { return {box.x, box.y, box.w, box.h}; }
+
+SdlRendererPtr softwareRenderer(SDL_Surface* frame) {
+    SdlRendererPtr renderer(frame ? SDL_CreateSoftwareRenderer(frame) : nullptr);
+    if (!renderer) {
+        log("OffscreenRenderer: cannot create a frame: %s", SDL_GetError());
     }
-    return t.a * t.d - t.b * t.c != 0.0f;
+    return renderer;
+}
+
+void drawGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
+    static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
+    SDL_RenderGeometry(renderer, texture, corners, 4, kIndices, 6);
 }
 
 }  // namespace
 
-OffscreenRenderer::OffscreenRenderer(int width, int height) : m_frame(createSurface(std::max(width, 1), std::max(height, 1))) {
-    if (m_frame) {
-        m_renderer.reset(SDL_CreateSoftwareRenderer(m_frame.get()));
-    }
-    if (!m_renderer) {
-        log("OffscreenRenderer: cannot create a %dx%d frame: %s", width, height, SDL_GetError());
-    }
-    m_goneListener = Texture::addGoneListener([this](uint64_t textureId) { dropUpload(textureId); });
+OffscreenRenderer::OffscreenRenderer(int width, int height) : OffscreenRenderer(createSurface(std::max(width, 1), std::max(height, 1))) {}
+
+OffscreenRenderer::OffscreenRenderer(SurfacePtr frame)
+    : SdlRenderer(softwareRenderer(frame.get()), frame ? frame->w : 0, frame ? frame->h : 0), m_frame(std::move(frame)) {}
+
+OffscreenRenderer::~OffscreenRenderer() {
+    m_scaledCopies.clear();
+    m_maskLayers.clear();
+    destroyRenderer();
 }
 
-OffscreenRenderer::~OffscreenRenderer() { Texture::removeGoneListener(m_goneListener); }
-
 void OffscreenRenderer::beginFrame() {
-    m_drawCount = 0;
-    ++m_frameNumber;
-    if (!m_renderer) {
-        return;
-    }
-    ENGINE_ASSERT(m_scissors.empty() && m_layers.empty(), "scissor, stencil and group calls balanced in the last frame");
-    m_scissors.clear();
+    ENGINE_ASSERT(m_layers.empty(), "stencil and group calls balanced in the last frame");
     m_layers.clear();
-    selectTarget(nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer.get(), m_clearColor.r, m_clearColor.g, m_clearColor.b, m_clearColor.a);
-    SDL_RenderClear(m_renderer.get());
+    SdlRenderer::beginFrame();
 }
 
 void OffscreenRenderer::endFrame() {
-    if (m_renderer) {
-        SDL_RenderFlush(m_renderer.get());
+    if (sdl()) {
+        SDL_RenderFlush(sdl());
     }
     // Copies skipped for a whole frame go: what animates its scale makes a new one each frame.
     std::erase_if(m_scaledCopies, [this](const auto& entry) { return entry.second.lastUsedFrame + 1 < m_frameNumber; });
@@ -84,7 +66,7 @@ std::size_t OffscreenRenderer::ScaledKeyHash::operator()(const ScaledKey& key) c
     return hash;
 }
 
-SDL_Texture* OffscreenRenderer::scaledCopy(const Texture& texture, const SDL_Rect& source, int width, int height) {
+SDL_Texture* OffscreenRenderer::scaledCopy(const Texture& texture, const quad::PixelBox& source, int width, int height) {
     constexpr int kLargestCopy = 4096;
     if (width > kLargestCopy || height > kLargestCopy) {
         return nullptr;
@@ -99,37 +81,25 @@ SDL_Texture* OffscreenRenderer::scaledCopy(const Texture& texture, const SDL_Rec
     if (!stretched) {
         return nullptr;
     }
-    SDL_Rect from = source;
+    SDL_Rect from = sdlRect(source);
     auto* pixels = const_cast<SDL_Surface*>(&texture.surface());  // only read
     const int result = nearest ? SDL_SoftStretch(pixels, &from, stretched.get(), nullptr)
                                : SDL_SoftStretchLinear(pixels, &from, stretched.get(), nullptr);
-    SdlTexturePtr copy(result == 0 ? SDL_CreateTextureFromSurface(m_renderer.get(), stretched.get()) : nullptr);
+    SdlTexturePtr copy(result == 0 ? SDL_CreateTextureFromSurface(sdl(), stretched.get()) : nullptr);
     if (!copy) {
         return nullptr;
     }
     return m_scaledCopies.emplace(key, ScaledCopy{std::move(copy), m_frameNumber}).first->second.texture.get();
 }
 
-SDL_Texture* OffscreenRenderer::upload(const Texture& texture) {
-    if (const auto found = m_uploads.find(texture.id()); found != m_uploads.end()) {
-        return found->second.get();
-    }
-    SdlTexturePtr uploaded(SDL_CreateTextureFromSurface(m_renderer.get(), const_cast<SDL_Surface*>(&texture.surface())));
-    if (!uploaded) {
-        log("OffscreenRenderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
-        return nullptr;
-    }
-    return m_uploads.emplace(texture.id(), std::move(uploaded)).first->second.get();
-}
-
-void OffscreenRenderer::dropUpload(uint64_t textureId) {
-    m_uploads.erase(textureId);
+void OffscreenRenderer::dropTexture(uint64_t textureId) {
     std::erase_if(m_scaledCopies, [textureId](const auto& entry) { return entry.first.textureId == textureId; });
+    SdlRenderer::dropTexture(textureId);
 }
 
 void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     ++m_drawCount;
-    if (!m_renderer || !quad.texture || quad.color.a == 0 || !isDrawable(quad.destination, quad.transform)) {
+    if (!sdl() || !quad.texture || quad.color.a == 0 || !quad::isDrawable(quad.destination, quad.transform)) {
         return;
     }
     SDL_Texture* texture = upload(*quad.texture);
@@ -141,35 +111,28 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     SDL_SetTextureBlendMode(texture, blendMode);
     const Rect& d = quad.destination;
     const int frameHeight = height();
-    if (isUprightScaling(quad.transform)) {
-        const Vec2 low = quad.transform.apply(d.origin);
-        const Vec2 high = quad.transform.apply({d.maxX(), d.maxY()});
-        const SDL_Rect target{roundToPixel(low.x), frameHeight - roundToPixel(high.y), roundToPixel(high.x) - roundToPixel(low.x),
-                              roundToPixel(high.y) - roundToPixel(low.y)};
-        const Rect& s = quad.source;
-        const SDL_Rect source{roundToPixel(s.minX()), roundToPixel(s.minY()), roundToPixel(s.maxX()) - roundToPixel(s.minX()),
-                              roundToPixel(s.maxY()) - roundToPixel(s.minY())};
+    if (quad::isUprightScaling(quad.transform)) {
+        const SDL_Rect target = sdlRect(quad::uprightBox(d, quad.transform, frameHeight));
+        const quad::PixelBox sourceBox = quad::sourceBox(quad.source);
+        const SDL_Rect source = sdlRect(sourceBox);
         if (target.w <= 0 || target.h <= 0 || source.w <= 0 || source.h <= 0) {
             return;
         }
         SDL_Texture* drawn = texture;
         const SDL_Rect* part = &source;
         if (target.w != source.w || target.h != source.h) {
-            if (SDL_Texture* stretched = scaledCopy(*quad.texture, source, target.w, target.h)) {
+            if (SDL_Texture* stretched = scaledCopy(*quad.texture, sourceBox, target.w, target.h)) {
                 drawn = stretched;
                 part = nullptr;
                 SDL_SetTextureBlendMode(drawn, blendMode);
-            } else {
-                SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest
-                                                                                                   : SDL_ScaleModeLinear);
             }
         }
         SDL_SetTextureColorMod(drawn, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(drawn, quad.color.a);
-        SDL_RenderCopy(m_renderer.get(), drawn, part, &target);
+        SDL_RenderCopy(sdl(), drawn, part, &target);
         return;
     }
-    if (isTurnedScaling(quad.transform)) {
+    if (quad::isTurnedScaling(quad.transform)) {
         // SDL turns a picture smoothly (with linear filtering); its rotation is clockwise on a
         // y-down screen, which is clockwise for us too.
         const AffineTransform& t = quad.transform;
@@ -177,14 +140,11 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         const float width = d.size.width * std::hypot(t.a, t.b);
         const float height = d.size.height * std::hypot(t.c, t.d);
         const SDL_FRect target{centre.x - width / 2, static_cast<float>(frameHeight) - centre.y - height / 2, width, height};
-        const Rect& s = quad.source;
-        const SDL_Rect source{roundToPixel(s.minX()), roundToPixel(s.minY()), roundToPixel(s.maxX()) - roundToPixel(s.minX()),
-                              roundToPixel(s.maxY()) - roundToPixel(s.minY())};
+        const SDL_Rect source = sdlRect(quad::sourceBox(quad.source));
         const double degrees = std::atan2(-t.b, t.a) * 180.0 / M_PI;
-        SDL_SetTextureScaleMode(texture, quad.texture->filter() == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(texture, quad.color.a);
-        SDL_RenderCopyExF(m_renderer.get(), texture, &source, &target, degrees, nullptr, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(sdl(), texture, &source, &target, degrees, nullptr, SDL_FLIP_NONE);
         return;
     }
     SDL_SetTextureColorMod(texture, 255, 255, 255);
@@ -199,91 +159,44 @@ void OffscreenRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     };
     const SDL_Vertex corners[4] = {corner(d.origin, u0, v1), corner({d.maxX(), d.minY()}, u1, v1),
                                    corner({d.minX(), d.maxY()}, u0, v0), corner({d.maxX(), d.maxY()}, u1, v0)};
-    drawGeometry(texture, corners);
+    drawGeometry(sdl(), texture, corners);
 }
 
 void OffscreenRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) {
     ++m_drawCount;
-    if (!m_renderer || color.a == 0 || !isDrawable(rect, transform)) {
+    if (!sdl() || color.a == 0 || !quad::isDrawable(rect, transform)) {
         return;
     }
     const int frameHeight = height();
-    if (isUprightScaling(transform)) {
-        const Vec2 low = transform.apply(rect.origin);
-        const Vec2 high = transform.apply({rect.maxX(), rect.maxY()});
-        const SDL_Rect target{roundToPixel(low.x), frameHeight - roundToPixel(high.y), roundToPixel(high.x) - roundToPixel(low.x),
-                              roundToPixel(high.y) - roundToPixel(low.y)};
+    if (quad::isUprightScaling(transform)) {
+        const SDL_Rect target = sdlRect(quad::uprightBox(rect, transform, frameHeight));
         if (target.w <= 0 || target.h <= 0) {
             return;
         }
-        SDL_SetRenderDrawBlendMode(m_renderer.get(), color.a == 255 && blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
-        SDL_SetRenderDrawColor(m_renderer.get(), color.r, color.g, color.b, color.a);
-        SDL_RenderFillRect(m_renderer.get(), &target);
+        SDL_SetRenderDrawBlendMode(sdl(), color.a == 255 && blend == BlendMode::Normal ? SDL_BLENDMODE_NONE : sdlBlendMode(blend));
+        SDL_SetRenderDrawColor(sdl(), color.r, color.g, color.b, color.a);
+        SDL_RenderFillRect(sdl(), &target);
         return;
     }
-    SDL_SetRenderDrawBlendMode(m_renderer.get(), sdlBlendMode(blend));
+    SDL_SetRenderDrawBlendMode(sdl(), sdlBlendMode(blend));
     const auto corner = [&](Vec2 point) {
         const Vec2 p = transform.apply(point);
         return SDL_Vertex{{p.x, static_cast<float>(frameHeight) - p.y}, sdlColor(color), {0, 0}};
     };
     const SDL_Vertex corners[4] = {corner(rect.origin), corner({rect.maxX(), rect.minY()}), corner({rect.minX(), rect.maxY()}),
                                    corner({rect.maxX(), rect.maxY()})};
-    drawGeometry(nullptr, corners);
-}
-
-void OffscreenRenderer::drawGeometry(SDL_Texture* texture, const SDL_Vertex (&corners)[4]) {
-    static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
-    SDL_RenderGeometry(m_renderer.get(), texture, corners, 4, kIndices, 6);
-}
-
-void OffscreenRenderer::pushScissor(const Rect& frameRect) {
-    if (!isDrawable(frameRect, AffineTransform::identity())) {
-        m_scissors.push_back({0, 0, 0, 0});
-        applyScissor();
-        return;
-    }
-    const int frameHeight = height();
-    SDL_Rect box{roundToPixel(frameRect.minX()), frameHeight - roundToPixel(frameRect.maxY()),
-                 roundToPixel(frameRect.maxX()) - roundToPixel(frameRect.minX()),
-                 roundToPixel(frameRect.maxY()) - roundToPixel(frameRect.minY())};
-    const SDL_Rect outer = m_scissors.empty() ? SDL_Rect{0, 0, width(), frameHeight} : m_scissors.back();
-    SDL_Rect inside{};
-    if (box.w <= 0 || box.h <= 0 || !SDL_IntersectRect(&box, &outer, &inside)) {
-        inside = {0, 0, 0, 0};
-    }
-    m_scissors.push_back(inside);
-    applyScissor();
-}
-
-void OffscreenRenderer::popScissor() {
-    ENGINE_ASSERT(!m_scissors.empty(), "popScissor matches a pushScissor");
-    if (!m_scissors.empty()) {
-        m_scissors.pop_back();
-    }
-    applyScissor();
-}
-
-void OffscreenRenderer::applyScissor() {
-    if (!m_renderer) {
-        return;
-    }
-    SDL_RenderSetClipRect(m_renderer.get(), m_scissors.empty() ? nullptr : &m_scissors.back());
-}
-
-void OffscreenRenderer::selectTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(m_renderer.get(), target);
-    applyScissor();
+    drawGeometry(sdl(), nullptr, corners);
 }
 
 void OffscreenRenderer::clearTarget() {
-    SDL_SetRenderDrawBlendMode(m_renderer.get(), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer.get(), 0, 0, 0, 0);
-    SDL_RenderClear(m_renderer.get());
+    SDL_SetRenderDrawBlendMode(sdl(), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl(), 0, 0, 0, 0);
+    SDL_RenderClear(sdl());
 }
 
 SDL_Texture* OffscreenRenderer::maskLayer(std::size_t depth) {
     while (m_maskLayers.size() <= depth) {
-        SdlTexturePtr layer(SDL_CreateTexture(m_renderer.get(), kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height()));
+        SdlTexturePtr layer(SDL_CreateTexture(sdl(), kSurfaceFormat, SDL_TEXTUREACCESS_TARGET, width(), height()));
         if (!layer) {
             log("OffscreenRenderer: cannot create a stencil layer: %s", SDL_GetError());
             return nullptr;
@@ -306,10 +219,10 @@ SDL_Surface* OffscreenRenderer::savedFrame(std::size_t depth) {
 
 OffscreenRenderer::Layer OffscreenRenderer::openLayer() {
     Layer layer;
-    layer.outerTarget = SDL_GetRenderTarget(m_renderer.get());
+    layer.outerTarget = SDL_GetRenderTarget(sdl());
     // Inside a stencil's mask the content cannot be cut or mixed; it draws whole there.
     if (!layer.outerTarget) {
-        SDL_RenderFlush(m_renderer.get());
+        SDL_RenderFlush(sdl());
         layer.savedFrame = savedFrame(m_layers.size());
         if (layer.savedFrame) {
             std::memcpy(layer.savedFrame->pixels, m_frame->pixels, static_cast<std::size_t>(m_frame->pitch) * m_frame->h);
@@ -319,13 +232,13 @@ OffscreenRenderer::Layer OffscreenRenderer::openLayer() {
 }
 
 void OffscreenRenderer::beginStencilContent() {
-    if (m_renderer) {
+    if (sdl()) {
         m_layers.push_back(openLayer());
     }
 }
 
 void OffscreenRenderer::beginStencilMask() {
-    if (!m_renderer || m_layers.empty()) {
+    if (!sdl() || m_layers.empty()) {
         ENGINE_ASSERT(!m_layers.empty(), "beginStencilMask follows beginStencilContent");
         return;
     }
@@ -333,29 +246,28 @@ void OffscreenRenderer::beginStencilMask() {
     if (!mask) {
         return;
     }
-    SDL_SetRenderTarget(m_renderer.get(), mask);
+    selectTarget(mask);
     clearTarget();
-    applyScissor();
 }
 
 void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
-    if (!m_renderer || m_layers.empty()) {
+    if (!sdl() || m_layers.empty()) {
         ENGINE_ASSERT(!m_layers.empty(), "endStencil follows beginStencilContent");
         return;
     }
     const Layer layer = m_layers.back();
     m_layers.pop_back();
-    SDL_Texture* mask = SDL_GetRenderTarget(m_renderer.get());
+    SDL_Texture* mask = SDL_GetRenderTarget(sdl());
     if (!m_maskPixels) {
         m_maskPixels = createSurface(width(), height());
     }
     const bool readable = mask && mask != layer.outerTarget && m_maskPixels &&
-                          SDL_RenderReadPixels(m_renderer.get(), nullptr, kSurfaceFormat, m_maskPixels->pixels, m_maskPixels->pitch) == 0;
+                          SDL_RenderReadPixels(sdl(), nullptr, kSurfaceFormat, m_maskPixels->pixels, m_maskPixels->pitch) == 0;
     selectTarget(layer.outerTarget);
     if (!readable || !layer.savedFrame) {
         return;
     }
-    SDL_RenderFlush(m_renderer.get());
+    SDL_RenderFlush(sdl());
     // Without an alpha test every covered pixel of the stencil counts.
     const Uint32 threshold = alphaThreshold >= 1.0f ? 0u : static_cast<Uint32>(std::max(alphaThreshold, 0.0f) * 255.0f);
     SDL_Surface& frame = *m_frame;
@@ -376,13 +288,13 @@ void OffscreenRenderer::endStencil(float alphaThreshold, bool inverted) {
 }
 
 void OffscreenRenderer::beginGroup() {
-    if (m_renderer) {
+    if (sdl()) {
         m_layers.push_back(openLayer());
     }
 }
 
 void OffscreenRenderer::endGroup(uint8_t opacity) {
-    if (!m_renderer || m_layers.empty()) {
+    if (!sdl() || m_layers.empty()) {
         ENGINE_ASSERT(!m_layers.empty(), "endGroup follows beginGroup");
         return;
     }
@@ -391,7 +303,7 @@ void OffscreenRenderer::endGroup(uint8_t opacity) {
     if (!layer.savedFrame || opacity == 255) {
         return;
     }
-    SDL_RenderFlush(m_renderer.get());
+    SDL_RenderFlush(sdl());
     const uint32_t keep = 255u - opacity;
     SDL_Surface& frame = *m_frame;
     for (int y = 0; y < frame.h; ++y) {
@@ -411,12 +323,19 @@ Color4B OffscreenRenderer::pixelAt(int x, int y) const {
     return readPixel(*m_frame, x, m_frame->h - 1 - y);
 }
 
-bool OffscreenRenderer::savePng(const std::string& path) const {
-    if (!m_frame || IMG_SavePNG(m_frame.get(), path.c_str()) != 0) {
-        log("OffscreenRenderer: cannot write screenshot \"%s\": %s", path.c_str(), IMG_GetError());
-        return false;
+std::vector<Color4B> OffscreenRenderer::readFrame() const {
+    std::vector<Color4B> pixels;
+    if (!sdl()) {
+        return pixels;
     }
-    return true;
+    SDL_RenderFlush(sdl());
+    pixels.reserve(static_cast<std::size_t>(m_frame->w) * m_frame->h);
+    for (int y = 0; y < m_frame->h; ++y) {
+        for (int x = 0; x < m_frame->w; ++x) {
+            pixels.push_back(readPixel(*m_frame, x, y));
+        }
+    }
+    return pixels;
 }
 
 }  // namespace engine

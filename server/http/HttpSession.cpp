@@ -29,7 +29,10 @@ HttpSession::HttpSession(tcp::socket socket, SessionContext& context)
       m_strand(m_stream.get_executor()),
       m_context(context),
       // The whole head must fit, with room for one more read behind it.
-      m_buffer(context.maxHeaderBytes + kReadSize) {}
+      m_buffer(context.maxHeaderBytes + kReadSize) {
+    beast::error_code ignored;
+    m_stream.socket().non_blocking(true, ignored);
+}
 
 HttpSession::~HttpSession() {
     if (m_counted) {
@@ -124,10 +127,25 @@ void HttpSession::dispatch() {
         } catch (...) {
             answer = {500, statusBody("server_error")};
         }
-        net::post(self->m_strand, [self, answer = std::move(answer)]() mutable {
-            self->prepare(answer.httpStatus, std::move(answer.body), self->m_head->keep_alive());
-            self->send(self->m_head->keep_alive());
-        });
+        const bool keepAlive = self->m_head->keep_alive();
+        self->prepare(answer.httpStatus, std::move(answer.body), keepAlive);
+        self->sendFromWorker(keepAlive);
+    });
+}
+
+void HttpSession::sendFromWorker(bool keepAlive) {
+    // While a request is at work the connection has no operation pending, so this thread may
+    // write the answer straight away instead of waking an I/O thread for it. The socket does not
+    // block: what does not fit now is left to an asynchronous write.
+    m_serializer.emplace(m_response);
+    beast::error_code error;
+    http::write(m_stream.socket(), *m_serializer, error);
+    net::post(m_strand, [self = shared_from_this(), keepAlive, error] {
+        if (!error) {
+            self->onSent(keepAlive);
+        } else if (error == net::error::would_block) {
+            self->sendRest(keepAlive);
+        }
     });
 }
 
@@ -158,17 +176,25 @@ void HttpSession::prepare(int httpStatus, std::string body, bool keepAlive) {
 }
 
 void HttpSession::send(bool keepAlive) {
+    m_serializer.emplace(m_response);
+    sendRest(keepAlive);
+}
+
+void HttpSession::sendRest(bool keepAlive) {
     m_stream.expires_after(m_context.requestTimeout);
-    http::async_write(m_stream, m_response, [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
-        if (error) {
-            return;
-        }
-        if (keepAlive) {
-            self->startRequest();
-        } else {
-            self->closeGently();
+    http::async_write(m_stream, *m_serializer, [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
+        if (!error) {
+            self->onSent(keepAlive);
         }
     });
+}
+
+void HttpSession::onSent(bool keepAlive) {
+    if (keepAlive) {
+        startRequest();
+    } else {
+        closeGently();
+    }
 }
 
 void HttpSession::closeGently() {

@@ -8,6 +8,7 @@
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/message.hpp>
+#include <boost/beast/http/serializer.hpp>
 
 #include <array>
 #include <atomic>
@@ -55,6 +56,9 @@ private:
     void refuse(int httpStatus, const char* status, bool keepAlive);
     void prepare(int httpStatus, std::string body, bool keepAlive);
     void send(bool keepAlive);
+    void sendFromWorker(bool keepAlive);
+    void sendRest(bool keepAlive);
+    void onSent(bool keepAlive);
     // Half-closes, then reads and drops what the client still sends for a moment, so that it
     // reads the answer rather than a reset.
     void closeGently();
@@ -68,6 +72,7 @@ private:
     std::optional<RequestHead> m_head;
     std::optional<std::chrono::steady_clock::time_point> m_deadline;  // once a request's first byte is in
     boost::beast::http::response<boost::beast::http::string_body> m_response;
+    std::optional<boost::beast::http::response_serializer<boost::beast::http::string_body>> m_serializer;
     std::array<char, 4096> m_discard{};
 };
 

@@ -153,6 +153,17 @@ TEST_F(MessageDialogsTest, ARetryNeverRunIsLetGoWhenTheSceneGoes) {
     EXPECT_FALSE(DataCenter::getInstance()->m_dialogShowing);
 }
 
+TEST_F(MessageDialogsTest, AnErrorDialogNeverShownClosesAtOnceAndStillRunsItsRetry) {
+    int runs = 0;
+    ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorLogin, CallFunc::create([&] { ++runs; }));
+    m_scene->addChild(dialog);
+    director().runFrames(1);
+    // The scene holds the only reference; closing removes it before the retry runs.
+    press(keys::kCenter);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(m_scene->getChildrenCount(), 1u);
+}
+
 TEST_F(MessageDialogsTest, BackOnTheErrorDialogQuits) {
     showFully(ConnectionErrorDialog::create(kConnectErrorNetwork, nullptr));
     press(keys::kBack);

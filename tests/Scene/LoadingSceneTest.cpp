@@ -24,10 +24,15 @@ protected:
         director().runWithScene(LoadingScene::scene());
         return findInScene<LoadingScene>();
     }
+    // The log-in and tournament requests the server got, in order; the game scene, once
+    // entered, sends its own.
     std::vector<std::string> paths() const {
         std::vector<std::string> result;
         for (const RecordedRequest& request : m_server.requests()) {
-            result.push_back(request.path);
+            if (request.path == "/player/create" || request.path == "/player/login_facebook_mobile" ||
+                request.path == "/app/match.getRankInfo") {
+                result.push_back(request.path);
+            }
         }
         return result;
     }
@@ -122,15 +127,15 @@ TEST_F(LoadingSceneTest, VersionBelowTheServersMinimumStopsBeforeTheTournament) 
         settle();
         director().reset();
         scriptLogIns(mustLast);
-        const std::size_t before = m_server.requestCount();
+        const std::size_t before = paths().size();
         const engine::LogCapture log;
         startLoading();
-        ASSERT_TRUE(director().runUntil([&] { return m_server.requestCount() > before; }, 5.0));
-        director().runUntil([&] { return findInScene<GameScene>() != nullptr; }, 1.0);
+        ASSERT_TRUE(director().runUntil(
+            [&] { return findInScene<GameScene>() != nullptr || findInScene<UpgradeDialog>() != nullptr; }, 5.0));
         const bool entered = findInScene<GameScene>() != nullptr;
         EXPECT_EQ(entered, mustLast == 376);
         EXPECT_EQ(findInScene<UpgradeDialog>() != nullptr, mustLast == 377);
-        EXPECT_EQ(m_server.requestCount() - before, mustLast == 376 ? 2u : 1u);
+        EXPECT_EQ(paths().size() - before, mustLast == 376 ? 2u : 1u);
     }
 }
 
@@ -157,7 +162,7 @@ TEST_F(LoadingSceneTest, TournamentFailingTwiceOffersTheGameWithoutIt) {
 
     director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
     ASSERT_TRUE(gameEntered());
-    EXPECT_EQ(m_server.requestCount(), 3u);
+    EXPECT_EQ(log.count("m_getMatchAPI Failed"), 2u) << "no third attempt";
 }
 
 TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {

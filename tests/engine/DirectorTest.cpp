@@ -160,8 +160,45 @@ TEST_F(DirectorTest, StoppedAnimationRunsNoFrames) {
 TEST_F(DirectorTest, RealTimeStepIsCapped) {
     runScene();
     director().mainLoopStep(0.02);
+    EXPECT_EQ(director().getTotalFrames(), 1u);
+    // 5 s count as 0.25 s: fifteen steps, plus the 1/300 s left over from the first call.
     director().mainLoopStep(5.0);
-    EXPECT_NEAR(director().getGameSeconds(), 0.27, 1e-6);
+    EXPECT_EQ(director().getTotalFrames(), 16u);
+    EXPECT_NEAR(director().getGameSeconds(), 16.0 / 60.0, 1e-5);
+}
+
+TEST_F(DirectorTest, WindowLoopAdvancesInFixedStepsAtAnyDisplayRate) {
+    struct Case {
+        const char* display;
+        std::vector<double> frameSeconds;  // repeated for one second of wall time
+        std::vector<int> stepsPerDraw;     // at the start
+    };
+    const Case cases[] = {
+        {"60 Hz", {1.0 / 60}, {1, 1, 1, 1}},
+        {"60 Hz with jitter", {0.0158, 0.0175}, {1, 1, 1, 1}},
+        {"50 Hz", {0.02}, {1, 1, 1, 1, 2, 1, 1, 1, 1, 2}},
+        {"120 Hz", {1.0 / 120}, {0, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        director().reset();
+        NullRenderer renderer;
+        director().setRenderer(&renderer);
+        runScene();
+        std::vector<int> steps;
+        double wall = 0.0;
+        for (std::size_t i = 0; wall < 1.0 - 1e-9; ++i) {
+            const double seconds = c.frameSeconds[i % c.frameSeconds.size()];
+            wall += seconds;
+            const uint64_t before = director().getTotalFrames();
+            director().mainLoopStep(seconds);
+            steps.push_back(static_cast<int>(director().getTotalFrames() - before));
+        }
+        EXPECT_EQ(std::vector<int>(steps.begin(), steps.begin() + static_cast<long>(c.stepsPerDraw.size())), c.stepsPerDraw) << c.display;
+        // One second of wall time is sixty steps of the game, whatever the display's rate.
+        EXPECT_NEAR(static_cast<double>(director().getTotalFrames()), 60.0, 1.0) << c.display;
+        EXPECT_EQ(renderer.frameCount(), steps.size()) << c.display;
+        director().setRenderer(nullptr);
+    }
 }
 
 TEST_F(DirectorTest, RunUntilWaitsForRealThreads) {

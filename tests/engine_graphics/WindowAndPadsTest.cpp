@@ -100,10 +100,9 @@ TEST_F(WindowTest, KeyboardKeysComeOutAsRemoteCodesUntilTheWindowCloses) {
 
 TEST_F(WindowTest, MessageBoxTakesItsOkKeyAndHoldsTheOthers) {
     MessageBox::shared().show("Thank you for your payment", "Purchase");
-    OffscreenRenderer frame(160, 90);
-    frame.beginFrame();
-    frame.endFrame();
-    m_window->present(frame);
+    m_window->renderer().beginFrame();
+    m_window->renderer().endFrame();
+    m_window->present();
     pushKey(SDLK_LEFT);
     pushKey(SDLK_RETURN);
     pushKey(SDLK_RIGHT);

@@ -37,8 +37,10 @@ TEST(GalleryTest, EveryPictureIsWrittenAndShowsSomething) {
         std::string error;
         const engine::SurfacePtr surface = engine::decodeImage(bytes, error);
         ASSERT_TRUE(surface) << error;
-        EXPECT_EQ(surface->w, 960);
-        EXPECT_EQ(surface->h, 640);
+        // The 960 x 640 design panel, or a 16:9 television for the scenes.
+        const bool panel = surface->w == 960 && surface->h == 640;
+        const bool television = surface->w == 1280 && surface->h == 720;
+        EXPECT_TRUE(panel || television) << surface->w << " x " << surface->h;
         std::set<uint32_t> colours;
         for (int y = 0; y < surface->h; y += 7) {
             for (int x = 0; x < surface->w; x += 7) {

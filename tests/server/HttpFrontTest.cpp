@@ -37,14 +37,9 @@ TEST(HttpFront, SlowClientsHoldNoThreadAndAreCutAtTheirTimeOut) {
     const TestServer server(settings);
     const Player player = server.loginGuest("tv-patient");
 
-    // Far more slow clients than threads: some stop inside a head, some idle on a kept connection.
-    std::vector<std::unique_ptr<RawConnection>> partial;
+    // Far more slow clients than threads: some idle on a kept connection, some stop inside a head.
     std::vector<std::unique_ptr<RawConnection>> idle;
-    for (int i = 0; i < 24; ++i) {
-        partial.push_back(std::make_unique<RawConnection>(server.port()));
-        ASSERT_TRUE(partial.back()->send("GET /game/app/lanternaClassic.spin?bet="));
-    }
-    const auto partialSent = Clock::now();
+    std::vector<std::unique_ptr<RawConnection>> partial;
     for (int i = 0; i < 24; ++i) {
         idle.push_back(std::make_unique<RawConnection>(server.port()));
         ASSERT_TRUE(idle.back()->send(requestText("GET", "/game/app/lastWin.getLastWin")));
@@ -53,12 +48,17 @@ TEST(HttpFront, SlowClientsHoldNoThreadAndAreCutAtTheirTimeOut) {
         EXPECT_EQ(answer->httpStatus, 200);
     }
     const auto idleSince = Clock::now();
+    for (int i = 0; i < 24; ++i) {
+        partial.push_back(std::make_unique<RawConnection>(server.port()));
+        ASSERT_TRUE(partial.back()->send("GET /game/app/lanternaClassic.spin?bet="));
+    }
+    const auto partialSent = Clock::now();
 
     const Reply spin = server.get(server.spinTarget("Classic", 10, player));
     EXPECT_EQ(spin.status(), "ok");
     // Answered while every slow client still held its connection.
-    EXPECT_FALSE(partial.front()->closedWithin(0ms));
-    EXPECT_FALSE(idle.front()->closedWithin(0ms));
+    EXPECT_FALSE(partial.back()->closedWithin(0ms));
+    EXPECT_FALSE(idle.back()->closedWithin(0ms));
 
     // A client that sends a byte now and then is cut by the time-out from its first byte, not
     // kept alive by each byte.

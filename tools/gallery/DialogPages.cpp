@@ -111,7 +111,8 @@ GALLERY_PAGE(dialog_daily_bonus) {
     press(gallery, engine::keys::kCenter);
     gallery.runFor(1.0f);
     gallery.shot("revealing");
-    gallery.runFor(1.8f);
+    // The collect dialog comes 2.5 s after the last pick and has settled 0.3 s later.
+    gallery.runFor(2.0f);
     gallery.shot("collect");
 }
 

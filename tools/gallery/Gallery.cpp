@@ -34,7 +34,9 @@ void Gallery::runFrames(int frames) { engine::Director::shared().runFrames(frame
 void Gallery::runFor(float seconds) { engine::Director::shared().runFor(seconds); }
 
 void Gallery::shot(const std::string& state) {
-    engine::OffscreenRenderer renderer(kWidth, kHeight);
+    // The frame the page set up: 960 x 640 unless it asked for another window.
+    const engine::Size frame = engine::Director::shared().getFrameSize();
+    engine::OffscreenRenderer renderer(static_cast<int>(frame.width), static_cast<int>(frame.height));
     const std::string path = m_folder + "/" + m_page + "_" + state + ".png";
     engine::Director::shared().drawScene(renderer);
     if (renderer.isValid() && renderer.savePng(path)) {

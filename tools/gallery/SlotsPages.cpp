@@ -95,7 +95,9 @@ GALLERY_PAGE(slots_play) {
         column->start();
     }
     machine->m_displayScreen->setMsg("Good Luck");
-    gallery.runFrames(20);
+    gallery.runFrames(3);
+    gallery.shot("spin_start");
+    gallery.runFrames(17);
     gallery.shot("spinning");
     machine->m_columns[0]->stop({1, 2, 3}, 0);
     gallery.runFrames(6);

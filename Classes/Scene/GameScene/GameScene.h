@@ -1,15 +1,103 @@
-// The one screen of play.
+// The one screen of play: the machine selector, the top bar and the tournament panel; the hub of
+// the remote control (machine actions, or moves in the side menu), the first-run guide that
+// teaches the five keys, the exit, store, about, upgrade and daily-bonus dialogs, and the
+// reactions to a Facebook log-in and to purchases.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "engine/graphics/ColorLayer.h"
+#include "engine/graphics/Sprite.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
+class Label;
 class Scene;
-}
+}  // namespace engine
+class ChangeImageSprite;
+class MatchLayer;
+class SlotsMachineLayer;
+class TopBar;
 
 class GameScene : public engine::Layer {
 public:
+    static constexpr int kMenuItems = 7;
+    static constexpr float kMenuMoveSeconds = 0.5f;
+    static constexpr int kMaskSpriteTag = 111;
+    // The saved steps of the guide, in the order it teaches them.
+    static constexpr const char* kGuideKeys[5] = {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide",
+                                                  "spin_guide"};
+    static constexpr const char* kGuideFinishedKey = "guide_finished";
+
     static engine::Scene* scene();
     static GameScene* create();
     bool init() override;
+
+    void keypadPress(int keyCode) override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+
+    void showBonusDialog();
+    void checkGuide();
+    void prevAnim();
+    void nextAnim();
+    void betAddAnim();
+    void betReduceAnim();
+    void spinAnim();
+    void showPrevMask();
+    void showNextMask();
+    void showBetMask();
+    void showSpinMask();
+
+    void chooseMenu();
+    void showMenu();
+    void dismissMenu();
+
+    void fbloginSucceed();
+    void fbloginFailed();
+    void updateAccount();
+
+    // The first step not done yet (0-4), or 5 when the guide is over.
+    static int firstGuideStep();
+
+    SlotsMachineLayer* getSlotsLayer() const { return m_slotsLayer; }
+    TopBar* getTopBar() const { return m_topBar; }
+    MatchLayer* getMatchLayer() const { return m_matchLayer; }
+    bool isMenuOpen() const { return m_menuOpen; }
+    int getMenuIndex() const { return m_menuIndex; }
+    const engine::Sprite* getMenuItem(int index) const { return m_menuItems[index]; }
+    const engine::Node* getMenuPanel() const { return m_menuPanel; }
+    const engine::Node* getMenuDim() const { return m_menuDim; }
+    const engine::Node* getController() const { return m_controller; }
+    const engine::Node* getGuideMaskLayer() const { return m_guideMaskLayer; }
+    // Prev, next, bet add, bet reduce, spin.
+    const ChangeImageSprite* getGuideArrow(int step) const { return m_arrows[step]; }
+
+private:
+    void runMenuItem(int index);
+    void toggleSound();
+    void restartGuide();
+    void saveGuideStep(int step);
+    void blinkOnly(int step);
+    void showMask(const char* frame, const engine::Vec2& position);
+    void moveTo(engine::Node* node, const engine::Vec2& position);
+    std::string menuFrame(int index, bool highlighted) const;
+
+    SlotsMachineLayer* m_slotsLayer = nullptr;
+    std::vector<engine::Sprite*> m_menuItems;
+    bool m_menuOpen = false;
+    int m_menuIndex = 0;
+    engine::ColorLayer* m_menuPanel = nullptr;
+    engine::Sprite* m_paytable = nullptr;
+    engine::Label* m_userIdCaption = nullptr;
+    engine::Label* m_userId = nullptr;
+    engine::Label* m_versionCaption = nullptr;
+    engine::Label* m_version = nullptr;
+    engine::ColorLayer* m_menuDim = nullptr;
+    TopBar* m_topBar = nullptr;
+    MatchLayer* m_matchLayer = nullptr;
+    engine::Sprite* m_controller = nullptr;
+    ChangeImageSprite* m_arrows[5] = {};
+    engine::Layer* m_guideMaskLayer = nullptr;
 };

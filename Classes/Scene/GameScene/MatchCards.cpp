@@ -6,6 +6,7 @@
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
 #include "Network/MatchCenter.h"
+#include "Widget/AvatarView.h"
 #include "Widget/NumberLabel.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Composite.h"
@@ -51,6 +52,24 @@ bool initCentredLayer(engine::Layer* layer, const engine::Size& size) {
     layer->setIgnoreAnchorPointForPosition(false);
     layer->setAnchorPoint({0.5f, 0.5f});
     return true;
+}
+
+constexpr float kAvatarSide = 57;
+
+AvatarView* addAvatar(engine::Node* parent, const engine::Vec2& position) {
+    AvatarView* avatar = AvatarView::create({kAvatarSide, kAvatarSide});
+    if (avatar) {
+        avatar->setPosition(position);
+        parent->addChild(avatar);
+    }
+    return avatar;
+}
+
+// The participant's picture, or the default one when the entry has no player data.
+void showParticipant(AvatarView* avatar, const ParticipantInfo& participant) {
+    if (avatar) {
+        avatar->setAvatarUrl(participant.playerId, participant.valid ? participant.avatar : std::string());
+    }
 }
 
 template <class List>
@@ -119,10 +138,11 @@ bool MatchStateLayer::isShowingInfo() const { return m_info->isVisible(); }
 RankInfo* RankInfo::create(const MatchInfo& info) { return engine::createAutoreleased<RankInfo>(info); }
 
 bool RankInfo::init(const MatchInfo& info) {
-    if (!initWithSpriteFrameName("match_info_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("match_info_bg.png")) {
         return false;
     }
     m_info = info;
+    m_avatar = addAvatar(this, {33, 34});
     m_cover = addFrame(this, "match_info_cover.png", middleOf(this));
     m_rank = addLabel(this, "", 22, {84, 53}, {0, 0.5f});
     m_scoreCaption = addLabel(this, "score:", 19, {84, 35}, {0, 0.5f});
@@ -158,10 +178,16 @@ void RankInfo::resetInfo() {
         m_rank->setColor(kBlack);
         m_scoreCaption->setColor(kBlack);
         m_score->setColor(kBlack);
+        if (m_avatar) {
+            m_avatar->setVisible(false);
+        }
         setVisible(false);
         return;
     }
     setVisible(true);
+    if (m_avatar) {
+        m_avatar->setVisible(true);
+    }
     m_score->setString(CustomUtil::formatCoins(m_info.win));
     char rank[24];
     std::snprintf(rank, sizeof rank, "# %d", m_info.rank);
@@ -173,9 +199,17 @@ void RankInfo::resetInfo() {
     m_rank->setColor(m_selfCover ? kBlack : kWhite);
     m_scoreCaption->setColor(m_selfCover ? kBlack : kGrey);
     m_score->setColor(m_selfCover ? kBlack : kGrey);
-    if (!m_selfCover && !m_info.participant.valid) {
+    if (m_selfCover) {
+        const DataCenter& data = *DataCenter::getInstance();
+        if (m_avatar) {
+            m_avatar->setAvatarUrl(data.m_playerId, data.m_avatar);
+        }
+        return;
+    }
+    if (!m_info.participant.valid) {
         engine::log("info.player.isExist = false");
     }
+    showParticipant(m_avatar, m_info.participant);
 }
 
 // --- RankLayer
@@ -212,9 +246,10 @@ TopInfo* TopInfo::create(const MatchInfo& info, int place) {
 }
 
 bool TopInfo::init(const MatchInfo& info, int place) {
-    if (!initWithSpriteFrameName("match_result_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("match_result_bg.png")) {
         return false;
     }
+    m_avatar = addAvatar(this, {34, 77});
     addFrame(this, "match_result_cover.png", middleOf(this));
     const char* const trophies[] = {"match_1stTrophy.png", "match_2ndTrophy.png", "match_3rdTrophy.png"};
     addFrame(this, trophies[(place >= 1 && place <= 3) ? place - 1 : 2], {125, 70});
@@ -231,6 +266,7 @@ void TopInfo::setInfo(const MatchInfo& info) {
     if (!info.valid) {
         m_score->setString("---");
         m_prize->setString("---");
+        showParticipant(m_avatar, ParticipantInfo());
         return;
     }
     m_score->setString(CustomUtil::formatCoins(info.win));
@@ -238,6 +274,7 @@ void TopInfo::setInfo(const MatchInfo& info) {
     if (!info.participant.valid) {
         engine::log("playerInfo.isExist = false");
     }
+    showParticipant(m_avatar, info.participant);
 }
 
 // --- TopLayer

@@ -9,6 +9,7 @@
 namespace engine {
 class Label;
 }
+class AvatarView;
 class NumberLabel;
 
 class MatchStateLayer : public engine::Layer {
@@ -50,9 +51,11 @@ public:
     const engine::Label* getRankLabel() const { return m_rank; }
     const engine::Label* getScoreLabel() const { return m_score; }
     bool isSelfCover() const { return m_selfCover; }
+    const AvatarView* getAvatar() const { return m_avatar; }
 
 private:
     MatchInfo m_info;
+    AvatarView* m_avatar = nullptr;
     engine::Sprite* m_cover = nullptr;
     engine::Label* m_rank = nullptr;
     engine::Label* m_scoreCaption = nullptr;
@@ -86,9 +89,11 @@ public:
 
     const engine::Label* getScoreLabel() const { return m_score; }
     const engine::Label* getPrizeLabel() const { return m_prize; }
+    const AvatarView* getAvatar() const { return m_avatar; }
 
 private:
     MatchInfo m_info;
+    AvatarView* m_avatar = nullptr;
     engine::Label* m_score = nullptr;
     engine::Label* m_prize = nullptr;
 };

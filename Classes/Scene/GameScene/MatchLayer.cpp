@@ -32,7 +32,7 @@ MatchLayer* MatchLayer::create() { return engine::createAutoreleased<MatchLayer>
 
 bool MatchLayer::init() {
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/match.plist", "ui/match.pvr.ccz");
-    if (!initWithSpriteFrameName("match_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("match_bg.png")) {
         return false;
     }
     const float w = getContentSize().width;

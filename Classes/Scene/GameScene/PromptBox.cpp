@@ -4,9 +4,11 @@
 
 #include "Data/CustomUtil.h"
 #include "Network/GetNotificationAPI.h"
+#include "Widget/AvatarView.h"
 #include "Widget/GGColor.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Composite.h"
+#include "engine/actions/Fade.h"
 #include "engine/actions/Move.h"
 #include "engine/base/Array.h"
 #include "engine/base/Dictionary.h"
@@ -53,13 +55,17 @@ PromptBox* PromptBox::create() { return engine::createAutoreleased<PromptBox>();
 
 bool PromptBox::init() {
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/topbar.plist", "ui/topbar.pvr.ccz");
-    if (!initWithSpriteFrameName("prompt_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("prompt_bg.png")) {
         return false;
     }
+    m_avatar = AvatarView::create({37, 37});
     m_marquee = PromptBoxMarquee::create(this, {350, 63}, "Arial", 20, false);
-    if (!m_marquee) {
+    if (!m_avatar || !m_marquee) {
         return false;
     }
+    m_avatar->setPosition(90, 33);
+    m_avatar->setOpacity(0);
+    addChild(m_avatar);
     m_marquee->setPosition(300, 41);
     addChild(m_marquee);
     hideMessageString();
@@ -132,6 +138,9 @@ void PromptBox::showMessage(const NotificationInfo& info) {
     m_lastWinId = info.lastWinId;
     m_ready = false;
     m_marquee->setContent(buildContent(info.lastWin, info.player));
+    if (info.player.valid) {
+        m_avatar->setAvatarUrl(info.player.playerId, info.player.avatar);
+    }
     showPrompt();
 }
 
@@ -154,14 +163,21 @@ engine::Size PromptBox::barSize() const {
 
 void PromptBox::showPrompt() {
     stopAllActions();
+    m_avatar->setOpacity(0);
     const engine::Size bar = barSize();
     runAction(engine::Sequence::create(engine::MoveTo::create(kSlideDownSeconds, {bar.width / 2, -bar.height}),
                                        engine::CallFunc::create([this] { showMessageString(); })));
 }
 
-void PromptBox::showMessageString() { m_marquee->setVisible(true); }
+void PromptBox::showMessageString() {
+    m_avatar->runAction(engine::FadeIn::create(kAvatarFadeSeconds));
+    m_marquee->setVisible(true);
+}
 
-void PromptBox::hideMessageString() { m_marquee->setVisible(false); }
+void PromptBox::hideMessageString() {
+    m_avatar->runAction(engine::FadeOut::create(kAvatarFadeSeconds));
+    m_marquee->setVisible(false);
+}
 
 void PromptBox::showFinished() {
     hideMessageString();

@@ -15,12 +15,14 @@
 namespace engine {
 class Array;
 }
+class AvatarView;
 
 class PromptBox : public engine::Sprite, public PromptBoxMarqueeDelegate, public GGHTTPRequestDelegate {
 public:
     using Sprite::init;
     static constexpr int kDefaultPollSeconds = 5;
     static constexpr float kSlideDownSeconds = 0.5f;
+    static constexpr float kAvatarFadeSeconds = 0.5f;
 
     static PromptBox* create();
     bool init() override;
@@ -45,6 +47,7 @@ public:
     int getPollInterval() const { return m_pollInterval; }
     bool isReady() const { return m_ready; }
     PromptBoxMarquee* getMarquee() const { return m_marquee; }
+    const AvatarView* getAvatar() const { return m_avatar; }
 
 private:
     void scheduleNextPoll();
@@ -54,6 +57,7 @@ private:
     int m_pollInterval = kDefaultPollSeconds;
     int64_t m_lastWinId = 0;
     bool m_ready = true;
+    AvatarView* m_avatar = nullptr;
     PromptBoxMarquee* m_marquee = nullptr;
     engine::RefPtr<GGHTTPRequest> m_notificationAPI;
 };

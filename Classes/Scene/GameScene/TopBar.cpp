@@ -54,7 +54,7 @@ TopBar* TopBar::create() { return engine::createAutoreleased<TopBar>(); }
 
 bool TopBar::init() {
     engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/topbar.plist", "ui/topbar.pvr.ccz");
-    if (!initWithSpriteFrameName("topbar_bg.png")) {
+    if (!Sprite::init() || !initWithSpriteFrameName("topbar_bg.png")) {
         return false;
     }
     const float width = getContentSize().width;

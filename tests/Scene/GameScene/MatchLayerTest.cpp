@@ -8,6 +8,7 @@
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/MatchCards.h"
 #include "Scene/GameScene/MatchLayer.h"
+#include "Widget/AvatarView.h"
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
 #include "engine/graphics/Label.h"
@@ -137,6 +138,8 @@ TEST_F(MatchLayerTest, RankCardsTurnOnlyWhenTheirEntryChanged) {
     play(2.0f);
     EXPECT_TRUE(ranks->getCard(2)->isVisible());
     EXPECT_TRUE(ranks->getCard(2)->isSelfCover()) << "id 42 is the player";
+    EXPECT_EQ(ranks->getCard(2)->getAvatar()->getAvatarKey(), "42");
+    EXPECT_EQ(ranks->getCard(0)->getAvatar()->getAvatarKey(), "40");
     EXPECT_FALSE(ranks->getCard(3)->isVisible()) << "missing entries hide their cards";
     EXPECT_FALSE(ranks->getCard(4)->isVisible());
 

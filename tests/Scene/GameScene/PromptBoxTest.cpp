@@ -6,6 +6,7 @@
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/PromptBox.h"
 #include "Scene/GameScene/PromptBoxMarquee.h"
+#include "Widget/AvatarView.h"
 #include "Widget/ColorTTFLabel.h"
 #include "Widget/GGColor.h"
 #include "engine/base/Array.h"
@@ -83,6 +84,9 @@ TEST_F(PromptBoxTest, ShowsEachWinOnceAndPollsAtTheServersInterval) {
     play(0.5f);
     EXPECT_FLOAT_EQ(box->getPositionY(), -66.0f);
     EXPECT_TRUE(box->getMarquee()->isVisible());
+    EXPECT_EQ(box->getAvatar()->getAvatarKey(), "9");
+    play(0.5f);
+    EXPECT_EQ(box->getAvatar()->getOpacity(), 255) << "the winner's picture fades in";
 
     ASSERT_TRUE(director().runUntil([&] { return box->isReady(); }, 5.0));
     EXPECT_FLOAT_EQ(box->getPositionY(), 50.0f);

@@ -46,6 +46,9 @@ bool SlotsColumn::init(const engine::Size& size, int rows, const std::map<int, W
 }
 
 void SlotsColumn::start() {
+    if (m_isSettled && m_isRollStoped) {
+        alignBand();
+    }
     m_isRolling = true;
     m_isSettled = false;
     m_isRollStoped = false;
@@ -116,6 +119,18 @@ void SlotsColumn::draw(engine::Renderer&, const engine::AffineTransform&) {
         m_lastTopIndex = top;
         updateElement(top);
     }
+}
+
+void SlotsColumn::alignBand() {
+    // At rest the cells sit half a cell off the grid the rolling band fills in: half a cell
+    // low before the first stop, half a cell high after one. Cells and window move together,
+    // so the picture stays and no gap opens between the cells at rest and those coming in.
+    const float shift = m_stopIndex == 0 ? m_cellHeight / 2 : -m_cellHeight / 2;
+    for (SlotsItem* cell : m_cells) {
+        cell->setPositionY(cell->getPositionY() + shift);
+    }
+    m_offset -= shift;
+    setContentOffset({0, m_offset});
 }
 
 void SlotsColumn::rebase() {

@@ -61,6 +61,8 @@ public:
 private:
     void settle();
     void rebase();
+    // Puts the cells of a reel at rest onto the band's grid without changing the picture.
+    void alignBand();
     void updateElement(int position);
     // The symbol a band position shows while no result lies there.
     int bandSymbol(int position) const;

@@ -385,4 +385,24 @@ TEST_F(MachineSpinTest, TheBetListOpensOnlyWhenBettingIsFreeAndAChosenBetIsTheNe
     EXPECT_EQ(player().getCoin(), kStartCoins - 50);
 }
 
+TEST_F(MachineSpinTest, LeavingTheMachineCancelsItsSpinWhoseAnswerThenReachesNobody) {
+    ClassicSlots* machine = addMachine<ClassicSlots>();
+    scriptSpin(kClassic, text(answer({result(kLosing)}, kStartCoins - kFirstBet)), 200, true);
+    machine->onClkSpin();
+    ASSERT_TRUE(director().runUntil([&] { return m_server->heldCount() == 1; }, 10.0));
+    const engine::RefPtr<ClassicSlotsBasicAPI> request = machine->m_spinAPI;
+    machine->removeFromParent();
+    m_server->releaseHeldAnswers();
+    // The transfer thread lets go of the request once it ends, aborted or not.
+    EXPECT_TRUE(director().runUntil(
+        [&] {
+            const int state = request->getState();
+            return state == GGHTTPRequest::kStateCompleted || state == GGHTTPRequest::kStateFailed;
+        },
+        10.0));
+    director().runFor(1.0f);
+    EXPECT_FALSE(m_log->contains("classic succeed"));
+    EXPECT_EQ(findInScene<ConnectionErrorDialog>(), nullptr);
+}
+
 }  // namespace

@@ -2,7 +2,9 @@
 // stop call-back and what it shows once at rest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <set>
 #include <vector>
 
@@ -101,6 +103,43 @@ TEST_F(SlotsColumnTest, StopsAfterItsDelayDeceleratesOverFiveCellsAndLandsOnTheC
     director().runFrames(30);
     EXPECT_EQ(m_stops.size(), 1u);
     EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+}
+
+// Whether the cells cover the whole window, bottom to top.
+bool windowCovered(const SlotsColumn& reel) {
+    std::vector<std::pair<float, float>> spans;
+    const float bottom = -reel.getContentOffset().y;
+    for (const SlotsItem* cell : reel.m_cells) {
+        const float centre = cell->getPositionY() - bottom;
+        spans.emplace_back(centre - kCell / 2, centre + kCell / 2);
+    }
+    std::sort(spans.begin(), spans.end());
+    float covered = 0.0f;
+    for (const auto& [low, high] : spans) {
+        if (low > covered + 0.01f) {
+            return covered >= 3 * kCell;
+        }
+        covered = std::max(covered, high);
+    }
+    return covered >= 3 * kCell - 0.01f;
+}
+
+TEST_F(SlotsColumnTest, NoGapOpensBetweenTheCellsWhenASpinStarts) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    for (int spin = 0; spin < 3; ++spin) {
+        SCOPED_TRACE("spin " + std::to_string(spin));
+        const std::vector<int> before = visibleColumn(*reel);
+        reel->start();
+        EXPECT_EQ(visibleColumn(*reel), before) << "starting moves nothing on screen";
+        for (int frame = 0; frame < 20; ++frame) {
+            director().runFrames(1);
+            EXPECT_TRUE(windowCovered(*reel)) << "frame " << frame;
+        }
+        reel->stop({1, 2, 3}, 0.0f);
+        director().runFrames(60);
+        EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+    }
 }
 
 TEST_F(SlotsColumnTest, StopWithoutDelayDeceleratesAtOnceAndALaterStopReplacesAPendingOne) {

@@ -1,0 +1,329 @@
+// Load and attack figures of lanterna-server's HTTP front over loopback, against the real
+// executable in a process of its own (so its resident memory is its own), in one run:
+//   slow   1,000 slow connections open (half inside a head, half idle after an answer), then
+//          spins from fresh clients
+//   fresh  128 clients, each connecting anew for every spin, as the game does
+//   kept   128 clients spinning on kept connections
+//   flood  header and body floods from 64 connections, with the server's resident memory
+//   server_front_load [seconds per phase, default 3] [server executable, default the one built here]
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "RawHttp.h"
+#include "core/Settings.h"
+#include "core/Signature.h"
+
+extern char** environ;
+
+namespace {
+
+using server::test::RawAnswer;
+using server::test::RawConnection;
+using server::test::requestText;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int kClients = 128;
+constexpr int kSlowConnections = 1000;
+constexpr int kFloodConnections = 64;
+
+double msSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
+}
+
+void raiseOpenFileLimit() {
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+// lanterna-server in a child process with a fresh data folder; its log goes to a file.
+class ServerProcess {
+public:
+    explicit ServerProcess(const std::string& binary) {
+        m_dir = (std::filesystem::temp_directory_path() / ("lanterna-front-load-" + std::to_string(getpid()))).string();
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir);
+        const std::string log = m_dir + "/server.log";
+        std::vector<std::string> words = {binary, "--port",   "0", "--data-dir", m_dir,
+                                          "--bots",               "0",        "--start-credits",
+                                          "1000000000000"};
+        std::vector<char*> argv;
+        for (std::string& word : words) {
+            argv.push_back(word.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+            throw std::runtime_error("cannot start " + words[0]);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        const std::string listening = "listening on http://127.0.0.1:";
+        for (const auto started = Clock::now(); m_port == 0 && Clock::now() - started < 10s;) {
+            std::ifstream in(log);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (const size_t at = line.find(listening); at != std::string::npos) {
+                    m_port = std::atoi(line.c_str() + at + listening.size());
+                }
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        if (m_port == 0) {
+            throw std::runtime_error("the server did not start; see " + log);
+        }
+    }
+    ~ServerProcess() {
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        std::filesystem::remove_all(m_dir);
+    }
+    int port() const { return m_port; }
+    int pid() const { return m_pid; }
+
+private:
+    std::string m_dir;
+    pid_t m_pid = 0;
+    int m_port = 0;
+};
+
+struct Player {
+    int64_t id = 0;
+    std::string token;
+};
+
+Player logIn(int port, const std::string& device) {
+    const std::string secret = server::Settings().signSecret;
+    const std::string key = server::requestKey(secret, {{"uid", device}, {"appVer", "376"}, {"device", "1"}});
+    RawConnection connection(port);
+    connection.send(requestText("GET", "/player/create?uid=" + device + "&device=1&appVer=376&key=" + key));
+    const auto answer = connection.readAnswer();
+    if (!answer || answer->json()["status"].asString() != "ok") {
+        throw std::runtime_error("log-in refused");
+    }
+    return {answer->json()["playerId"].asInt64(), answer->json()["token"].asString()};
+}
+
+std::string spinTarget(const Player& player) {
+    return "/game/app/lanternaClassic.spin?bet=100&uid=" + std::to_string(player.id) + "&token=" + player.token;
+}
+
+// One spin on a connection of its own; milliseconds from connect to answer, or -1 on failure.
+double freshSpin(int port, const Player& player, bool& refused, std::chrono::milliseconds timeout = 5s) {
+    const auto started = Clock::now();
+    RawConnection connection(port);
+    if (!connection.connected()) {
+        refused = true;
+        return -1;
+    }
+    connection.send(requestText("GET", spinTarget(player), "Connection: close\r\n"));
+    const auto answer = connection.readAnswer(timeout);
+    return answer && answer->httpStatus == 200 ? msSince(started) : -1;
+}
+
+void printLatencies(const char* name, const std::vector<double>& values, long long failures, long long refused,
+                    double seconds) {
+    std::printf("%-6s %8zu requests %9.0f/s  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms  failed %lld  refused %lld\n",
+                name, values.size(), static_cast<double>(values.size()) / seconds, percentile(values, 0.5),
+                percentile(values, 0.99), values.empty() ? 0 : *std::max_element(values.begin(), values.end()),
+                failures, refused);
+}
+
+void slowPhase(const ServerProcess& server, const Player& player) {
+    std::vector<std::unique_ptr<RawConnection>> slow;
+    for (int i = 0; i < kSlowConnections / 2; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.port()));
+        slow.back()->send(requestText("GET", "/game/app/lastWin.getLastWin"));
+    }
+    // A server with a thread per connection answers only as many as it has threads.
+    const auto answersBy = Clock::now() + 2s;
+    for (const auto& connection : slow) {
+        connection->readAnswer(std::max(std::chrono::milliseconds(1), std::chrono::duration_cast<std::chrono::milliseconds>(answersBy - Clock::now())));
+    }
+    for (int i = 0; i < kSlowConnections / 2; ++i) {
+        slow.push_back(std::make_unique<RawConnection>(server.port()));
+        slow.back()->send("GET /game/app/lanternaClassic.spin?bet=");
+    }
+    const auto opened = std::count_if(slow.begin(), slow.end(), [](const auto& c) { return c->connected(); });
+    std::vector<double> latencies;
+    long long failures = 0;
+    bool refused = false;
+    for (int i = 0; i < 20; ++i) {
+        const double ms = freshSpin(server.port(), player, refused, 1s);
+        if (ms < 0) {
+            ++failures;
+        } else {
+            latencies.push_back(ms);
+        }
+    }
+    std::printf("slow   %ld slow connections open, server resident %.1f MB; fresh spins:\n",
+                static_cast<long>(opened), static_cast<double>(server::test::residentBytes(server.pid())) / 1e6);
+    printLatencies("slow", latencies, failures, refused ? 1 : 0, 1);
+}
+
+void freshPhase(const ServerProcess& server, const std::vector<Player>& players, double seconds) {
+    std::vector<std::vector<double>> latencies(kClients);
+    std::atomic<long long> failures{0};
+    std::atomic<long long> refused{0};
+    std::vector<std::thread> clients;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            while (Clock::now() < end) {
+                bool wasRefused = false;
+                const double ms = freshSpin(server.port(), players[static_cast<size_t>(c)], wasRefused);
+                if (wasRefused) {
+                    ++refused;
+                } else if (ms < 0) {
+                    ++failures;
+                } else {
+                    latencies[static_cast<size_t>(c)].push_back(ms);
+                }
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    std::vector<double> all;
+    for (const auto& mine : latencies) {
+        all.insert(all.end(), mine.begin(), mine.end());
+    }
+    printLatencies("fresh", all, failures, refused, seconds);
+}
+
+void keptPhase(const ServerProcess& server, const std::vector<Player>& players, double seconds) {
+    std::vector<std::vector<double>> latencies(kClients);
+    std::vector<double> firstAnswer(kClients, -1);
+    std::atomic<long long> failures{0};
+    std::vector<std::thread> clients;
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            const auto start = Clock::now();
+            RawConnection connection(server.port());
+            const std::string request = requestText("GET", spinTarget(players[static_cast<size_t>(c)]));
+            while (Clock::now() < end) {
+                const auto sent = Clock::now();
+                connection.send(request);
+                const auto answer = connection.readAnswer();
+                if (!answer || answer->httpStatus != 200) {
+                    ++failures;
+                    return;
+                }
+                if (firstAnswer[static_cast<size_t>(c)] < 0) {
+                    firstAnswer[static_cast<size_t>(c)] = msSince(start);
+                }
+                latencies[static_cast<size_t>(c)].push_back(msSince(sent));
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    std::vector<double> all;
+    for (const auto& mine : latencies) {
+        all.insert(all.end(), mine.begin(), mine.end());
+    }
+    printLatencies("kept", all, failures, 0, seconds);
+    const long long over100 = std::count_if(firstAnswer.begin(), firstAnswer.end(), [](double ms) { return ms > 100; });
+    std::printf("kept   first answer after connecting: longest wait %.2f ms, clients waiting over 100 ms: %lld\n",
+                *std::max_element(firstAnswer.begin(), firstAnswer.end()), over100);
+}
+
+void floodPhase(const ServerProcess& server, double seconds) {
+    const std::string lastWin = "GET /game/app/lastWin.getLastWin HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    struct Flood {
+        const char* name;
+        std::string head;
+        std::string filler;
+    };
+    const Flood floods[] = {
+        {"header lines", lastWin, "X-Filler: " + std::string(1000, 'a') + "\r\n"},
+        {"1 GB body", lastWin + "Content-Length: 1073741824\r\n\r\n", std::string(65536, 'x')},
+        {"chunked body", lastWin + "Transfer-Encoding: chunked\r\n\r\n", "1000\r\n" + std::string(4096, 'x') + "\r\n"},
+    };
+    const int64_t baseline = server::test::residentBytes(server.pid());
+    std::printf("flood  server resident before: %.1f MB\n", static_cast<double>(baseline) / 1e6);
+    for (const Flood& flood : floods) {
+        std::atomic<long long> refusals{0};
+        std::vector<std::thread> flooders;
+        const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        for (int f = 0; f < kFloodConnections; ++f) {
+            flooders.emplace_back([&] {
+                while (Clock::now() < end) {
+                    RawConnection connection(server.port());
+                    // Each connection offers 256 MB; the server cuts it at its limit.
+                    const auto answer = connection.flood(flood.head, flood.filler, int64_t{256} << 20, 5s);
+                    if (answer && answer->httpStatus >= 400) {
+                        ++refusals;
+                    }
+                }
+            });
+        }
+        int64_t peak = 0;
+        while (Clock::now() < end) {
+            peak = std::max(peak, server::test::residentBytes(server.pid()));
+            std::this_thread::sleep_for(5ms);
+        }
+        for (std::thread& flooder : flooders) {
+            flooder.join();
+        }
+        std::this_thread::sleep_for(1500ms);  // the refused connections' linger ends
+        std::printf("flood  %-13s %6lld refusals, server resident peak %.1f MB, after %.1f MB\n", flood.name,
+                    refusals.load(), static_cast<double>(peak) / 1e6,
+                    static_cast<double>(server::test::residentBytes(server.pid())) / 1e6);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
+    const std::string binary = argc > 2 ? argv[2] : LANTERNA_SERVER_BINARY;
+    raiseOpenFileLimit();
+    try {
+        const ServerProcess server(binary);
+        std::vector<Player> players;
+        for (int i = 0; i <= kClients; ++i) {
+            players.push_back(logIn(server.port(), "load-" + std::to_string(i)));
+        }
+        slowPhase(server, players.back());
+        freshPhase(server, players, seconds);
+        keptPhase(server, players, seconds);
+        floodPhase(server, seconds);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "server_front_load: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,287 @@
+// The game scene: the first-run guide through all its steps and its saved flags, the menu's
+// keys, the dialog-open flag, the sound and help items, the upgrade suggestion, the reactions to
+// a Facebook log-in and a purchase, and that the scene stops listening when it goes.
+#include <gtest/gtest.h>
+
+#include "Data/DataCenter.h"
+#include "Dialog/GameExitDialog.h"
+#include "Dialog/UpgradeDialog.h"
+#include "SceneTestSupport.h"
+#include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/LoadingScene.h"
+#include "Widget/ChangeImageSprite.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/events/NotificationCenter.h"
+#include "engine/graphics/ClippingNode.h"
+#include "engine/graphics/SpriteFrame.h"
+#include "engine/graphics/SpriteFrameCache.h"
+
+namespace {
+
+namespace keys = engine::keys;
+
+class GameSceneTest : public SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        auto audio = std::make_unique<engine::SilentAudioEngine>();
+        m_audio = audio.get();
+        engine::AudioEngine::setShared(std::move(audio));
+        DataCenter& data = *DataCenter::getInstance();
+        data.m_playerId = "42";
+        data.m_token = "tok";
+        data.m_coin = 100000;
+        data.m_bets = {100, 200, 500};
+        data.m_classicSlotsApi = m_server.baseUrl();
+        data.m_slotsOrder = {{101, ""}, {102, ""}, {103, ""}};
+        GameExitDialog::s_bIsShown = false;
+    }
+    void TearDown() override {
+        SceneTest::TearDown();
+        engine::AudioEngine::setShared(nullptr);
+    }
+    GameScene* startGame() {
+        engine::Scene* scene = GameScene::scene();
+        director().runWithScene(scene);
+        director().runFrames(1);
+        return findInScene<GameScene>();
+    }
+    static void press(int key) {
+        director().getKeypadDispatcher().queueKey(key);
+        director().runFrames(1);
+    }
+    static void finishGuide() {
+        engine::SettingsStore& store = engine::SettingsStore::shared();
+        for (const char* key : GameScene::kGuideKeys) {
+            store.setBool(key, true);
+        }
+        store.setBool(GameScene::kGuideFinishedKey, true);
+    }
+    static int blinkingArrow(const GameScene* game) {
+        int lit = -1;
+        for (int i = 0; i < 5; ++i) {
+            if (game->getGuideArrow(i)->numberOfRunningActions() > 0) {
+                lit = i;
+            }
+        }
+        return lit;
+    }
+    // The control the guide's mask leaves bright, as the frame of its hole.
+    static const engine::Node* maskHole(const GameScene* game) {
+        const engine::Node* layer = game->getGuideMaskLayer();
+        if (layer->getChildrenCount() != 1) {
+            return nullptr;
+        }
+        const auto* clip = dynamic_cast<const engine::ClippingNode*>(layer->getChildren()[0]);
+        return clip ? clip->getStencil() : nullptr;
+    }
+    static bool shows(const engine::Sprite* sprite, const char* frame) {
+        return sprite->getSpriteFrame() == engine::SpriteFrameCache::shared().spriteFrameByName(frame);
+    }
+    engine::SilentAudioEngine* m_audio = nullptr;
+};
+
+TEST_F(GameSceneTest, FreshInstallGuideTeachesTheFiveKeysInTurnAndIsSaved) {
+    GameScene* game = startGame();
+    ASSERT_NE(game, nullptr);
+    SlotsMachineLayer* slots = game->getSlotsLayer();
+    EXPECT_TRUE(game->getController()->isVisible());
+    EXPECT_TRUE(game->getGuideMaskLayer()->isVisible());
+    EXPECT_EQ(blinkingArrow(game), 0);
+    ASSERT_NE(maskHole(game), nullptr);
+    EXPECT_EQ(maskHole(game)->getPosition(), slots->getPrevPos());
+
+    // Only the step's key and back act: right, up, down, centre and play/pause are ignored.
+    const int index = slots->m_index;
+    for (const int key : {keys::kRight, keys::kUp, keys::kDown, keys::kCenter, keys::kPlayPause}) {
+        press(key);
+    }
+    director().runFor(0.7f);
+    EXPECT_EQ(slots->m_index, index);
+    EXPECT_FALSE(game->isMenuOpen());
+    EXPECT_FALSE(engine::SettingsStore::shared().getBool("next_guide"));
+
+    press(keys::kLeft);
+    EXPECT_TRUE(engine::SettingsStore::shared().getBool("prev_guide"));
+    director().runFor(0.9f);
+    EXPECT_EQ(blinkingArrow(game), 0) << "the next step waits 1 s for the slide";
+    director().runFor(0.2f);
+    EXPECT_NE(slots->m_index, index);
+    EXPECT_EQ(blinkingArrow(game), 1);
+    EXPECT_EQ(maskHole(game)->getPosition(), slots->getNextPos());
+
+    press(keys::kRight);
+    director().runFor(0.7f);
+    EXPECT_EQ(blinkingArrow(game), 2);
+    EXPECT_EQ(maskHole(game)->getPosition(), slots->getBetPos());
+    press(keys::kUp);
+    EXPECT_EQ(blinkingArrow(game), 3);
+    press(keys::kDown);
+    EXPECT_EQ(blinkingArrow(game), 4);
+    EXPECT_EQ(maskHole(game)->getPosition(), slots->getSpinPos());
+    press(keys::kCenter);
+    EXPECT_FALSE(game->getController()->isVisible());
+    EXPECT_FALSE(game->getGuideMaskLayer()->isVisible());
+    EXPECT_EQ(blinkingArrow(game), -1);
+    EXPECT_TRUE(engine::SettingsStore::shared().getBool(GameScene::kGuideFinishedKey));
+
+    // The steps were flushed one by one: a new run reads them from the file.
+    engine::SettingsStore::shared().open(engine::SettingsStore::shared().path());
+    EXPECT_EQ(GameScene::firstGuideStep(), 5);
+    director().reset();
+    GameScene* again = startGame();
+    EXPECT_FALSE(again->getController()->isVisible());
+}
+
+TEST_F(GameSceneTest, GuideResumesAtTheFirstStepNotDone) {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    store.setBool("prev_guide", true);
+    store.setBool("next_guide", true);
+    GameScene* game = startGame();
+    EXPECT_EQ(blinkingArrow(game), 2);
+    press(keys::kLeft);
+    EXPECT_EQ(blinkingArrow(game), 2) << "left is not this step's key";
+}
+
+TEST_F(GameSceneTest, MenuKeysMoveTheHighlightAndCloseItWithoutTheExitDialog) {
+    finishGuide();
+    GameScene* game = startGame();
+    SlotsMachineLayer* slots = game->getSlotsLayer();
+    press(keys::kPlayPause);
+    EXPECT_TRUE(game->isMenuOpen());
+    EXPECT_TRUE(game->getMenuDim()->isVisible());
+    director().runFor(0.5f);
+    EXPECT_FLOAT_EQ(game->getMenuPanel()->getPositionX(), director().getWinSize().width);
+
+    struct Step {
+        int key;
+        int index;
+    };
+    const Step steps[] = {{keys::kUp, 0}, {keys::kDown, 1}, {keys::kDown, 2}, {keys::kDown, 3}, {keys::kDown, 4},
+                          {keys::kDown, 5}, {keys::kDown, 6}, {keys::kDown, 6}, {keys::kUp, 5}};
+    for (const Step& step : steps) {
+        press(step.key);
+        EXPECT_EQ(game->getMenuIndex(), step.index);
+    }
+    const int index = slots->m_index;
+    press(keys::kLeft);
+    press(keys::kRight);
+    director().runFor(0.7f);
+    EXPECT_EQ(slots->m_index, index) << "left and right do nothing while the menu is open";
+    EXPECT_TRUE(shows(game->getMenuItem(5), "help_highlight.png"));
+    EXPECT_TRUE(shows(game->getMenuItem(0), "menu_normal.png"));
+
+    press(keys::kBack);
+    EXPECT_FALSE(game->isMenuOpen());
+    EXPECT_EQ(game->getMenuIndex(), 0);
+    EXPECT_EQ(findInScene<GameExitDialog>(), nullptr);
+    director().runFor(0.5f);
+    EXPECT_FLOAT_EQ(game->getMenuPanel()->getPositionX(), director().getWinSize().width + 300);
+
+    press(keys::kBack);
+    EXPECT_NE(findInScene<GameExitDialog>(), nullptr);
+}
+
+TEST_F(GameSceneTest, KeysWaitWhileADialogIsUp) {
+    finishGuide();
+    GameScene* game = startGame();
+    DataCenter::getInstance()->m_dialogShowing = true;
+    press(keys::kPlayPause);
+    press(keys::kCenter);
+    EXPECT_FALSE(game->isMenuOpen());
+    EXPECT_FALSE(game->getSlotsLayer()->m_nowSlot->m_isSpinning) << "no spin under a dialog";
+    DataCenter::getInstance()->m_dialogShowing = false;
+    press(keys::kPlayPause);
+    EXPECT_TRUE(game->isMenuOpen());
+}
+
+TEST_F(GameSceneTest, SoundItemTwiceRestoresMusicEffectsAndVolumes) {
+    finishGuide();
+    GameScene* game = startGame();
+    DataCenter& data = *DataCenter::getInstance();
+    auto chooseSound = [&] {
+        press(keys::kPlayPause);
+        for (int i = 0; i < 4; ++i) {
+            press(keys::kDown);
+        }
+        press(keys::kCenter);
+    };
+    chooseSound();
+    EXPECT_FALSE(data.isMusic());
+    EXPECT_FALSE(data.isSound());
+    EXPECT_FLOAT_EQ(m_audio->effectsVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(m_audio->backgroundMusicVolume(), 0.0f);
+    EXPECT_TRUE(shows(game->getMenuItem(4), "sound_close_normal.png"));
+    chooseSound();
+    EXPECT_TRUE(data.isMusic());
+    EXPECT_TRUE(data.isSound());
+    EXPECT_FLOAT_EQ(m_audio->effectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(m_audio->backgroundMusicVolume(), 1.0f);
+    EXPECT_TRUE(shows(game->getMenuItem(4), "sound_open_normal.png"));
+}
+
+TEST_F(GameSceneTest, HelpRestartsTheGuideAfterItWasFinished) {
+    finishGuide();
+    GameScene* game = startGame();
+    EXPECT_FALSE(game->getController()->isVisible());
+    press(keys::kPlayPause);
+    for (int i = 0; i < 5; ++i) {
+        press(keys::kDown);
+    }
+    press(keys::kCenter);
+    EXPECT_TRUE(game->getController()->isVisible());
+    EXPECT_EQ(blinkingArrow(game), 0);
+    EXPECT_FALSE(engine::SettingsStore::shared().getBool(GameScene::kGuideFinishedKey));
+    engine::SettingsStore::shared().open(engine::SettingsStore::shared().path());
+    EXPECT_EQ(GameScene::firstGuideStep(), 0) << "flushed";
+}
+
+TEST_F(GameSceneTest, NewerVersionIsSuggestedAfterTheEntrance) {
+    for (const int available : {376, 377}) {
+        SCOPED_TRACE(available);
+        settle();
+        director().reset();
+        finishGuide();
+        DataCenter::getInstance()->m_versionAvailable = available;
+        startGame();
+        director().runFor(0.1f);
+        EXPECT_EQ(findInScene<UpgradeDialog>(), nullptr);
+        director().runFor(0.15f);
+        EXPECT_EQ(findInScene<UpgradeDialog>() != nullptr, available == 377);
+    }
+}
+
+TEST_F(GameSceneTest, FacebookLogInGoesBackToLogInAndAPurchaseRefreshesTheAccount) {
+    finishGuide();
+    const engine::LogCapture log;
+    startGame();
+    int updates = 0;
+    int changes = 0;
+    engine::NotificationCenter& center = engine::NotificationCenter::shared();
+    engine::Scene* listener = engine::Scene::create();
+    center.addObserver(listener, "updateAccount", [&](engine::Ref*) { ++updates; });
+    center.addObserver(listener, "creditChange", [&](engine::Ref*) { changes += updates; });
+    center.postNotification("PAYMENT");
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(changes, 1) << "creditChange follows updateAccount";
+
+    center.postNotification("FACEBOOK_LOGIN_FAILED");
+    EXPECT_TRUE(log.contains("fbloginFailed"));
+    center.postNotification("FACEBOOK_LOGIN_SUCCESS");
+    EXPECT_TRUE(log.contains("fbloginSucceed"));
+    EXPECT_TRUE(DataCenter::getInstance()->isFacebookUser());
+    ASSERT_TRUE(director().runUntil([] { return findInScene<LoadingScene>() != nullptr; }, 5.0));
+    center.removeAllObservers(listener);
+
+    // The game scene has gone: a purchase no longer reaches it.
+    director().runFor(1.0f);
+    const std::size_t before = log.count("fbloginFailed");
+    center.postNotification("FACEBOOK_LOGIN_FAILED");
+    EXPECT_EQ(log.count("fbloginFailed"), before);
+}
+
+}  // namespace

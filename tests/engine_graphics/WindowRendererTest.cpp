@@ -1,0 +1,324 @@
+// The window's GPU renderer against the offscreen renderer, on a real X server (Xvfb) with
+// Mesa's OpenGL: a gallery of every kind of draw and a spinning machine made of the real art
+// come out the same to the eye. The measure: mean absolute difference per colour channel over
+// the whole frame at most 2 of 255, and at most 0.5 % of the pixels off by 64 or more (the edges
+// of turned pictures are sampled a little differently).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Data/BuildSettings.h"
+#include "XvfbDisplay.h"
+#include "engine/base/FileUtils.h"
+#include "engine/director/Director.h"
+#include "engine/graphics/ClippingNode.h"
+#include "engine/graphics/ColorLayer.h"
+#include "engine/graphics/Label.h"
+#include "engine/graphics/ScissorBox.h"
+#include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteFrameCache.h"
+#include "engine/graphics/TextureCache.h"
+#include "engine/platform/Window.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderGroup.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using namespace testing_graphics;
+
+namespace {
+
+constexpr double kLargestMeanDifference = 2.0;
+// And so that a small part drawn wrong cannot hide in a large frame: few pixels differ clearly.
+constexpr int kClearDifference = 64;
+constexpr double kLargestShareClearlyDifferent = 0.005;
+
+struct Difference {
+    double mean[3] = {0, 0, 0};  // per channel, of 255
+    double clearlyDifferent = 0;  // share of pixels with a channel off by kClearDifference or more
+    double worstMean() const { return std::max({mean[0], mean[1], mean[2]}); }
+    bool looksTheSame() const { return worstMean() <= kLargestMeanDifference && clearlyDifferent <= kLargestShareClearlyDifferent; }
+};
+
+Difference compare(const std::vector<Color4B>& a, const std::vector<Color4B>& b) {
+    Difference difference;
+    if (a.size() != b.size() || a.empty()) {
+        difference.mean[0] = 255;
+        return difference;
+    }
+    double sums[3] = {0, 0, 0};
+    std::size_t clear = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const int r = std::abs(a[i].r - b[i].r), g = std::abs(a[i].g - b[i].g), bl = std::abs(a[i].b - b[i].b);
+        sums[0] += r;
+        sums[1] += g;
+        sums[2] += bl;
+        clear += std::max({r, g, bl}) >= kClearDifference ? 1 : 0;
+    }
+    difference.clearlyDifferent = static_cast<double>(clear) / static_cast<double>(a.size());
+    for (int channel = 0; channel < 3; ++channel) {
+        difference.mean[channel] = sums[channel] / static_cast<double>(a.size());
+    }
+    return difference;
+}
+
+// Cuts its children to a rectangle of its own coordinates, as the reels' window does.
+class ScissorNode : public Node {
+public:
+    static ScissorNode* create(const Rect& box) {
+        ScissorNode* node = createAutoreleased<ScissorNode>();
+        node->m_box = box;
+        return node;
+    }
+    void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
+        pushScissorBoxInPoints(renderer, Rect(convertToWorldSpace(m_box.origin), m_box.size));
+        Node::visit(renderer, parentTransform);
+        popScissorBox(renderer);
+    }
+
+private:
+    Rect m_box;
+};
+
+Sprite* symbol(int number, float x, float y) {
+    Sprite* sprite = Sprite::createWithSpriteFrameName("classic_item_" + std::to_string(number) + ".png");
+    sprite->setPosition(x, y);
+    return sprite;
+}
+
+class WindowRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_display = new XvfbDisplay(1920, 1080); }
+    static void TearDownTestSuite() {
+        delete s_display;
+        s_display = nullptr;
+    }
+
+    void SetUp() override {
+        if (!s_display->isRunning()) {
+            GTEST_SKIP() << "no X server for the GPU renderer: " << s_display->error();
+        }
+        const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+        if (!assets || !std::filesystem::exists(std::filesystem::path(assets) / "ui")) {
+            GTEST_SKIP() << "no built asset folder";
+        }
+        unsetenv("SDL_VIDEODRIVER");
+        m_previousPaths = FileUtils::shared().searchPaths();
+        FileUtils::shared().setSearchPaths({std::string(assets) + "/"});
+        SpriteFrameCache::shared().setArchiveKey(*parseArchiveKey(BuildSettings::textureKey()));
+        TextureCache::shared().setCompressedTexturesPremultiplied(true);
+        ASSERT_TRUE(SpriteFrameCache::shared().addSpriteFramesWithFile("ui/classic/classic.plist"));
+
+        m_window = Window::open({.title = "test", .width = 1280, .height = 720, .fullscreen = false, .vsync = false});
+        ASSERT_TRUE(m_window);
+        ASSERT_TRUE(m_window->drawsOnGpu()) << "Mesa's OpenGL should give SDL an accelerated renderer";
+        m_offscreen = std::make_unique<OffscreenRenderer>(m_window->drawableWidth(), m_window->drawableHeight());
+        Director& director = Director::shared();
+        director.reset();
+        director.setFrameSize({static_cast<float>(m_window->drawableWidth()), static_cast<float>(m_window->drawableHeight())});
+        director.setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
+        director.setRenderer(&m_window->renderer());
+    }
+    void TearDown() override {
+        Director::shared().reset();
+        SpriteFrameCache::shared().removeSpriteFrames();
+        TextureCache::shared().removeAllTextures();
+        AutoreleasePool::shared().drain();
+        m_offscreen.reset();
+        m_window.reset();
+        if (!m_previousPaths.empty()) {
+            FileUtils::shared().setSearchPaths(m_previousPaths);
+        }
+    }
+
+    // The current frame drawn by both renderers; writes both pictures when asked to.
+    Difference drawBoth(const std::string& picturePrefix = "") {
+        Director::shared().drawScene(m_window->renderer());
+        const std::vector<Color4B> gpu = m_window->renderer().readFrame();
+        Director::shared().drawScene(*m_offscreen);
+        const std::vector<Color4B> cpu = m_offscreen->readFrame();
+        if (const char* folder = std::getenv("LANTERNA_RENDER_PICTURES"); folder && !picturePrefix.empty()) {
+            m_window->renderer().savePng(std::string(folder) + "/" + picturePrefix + "-gpu.png");
+            m_offscreen->savePng(std::string(folder) + "/" + picturePrefix + "-cpu.png");
+        }
+        m_window->present();
+        const Difference difference = compare(gpu, cpu);
+        std::printf("%s: mean difference per channel %.3f %.3f %.3f of 255, %.4f%% of pixels clearly different\n",
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), difference.mean[0], difference.mean[1],
+                    difference.mean[2], 100.0 * difference.clearlyDifferent);
+        return difference;
+    }
+
+    static inline XvfbDisplay* s_display = nullptr;
+    std::vector<std::string> m_previousPaths;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<OffscreenRenderer> m_offscreen;
+};
+
+}  // namespace
+
+TEST_F(WindowRendererTest, GalleryOfEveryDrawLooksTheSame) {
+    Scene* scene = Scene::create();
+    Sprite* background = Sprite::create("ui/bg.jpg");
+    ASSERT_TRUE(background);
+    background->setPosition(480, 320);
+    background->setScale(960 / background->getContentSize().width, 640 / background->getContentSize().height);
+    scene->addChild(background);
+    // Plain, shrunk, grown, turned, tinted, faded and glowing symbols.
+    struct Look {
+        float scale, rotation;
+        Color3B tint;
+        uint8_t opacity;
+        BlendMode blend;
+    };
+    constexpr Color3B white{255, 255, 255};
+    const Look looks[] = {{1, 0, white, 255, BlendMode::Normal},      {0.7f, 0, white, 255, BlendMode::Normal},
+                          {1.4f, 0, white, 255, BlendMode::Normal},   {1, 30, white, 255, BlendMode::Normal},
+                          {1, 0, {255, 120, 60}, 255, BlendMode::Normal}, {1, 0, white, 110, BlendMode::Normal},
+                          {1, 45, white, 200, BlendMode::Additive}};
+    for (int i = 0; i < 7; ++i) {
+        Sprite* sprite = symbol(i + 1, 70.0f + 135.0f * static_cast<float>(i), 540);
+        sprite->setScale(looks[i].scale);
+        sprite->setRotation(looks[i].rotation);
+        sprite->setColor(looks[i].tint);
+        sprite->setOpacity(looks[i].opacity);
+        sprite->setBlendFunc(looks[i].blend);
+        scene->addChild(sprite);
+    }
+    // Skewed: a turned symbol inside a parent stretched sideways.
+    Node* stretched = Node::create();
+    stretched->setScale(1.6f, 1.0f);
+    stretched->setPosition(90, 360);
+    Sprite* skewed = symbol(3, 0, 0);
+    skewed->setRotation(25);
+    stretched->addChild(skewed);
+    scene->addChild(stretched);
+    ColorLayer* veil = ColorLayer::create({20, 10, 60, 150}, 300, 120);
+    veil->setPosition(200, 300);
+    scene->addChild(veil);
+    Label* label = Label::create("Gallery 12,345,678", "fonts/Bebas_Neue.ttf", 44);
+    label->enableShadow({3, -3}, 0.8f, 2);
+    label->setColor({255, 220, 120});
+    label->setPosition(350, 360);
+    scene->addChild(label);
+    // A symbol cut to the shape of another, a spotlight (inverted), and a stencil by threshold.
+    for (int i = 0; i < 3; ++i) {
+        ClippingNode* clip = ClippingNode::create(symbol(7 - i, 0, 0));
+        clip->setPosition(600.0f + 120.0f * static_cast<float>(i), 380);
+        clip->setInverted(i == 1);
+        clip->setAlphaThreshold(i == 2 ? 0.5f : 1.0f);
+        ColorLayer* fill = ColorLayer::create({250, 120, 0, 255}, 110, 110);
+        fill->setPosition(-55, -55);
+        clip->addChild(fill);
+        scene->addChild(clip);
+    }
+    // Symbols seen through a window, and a group that fades as one picture.
+    ScissorNode* window = ScissorNode::create(Rect(0, 0, 200, 90));
+    window->setPosition(80, 120);
+    window->addChild(symbol(4, 40, 20));
+    window->addChild(symbol(5, 160, 70));
+    scene->addChild(window);
+    RenderGroup* group = RenderGroup::create();
+    group->setOpacity(140);
+    group->addChild(symbol(1, 500, 150));
+    group->addChild(symbol(2, 560, 170));
+    ColorLayer* panel = ColorLayer::create({200, 40, 40, 255}, 160, 60);
+    panel->setPosition(620, 120);
+    group->addChild(panel);
+    scene->addChild(group);
+    Director::shared().runWithScene(scene);
+    Director::shared().runFrames(1);
+
+    const Difference difference = drawBoth("gallery");
+    EXPECT_TRUE(difference.looksTheSame());
+    // The GPU draws whole batches, not one call per quad.
+    EXPECT_LT(static_cast<WindowRenderer&>(m_window->renderer()).batchCount(), Director::shared().getRenderer().drawCount());
+}
+
+TEST_F(WindowRendererTest, SpinningMachineLooksTheSameFrameByFrame) {
+    Scene* scene = Scene::create();
+    Sprite* background = Sprite::create("ui/bg.jpg");
+    background->setPosition(480, 320);
+    background->setScale(960 / background->getContentSize().width, 640 / background->getContentSize().height);
+    scene->addChild(background);
+    // Three reels rolling 40 points a frame behind the machine's window.
+    ScissorNode* reels = ScissorNode::create(Rect(0, 0, 600, 360));
+    reels->setPosition(180, 160);
+    std::vector<Node*> bands;
+    for (int reel = 0; reel < 3; ++reel) {
+        Node* band = Node::create();
+        band->setPosition(100.0f + 200.0f * static_cast<float>(reel), 0);
+        for (int cell = 0; cell < 6; ++cell) {
+            band->addChild(symbol((cell + 2 * reel) % 7 + 1, 0, 60.0f + 120.0f * static_cast<float>(cell)));
+        }
+        reels->addChild(band);
+        bands.push_back(band);
+    }
+    scene->addChild(reels);
+    Sprite* glow = symbol(7, 480, 580);
+    glow->setBlendFunc(BlendMode::Additive);
+    scene->addChild(glow);
+    Label* win = Label::create("0", "fonts/Bebas_Neue.ttf", 40);
+    win->setPosition(480, 100);
+    scene->addChild(win);
+    int frame = 0;
+    scene->schedule(
+        [&](float) {
+            ++frame;
+            for (std::size_t reel = 0; reel < bands.size(); ++reel) {
+                const float y = std::fmod(-40.0f * static_cast<float>(frame) * (1.0f + 0.2f * static_cast<float>(reel)), 240.0f);
+                bands[reel]->setPositionY(y);
+            }
+            glow->setRotation(6.0f * static_cast<float>(frame));
+            win->setString(std::to_string(frame * 125));
+        },
+        "spin");
+    Director::shared().runWithScene(scene);
+    for (const int frames : {1, 4, 9, 17}) {
+        Director::shared().runFrames(frames);
+        const Difference difference = drawBoth(frames == 9 ? "machine" : "");
+        EXPECT_TRUE(difference.looksTheSame()) << "after " << frame << " frames";
+    }
+}
+
+TEST_F(WindowRendererTest, CrossFadeLooksTheSameHalfway) {
+    Scene* first = Scene::create();
+    first->addChild(ColorLayer::create({200, 30, 30, 255}, 960, 640));
+    first->addChild(symbol(2, 300, 320));
+    Director::shared().runWithScene(first);
+    Scene* second = Scene::create();
+    second->addChild(ColorLayer::create({20, 40, 200, 255}, 960, 640));
+    second->addChild(symbol(5, 600, 320));
+    Director::shared().replaceSceneWithFade(second);
+    Director::shared().runFrames(18);
+    ASSERT_TRUE(Director::shared().isInTransition());
+    const Difference difference = drawBoth("crossfade");
+    EXPECT_TRUE(difference.looksTheSame());
+}
+
+TEST_F(WindowRendererTest, GpuCopiesGoWithTheirTexturesAndDroppedSheets) {
+    auto& renderer = static_cast<WindowRenderer&>(m_window->renderer());
+    Scene* scene = Scene::create();
+    Sprite* sprite = symbol(1, 100, 100);
+    scene->addChild(sprite);
+    Director::shared().runWithScene(scene);
+    Director::shared().runFrames(1);
+    const Texture* sheet = sprite->getTexture();
+    const std::size_t sheetBytes = static_cast<std::size_t>(sheet->pixelsWide()) * sheet->pixelsHigh() * 4;
+    EXPECT_EQ(renderer.uploadedTextureCount(), 1u);
+    EXPECT_EQ(renderer.uploadedTextureBytes(), sheetBytes);
+
+    // The scene goes, the sheet is dropped from the caches: its GPU copy goes with it.
+    Director::shared().replaceScene(Scene::create());
+    Director::shared().runFrames(1);
+    SpriteFrameCache::shared().removeSpriteFrames();
+    TextureCache::shared().removeUnusedTextures();
+    EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
+    EXPECT_EQ(renderer.uploadedTextureBytes(), 0u);
+}

@@ -1,0 +1,144 @@
+// Pages of the scenes: the loading scene, the game scene with its top bar and tournament panel,
+// each step of the first-run guide, and the side menu open. The services are not running, so
+// the requests the scenes send fail; each page waits for their answers before it ends.
+#include <string>
+
+#include "Data/BuildSettings.h"
+#include "Data/CustomUtil.h"
+#include "Data/DataCenter.h"
+#include "Gallery.h"
+#include "Network/GGHTTPRequest.h"
+#include "Network/MatchCenter.h"
+#include "Scene/GameScene/GameScene.h"
+#include "Scene/GameApplication.h"
+#include "Scene/LoadingScene.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/director/Director.h"
+#include "engine/events/KeypadDispatcher.h"
+
+namespace {
+
+// Nothing listens on port 9 of the loopback: requests fail at once.
+constexpr const char* kNoService = "http://127.0.0.1:9/";
+
+MatchInfo rankEntry(const std::string& uid, int rank, long long win, const std::string& name) {
+    MatchInfo entry;
+    entry.valid = true;
+    entry.uid = uid;
+    entry.rank = rank;
+    entry.win = win;
+    entry.bonus = win / 4;
+    entry.participant.valid = true;
+    entry.participant.playerId = uid;
+    entry.participant.name = name;
+    return entry;
+}
+
+void preparePlayer() {
+    BuildSettings::set("account_url", kNoService);
+    DataCenter& player = *DataCenter::getInstance();
+    player.m_playerId = "20417";
+    player.m_coin = 2486300;
+    player.m_level = 14;
+    player.m_experience = 6200;
+    player.m_levelMaxXp = 10000;
+    player.m_bets = {100, 200, 500, 1000, 5000};
+    player.m_classicSlotsApi = "http://127.0.0.1:9";
+    player.m_dailyBonus = 0;
+    player.m_versionAvailable = 0;
+    player.m_slotsOrder.clear();
+    for (int id : {101, 102, 103, 104, 105, 108}) {
+        player.m_slotsOrder.push_back({id, id == 103 ? "NEW" : ""});
+    }
+    MatchCenter& match = *MatchCenter::getInstance();
+    match.m_endTime = 1000;
+    match.m_currentTime = 0;
+    match.m_receivedTime = CustomUtil::getCurrentTime();
+    match.m_jackpot = 5000000;
+    match.m_totalPlayers = 128;
+    match.m_currentTourId = 3;
+    match.m_playerRange = {rankEntry("311", 6, 920000, "Mira"), rankEntry("20417", 7, 884500, "You"),
+                           rankEntry("52", 8, 610000, "Tomas"), rankEntry("913", 9, 402000, "Ines"),
+                           rankEntry("77", 10, 118000, "Kai")};
+    match.m_topRanks = {rankEntry("1", 1, 9400000, "Ada"), rankEntry("2", 2, 7100000, "Bo"),
+                        rankEntry("3", 3, 5200000, "Cy")};
+}
+
+void setGuide(bool finished) {
+    engine::SettingsStore& store = engine::SettingsStore::shared();
+    for (const char* key : GameScene::kGuideKeys) {
+        store.setBool(key, finished);
+    }
+    store.setBool(GameScene::kGuideFinishedKey, finished);
+    store.flush();
+}
+
+void press(Gallery& gallery, int key, float seconds) {
+    engine::Director::shared().getKeypadDispatcher().dispatchKey(key);
+    gallery.runFor(seconds);
+}
+
+void awaitRequests() {
+    engine::Director::shared().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
+}
+
+// A 16:9 television of 1280 x 720 pixels, with the design area the game chooses for it.
+void useTelevisionShape() {
+    engine::Director& director = engine::Director::shared();
+    director.setFrameSize({1280, 720});
+    const engine::Size design = GameApplication::designSizeFor(director.getFrameSize());
+    director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+}
+
+GameScene* showGame(Gallery& gallery) {
+    useTelevisionShape();
+    engine::Scene* scene = gallery.newScene();
+    GameScene* game = GameScene::create();
+    scene->addChild(game);
+    gallery.runFor(0.5f);
+    return game;
+}
+
+}  // namespace
+
+GALLERY_PAGE(scenes_loading) {
+    preparePlayer();
+    useTelevisionShape();
+    engine::Scene* scene = gallery.newScene();
+    scene->addChild(LoadingScene::create());
+    gallery.runFor(0.4f);
+    gallery.shot("logging_in");
+    awaitRequests();
+}
+
+GALLERY_PAGE(scenes_game) {
+    preparePlayer();
+    setGuide(true);
+    showGame(gallery);
+    gallery.shot("play");
+    press(gallery, engine::keys::kPlayPause, 0.6f);
+    gallery.shot("menu_open");
+    press(gallery, engine::keys::kDown, 0.1f);
+    press(gallery, engine::keys::kDown, 0.1f);
+    gallery.shot("menu_bonus_item");
+    press(gallery, engine::keys::kBack, 0.6f);
+    awaitRequests();
+}
+
+GALLERY_PAGE(scenes_guide) {
+    preparePlayer();
+    setGuide(false);
+    showGame(gallery);
+    gallery.shot("1_prev");
+    press(gallery, engine::keys::kLeft, 1.2f);
+    gallery.shot("2_next");
+    press(gallery, engine::keys::kRight, 1.0f);
+    gallery.shot("3_bet_add");
+    press(gallery, engine::keys::kUp, 0.6f);
+    gallery.shot("4_bet_reduce");
+    press(gallery, engine::keys::kDown, 0.6f);
+    gallery.shot("5_spin");
+    press(gallery, engine::keys::kCenter, 0.3f);
+    gallery.shot("6_done");
+    awaitRequests();
+}
