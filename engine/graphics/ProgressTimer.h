@@ -15,6 +15,7 @@ public:
     enum class Type { Bar };
 
     static ProgressTimer* create(Sprite* sprite);
+    using Node::init;
     bool init(Sprite* sprite);
 
     void setType(Type type) { m_type = type; }

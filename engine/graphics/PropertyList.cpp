@@ -2,8 +2,10 @@
 
 #include <tinyxml2.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace engine {
 namespace {
@@ -110,6 +112,15 @@ double PlistValue::number() const {
         return *b ? 1.0 : 0.0;
     }
     return 0.0;
+}
+
+std::optional<int> PlistValue::integer() const {
+    const double n = number();
+    // Compared as doubles first: a cast of a value out of range (or NaN) is undefined.
+    if (!(n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max()) || n != std::trunc(n)) {
+        return std::nullopt;
+    }
+    return static_cast<int>(n);
 }
 
 bool PlistValue::flag() const {

@@ -30,6 +30,8 @@ public:
     // Strings, numbers and booleans read leniently: "true"/<true/> and non-zero numbers are true.
     std::string text() const;
     double number() const;
+    // The number when it is whole and fits an int (a file may hold any number).
+    std::optional<int> integer() const;
     bool flag() const;
 
 private:

@@ -63,9 +63,9 @@ std::optional<SpriteSheetDescription> readSpriteSheet(std::string_view xml, std:
         return std::nullopt;
     }
     const PlistValue* formatValue = metadata->find("format");
-    const int format = formatValue ? static_cast<int>(formatValue->number()) : 0;
+    const std::optional<int> format = formatValue ? formatValue->integer() : std::nullopt;
     if (format != 2 && format != 3) {
-        error = "unsupported frame list format " + std::to_string(format);
+        error = "unsupported frame list format " + (formatValue ? formatValue->text() : std::string("(none)"));
         return std::nullopt;
     }
     const FrameKeys& keys = format == 2 ? kFormat2Keys : kFormat3Keys;

@@ -2,10 +2,20 @@
 
 #include <SDL_image.h>
 
+#include "engine/graphics/PictureHeader.h"
+
 #include <algorithm>
+#include <limits>
+#include <string>
 #include <vector>
 
 namespace engine {
+namespace {
+
+// The largest texture side the engine makes (as for sheet textures).
+constexpr uint32_t kMaxPictureSide = 16384;
+
+}  // namespace
 
 void SurfaceDeleter::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
@@ -31,12 +41,26 @@ SurfacePtr convertSurface(SDL_Surface* source) {
 }
 
 SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error) {
+    const auto header = readPictureHeader(bytes);
+    if (!header) {
+        error = "not a whole PNG or JPEG picture";
+        return nullptr;
+    }
+    // Judged before decoding: the header may claim a size no memory holds.
+    if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide || header->height > kMaxPictureSide) {
+        error = "implausible picture size " + std::to_string(header->width) + "x" + std::to_string(header->height);
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        error = "picture file too large";
+        return nullptr;
+    }
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!stream) {
         error = SDL_GetError();
         return nullptr;
     }
-    const SurfacePtr decoded(IMG_Load_RW(stream, 1));
+    const SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, header->kind == PictureKind::Png ? "PNG" : "JPG"));
     if (!decoded) {
         error = IMG_GetError();
         return nullptr;
@@ -96,21 +120,7 @@ void compositeOver(SDL_Surface& destination, const SDL_Surface& source, int x, i
         const Uint32* from = rowOf(source, sy);
         Uint32* to = rowOf(destination, sy + y);
         for (int sx = firstX; sx < lastX; ++sx) {
-            const Uint32 s = from[sx];
-            const int sa = static_cast<int>((s >> 24) * alphaScale) >> 8;
-            if (sa == 0) {
-                continue;
-            }
-            const Uint32 d = to[sx + x];
-            const int da = static_cast<int>(d >> 24);
-            // Premultiplied sums, divided back by the resulting alpha.
-            const int keep = da * (255 - sa) / 255;
-            const int outAlpha = sa + keep;
-            const auto mix = [&](int shift) {
-                const int value = (static_cast<int>((s >> shift) & 0xff) * sa + static_cast<int>((d >> shift) & 0xff) * keep) / outAlpha;
-                return static_cast<Uint32>(std::min(value, 255)) << shift;
-            };
-            to[sx + x] = (static_cast<Uint32>(outAlpha) << 24) | mix(16) | mix(8) | mix(0);
+            to[sx + x] = overPixel(from[sx], to[sx + x], alphaScale);
         }
     }
 }
@@ -120,32 +130,79 @@ void blurAlpha(SDL_Surface& surface, int radius) {
         return;
     }
     const int width = surface.w, height = surface.h;
-    std::vector<int> alpha(static_cast<std::size_t>(width) * height);
+    // Reused from call to call: labels that change every frame blur every frame.
+    thread_local std::vector<uint8_t> alpha;
+    alpha.resize(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
+        const Uint32* row = rowOf(surface, y);
+        uint8_t* out = alpha.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            alpha[static_cast<std::size_t>(y) * width + x] = static_cast<int>(rowOf(surface, y)[x] >> 24);
+            out[x] = static_cast<uint8_t>(row[x] >> 24);
         }
     }
-    std::vector<int> pass(alpha.size());
-    const int box = 2 * radius + 1;
-    const auto blurLine = [&](const std::vector<int>& in, std::vector<int>& out, int count, int length, int stride, int step) {
-        for (int line = 0; line < count; ++line) {
-            const std::size_t base = static_cast<std::size_t>(line) * stride;
-            for (int i = 0; i < length; ++i) {
-                int sum = 0;
-                for (int k = std::max(0, i - radius); k <= std::min(length - 1, i + radius); ++k) {
-                    sum += in[base + static_cast<std::size_t>(k) * step];
-                }
-                out[base + static_cast<std::size_t>(i) * step] = sum / box;
-            }
-        }
-    };
-    blurLine(alpha, pass, height, width, width, 1);
-    blurLine(pass, alpha, width, height, 1, width);
+    blurAlphaPlane(alpha.data(), width, height, radius);
     for (int y = 0; y < height; ++y) {
         Uint32* row = rowOf(surface, y);
+        const uint8_t* in = alpha.data() + static_cast<std::size_t>(y) * width;
         for (int x = 0; x < width; ++x) {
-            row[x] = (static_cast<Uint32>(alpha[static_cast<std::size_t>(y) * width + x]) << 24) | (row[x] & 0x00ffffffu);
+            row[x] = (static_cast<Uint32>(in[x]) << 24) | (row[x] & 0x00ffffffu);
+        }
+    }
+}
+
+void blurAlphaPlane(uint8_t* alpha, int width, int height, int radius) {
+    if (radius <= 0 || width <= 0 || height <= 0) {
+        return;
+    }
+    const int box = 2 * radius + 1;
+    // Across: a running sum over the window, clipped at the ends, always divided by the full box.
+    thread_local std::vector<uint8_t> line;
+    line.resize(static_cast<std::size_t>(std::max(width, height)));
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = alpha + static_cast<std::size_t>(y) * width;
+        std::copy(row, row + width, line.begin());
+        int sum = 0;
+        for (int k = 0; k <= std::min(radius, width - 1); ++k) {
+            sum += line[static_cast<std::size_t>(k)];
+        }
+        for (int i = 0; i < width; ++i) {
+            row[i] = static_cast<uint8_t>(sum / box);
+            if (i + radius + 1 < width) {
+                sum += line[static_cast<std::size_t>(i + radius + 1)];
+            }
+            if (i - radius >= 0) {
+                sum -= line[static_cast<std::size_t>(i - radius)];
+            }
+        }
+    }
+    // Down: the same per column, kept as one running sum per column so rows are read in order.
+    thread_local std::vector<int> sums;
+    thread_local std::vector<uint8_t> source;
+    sums.assign(static_cast<std::size_t>(width), 0);
+    source.assign(alpha, alpha + static_cast<std::size_t>(width) * height);
+    const auto rowIn = [&](int y) { return source.data() + static_cast<std::size_t>(y) * width; };
+    for (int k = 0; k <= std::min(radius, height - 1); ++k) {
+        const uint8_t* in = rowIn(k);
+        for (int x = 0; x < width; ++x) {
+            sums[static_cast<std::size_t>(x)] += in[x];
+        }
+    }
+    for (int i = 0; i < height; ++i) {
+        uint8_t* out = alpha + static_cast<std::size_t>(i) * width;
+        for (int x = 0; x < width; ++x) {
+            out[x] = static_cast<uint8_t>(sums[static_cast<std::size_t>(x)] / box);
+        }
+        if (i + radius + 1 < height) {
+            const uint8_t* in = rowIn(i + radius + 1);
+            for (int x = 0; x < width; ++x) {
+                sums[static_cast<std::size_t>(x)] += in[x];
+            }
+        }
+        if (i - radius >= 0) {
+            const uint8_t* in = rowIn(i - radius);
+            for (int x = 0; x < width; ++x) {
+                sums[static_cast<std::size_t>(x)] -= in[x];
+            }
         }
     }
 }

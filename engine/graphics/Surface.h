@@ -29,7 +29,28 @@ void unpremultiplyAlpha(SDL_Surface& surface);
 // Straight-alpha "source over destination" of `source` placed at (x, y) (top-left origin),
 // its alpha scaled by `opacity` (0-1); parts outside `destination` are dropped.
 void compositeOver(SDL_Surface& destination, const SDL_Surface& source, int x, int y, float opacity);
+// One pixel of compositeOver, the source's alpha scaled by alphaScale / 256.
+inline Uint32 overPixel(Uint32 source, Uint32 destination, int alphaScale) {
+    const int sa = static_cast<int>((source >> 24) * alphaScale) >> 8;
+    if (sa == 0) {
+        return destination;
+    }
+    const int da = static_cast<int>(destination >> 24);
+    const int keep = da * (255 - sa) / 255;
+    if (keep == 0) {
+        return (static_cast<Uint32>(sa) << 24) | (source & 0x00ffffffu);  // nothing of the destination shows
+    }
+    // Premultiplied sums, divided back by the resulting alpha.
+    const int outAlpha = sa + keep;
+    const auto mix = [&](int shift) {
+        const int value = (static_cast<int>((source >> shift) & 0xff) * sa + static_cast<int>((destination >> shift) & 0xff) * keep) / outAlpha;
+        return static_cast<Uint32>(value < 255 ? value : 255) << shift;
+    };
+    return (static_cast<Uint32>(outAlpha) << 24) | mix(16) | mix(8) | mix(0);
+}
 // Blurs the alpha channel with a box of (2 * radius + 1) pixels, horizontally then vertically.
 void blurAlpha(SDL_Surface& surface, int radius);
+// The same on a plane of alpha values, `width` per row.
+void blurAlphaPlane(uint8_t* alpha, int width, int height, int radius);
 
 }  // namespace engine

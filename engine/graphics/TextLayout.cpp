@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -95,7 +96,9 @@ RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyl
             continue;
         }
         const SurfacePtr glyphs(TTF_RenderUTF8_Blended(&font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
-        const SurfacePtr line = convertSurface(glyphs.get());
+        // SDL_ttf already hands out the engine's pixel format; only another one needs a copy.
+        const SurfacePtr converted = glyphs && glyphs->format->format != kSurfaceFormat ? convertSurface(glyphs.get()) : nullptr;
+        const SDL_Surface* line = converted ? converted.get() : glyphs.get();
         if (!line) {
             continue;
         }
@@ -113,21 +116,30 @@ RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyl
     const int marginLeft = std::max(0, -dx) + radius, marginRight = std::max(0, dx) + radius;
     const int marginTop = std::max(0, dy) + radius, marginBottom = std::max(0, -dy) + radius;
     SurfacePtr canvas = createSurface(width + marginLeft + marginRight, height + marginTop + marginBottom);
-    SurfacePtr shadow = createSurface(canvas ? canvas->w : 0, canvas ? canvas->h : 0);
-    if (!canvas || !shadow) {
+    if (!canvas) {
         return {std::move(text), {0, 0}};
     }
-    compositeOver(*shadow, *text, marginLeft + dx, marginTop - dy, 1.0f);
-    SDL_SetSurfaceBlendMode(shadow.get(), SDL_BLENDMODE_NONE);
-    SDL_Surface& shadowPixels = *shadow;
-    for (int y = 0; y < shadowPixels.h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(shadowPixels.pixels) + static_cast<ptrdiff_t>(y) * shadowPixels.pitch);
-        for (int x = 0; x < shadowPixels.w; ++x) {
-            row[x] &= 0xff000000u;  // dark shadow: keep the coverage, drop the colour
+    // The shadow is the text's coverage, moved, blurred and darkened; it goes straight into the
+    // clear canvas, then the text over it (the same sums as compositing the steps one by one).
+    const int canvasWidth = canvas->w, canvasHeight = canvas->h;
+    thread_local std::vector<uint8_t> shadow;
+    shadow.assign(static_cast<std::size_t>(canvasWidth) * canvasHeight, 0);
+    for (int y = 0; y < height; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(text->pixels) + static_cast<ptrdiff_t>(y) * text->pitch);
+        uint8_t* to = shadow.data() + static_cast<std::size_t>(y + marginTop - dy) * canvasWidth + marginLeft + dx;
+        for (int x = 0; x < width; ++x) {
+            to[x] = static_cast<uint8_t>(from[x] >> 24);
         }
     }
-    blurAlpha(*shadow, radius);
-    compositeOver(*canvas, *shadow, 0, 0, style.shadow.opacity);
+    blurAlphaPlane(shadow.data(), canvasWidth, canvasHeight, radius);
+    const int alphaScale = static_cast<int>(std::clamp(style.shadow.opacity, 0.0f, 1.0f) * 256.0f);
+    for (int y = 0; y < canvasHeight; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(canvas->pixels) + static_cast<ptrdiff_t>(y) * canvas->pitch);
+        const uint8_t* in = shadow.data() + static_cast<std::size_t>(y) * canvasWidth;
+        for (int x = 0; x < canvasWidth; ++x) {
+            row[x] = static_cast<Uint32>((in[x] * alphaScale) >> 8) << 24;
+        }
+    }
     compositeOver(*canvas, *text, marginLeft, marginTop, 1.0f);
     return {std::move(canvas), {static_cast<float>(-marginLeft), static_cast<float>(-marginBottom)}};
 }

@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+
 #include "GraphicsFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/AesCtr.h"
 #include "engine/graphics/ArchiveKey.h"
 #include "engine/graphics/CczArchive.h"
+#include "engine/graphics/PictureHeader.h"
+#include "engine/graphics/Surface.h"
 #include "engine/graphics/PvrImage.h"
 #include "engine/graphics/TextureCache.h"
 
@@ -54,8 +62,10 @@ TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
     const std::vector<uint8_t> payload = encodePvr(samplePicture());
     std::vector<uint8_t> truncated = encodeCcz(payload, std::nullopt);
     truncated.resize(truncated.size() / 2);
-    std::vector<uint8_t> wrongLength = encodeCcz(payload, std::nullopt);
-    wrongLength[15] ^= 1;
+    std::vector<uint8_t> longer = encodeCcz(payload, std::nullopt);
+    ++longer[15];
+    std::vector<uint8_t> shorter = encodeCcz(payload, std::nullopt);
+    --shorter[15];
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -65,7 +75,9 @@ TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
         {"too short", {'C', 'C', 'Z', '!'}, std::nullopt, "too short"},
         {"bad magic", std::vector<uint8_t>(32, 'x'), std::nullopt, "not a CCZ"},
         {"truncated stream", truncated, std::nullopt, "zlib"},
-        {"wrong length", wrongLength, std::nullopt, "zlib"},
+        {"stated length one more", longer, std::nullopt, "does not inflate to the stated length"},
+        {"stated length one less", shorter, std::nullopt, "inflates past the stated length"},
+        {"header alone", {'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, 0x10, 0, 0, 0}, std::nullopt, "zlib"},
         {"protected without key", encodeCcz(payload, kKey), std::nullopt, "no archive key"},
         {"wrong key", encodeCcz(payload, kKey), ArchiveKey{1, 2, 3, 4}, "wrong archive key"},
     };
@@ -73,6 +85,36 @@ TEST(CczArchiveTest, ReportsDamagedOrUnreadableArchives) {
         std::string error;
         EXPECT_FALSE(openCczArchive(c.bytes, c.key, error)) << c.name;
         EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
+}
+
+// Growth of the peak resident size while `work` runs (the kernel's high-water mark, reset first).
+long peakGrowthKiB(const std::function<void()>& work) {
+    const auto statusValue = [](const char* field) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind(field, 0) == 0) {
+                return std::stol(line.substr(std::strlen(field)));
+            }
+        }
+        return -1L;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = statusValue("VmHWM:");
+    work();
+    return statusValue("VmHWM:") - before;
+}
+
+TEST(CczArchiveTest, ShortArchiveClaimingAHugePayloadTakesNoMemoryForIt) {
+    // A 16-byte header that claims 256 MiB, and the same with a few bytes of a real stream.
+    std::vector<uint8_t> header{'C', 'C', 'Z', '!', 0, 0, 0, 2, 0, 0, 0, 0, 0x10, 0, 0, 0};
+    std::vector<uint8_t> started = encodeCcz(std::vector<uint8_t>(4096, 7), std::nullopt);
+    started[12] = 0x10;
+    started[13] = started[14] = started[15] = 0;
+    for (const std::vector<uint8_t>& bytes : {header, started}) {
+        std::string error;
+        const long growth = peakGrowthKiB([&] { EXPECT_FALSE(openCczArchive(bytes, std::nullopt, error)); });
+        EXPECT_LT(growth, 16 * 1024) << bytes.size() << " bytes: " << error;
     }
 }
 
@@ -176,4 +218,51 @@ TEST(TextureCacheTest, MissingOrDamagedFilesLogAndGiveNothing) {
     EXPECT_FALSE(cache.addImage("locked.pvr.ccz"));
     EXPECT_TRUE(capture.contains("no archive key"));
     EXPECT_FALSE(cache.textureForName("broken.png"));
+}
+
+TEST(PictureDecodingTest, ReadsPngAndJpegAndRefusesOtherKindsAndClaimedHugeSizes) {
+    const std::vector<uint8_t> png = encodePng(samplePicture());
+    const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+    ASSERT_TRUE(assets);
+    std::ifstream in(std::string(assets) + "/ui/avatar_default.jpg", std::ios::binary);
+    const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(jpeg.empty());
+
+    std::string error;
+    const SurfacePtr fromPng = decodeImage(png, error);
+    ASSERT_TRUE(fromPng) << error;
+    EXPECT_EQ(readPixel(*fromPng, 2, 1), (Color4B{200, 100, 50, 128}));
+    const SurfacePtr fromJpeg = decodeImage(jpeg, error);
+    ASSERT_TRUE(fromJpeg) << error;
+    const auto jpegHeader = readPictureHeader(jpeg);
+    ASSERT_TRUE(jpegHeader);
+    EXPECT_EQ(static_cast<uint32_t>(fromJpeg->w), jpegHeader->width);
+    EXPECT_EQ(static_cast<uint32_t>(fromJpeg->h), jpegHeader->height);
+
+    std::vector<uint8_t> widePng = png;
+    widePng[17] = 0x01;  // width 65536 + 3
+    std::vector<uint8_t> tallJpeg = jpeg;
+    for (std::size_t i = 2; i + 9 < tallJpeg.size(); ++i) {
+        if (tallJpeg[i] == 0xff && (tallJpeg[i + 1] == 0xc0 || tallJpeg[i + 1] == 0xc2)) {
+            tallJpeg[i + 5] = 0xea;  // height 0xea.. = 59904 and more
+            break;
+        }
+    }
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"png claiming 65539 wide", widePng, "implausible picture size 65539x2"},
+        {"jpeg claiming 60000 high", tallJpeg, "implausible picture size"},
+        {"png cut in its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), "not a whole PNG or JPEG"},
+        // The decoder would read on past the end of a cut-off file, for ever on some.
+        {"png cut before its end", std::vector<uint8_t>(png.begin(), png.end() - 12), "not a whole PNG or JPEG"},
+        {"bitmap", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "not a whole PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        error.clear();
+        EXPECT_FALSE(decodeImage(c.bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+    }
 }

@@ -126,6 +126,17 @@ TEST(SpriteSheetReaderTest, RejectsListsItCannotRead) {
         {"<plist><dict><key>frames</key><dict/></dict></plist>", "no \"frames\""},
         {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>1</integer></dict></dict></plist>",
          "format 1"},
+        // Numbers no int holds (a cast of them would be undefined) or that are not whole.
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><real>1e39</real></dict></dict></plist>",
+         "unsupported frame list format"},
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><real>-1e39</real></dict></dict></plist>",
+         "unsupported frame list format"},
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><real>nan</real></dict></dict></plist>",
+         "unsupported frame list format"},
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><real>2.5</real></dict></dict></plist>",
+         "unsupported frame list format"},
+        {"<plist><dict><key>frames</key><dict/><key>metadata</key><dict><key>format</key><integer>4294967298</integer></dict></dict></plist>",
+         "unsupported frame list format"},
         {"<plist><dict><key>frames</key><dict><key>a</key><dict><key>frame</key><string>{{0,0},{0,0}}</string></dict></dict>"
          "<key>metadata</key><dict><key>format</key><integer>2</integer></dict></dict></plist>",
          "no size"},

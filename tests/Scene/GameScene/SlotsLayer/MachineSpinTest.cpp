@@ -405,4 +405,33 @@ TEST_F(MachineSpinTest, LeavingTheMachineCancelsItsSpinWhoseAnswerThenReachesNob
     EXPECT_EQ(findInScene<ConnectionErrorDialog>(), nullptr);
 }
 
+TEST_F(MachineSpinTest, OddResultsEndTheSpinWithoutLightingWhatIsNotThere) {
+    struct Odd {
+        const char* name;
+        Matrix matrix;
+        std::vector<int> winLine;
+        std::vector<int> lineChoose;
+        std::size_t lit;
+    };
+    const std::vector<Odd> odds = {
+        {"rows outside the reel", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {-1, 3, 1}, {1, 1, 1}, 1},
+        {"short line", {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, {1}, {1, 1, 1}, 1},
+        {"unknown symbols", {{99, -4, 3}, {1, 0, 3}, {1, 2, 3}}, {1, 1, 1}, {1, 1, 1}, 1},
+        {"extra reels and rows", {{1, 2, 3, 4}, {1, 2, 3, 4}, {1, 2, 3, 4}, {5, 5, 5}}, {1, 1, 1, 1}, {1, 1, 1, 1}, 3},
+    };
+    ClassicSlots* machine = addMachine<ClassicSlots>();
+    for (const Odd& odd : odds) {
+        SCOPED_TRACE(odd.name);
+        Json::Value one = result(odd.matrix, 20, 20);
+        addLine(one, odd.winLine, odd.lineChoose, 20);
+        scriptSpin(kClassic, answer({one}, kStartCoins));
+        machine->onClkSpin();
+        awaitAnswer(*machine);
+        ASSERT_GE(awaitIdle(*machine), 0);
+        EXPECT_EQ(effectsOnLayer(*machine), odd.lit);
+        EXPECT_EQ(player().getCoin(), kStartCoins);
+        EXPECT_TRUE(machine->m_canSpin);
+    }
+}
+
 }  // namespace

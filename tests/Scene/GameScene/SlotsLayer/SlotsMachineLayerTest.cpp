@@ -26,6 +26,7 @@
 #include "Scene/GameScene/SlotsLayer/SWheelSlots.h"
 #include "Scene/GameScene/SlotsLayer/SicboSlots.h"
 #include "Scene/GameScene/SlotsLayer/LineSlots.h"
+#include "Widget/GGButton.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 
 namespace {
@@ -88,6 +89,53 @@ TEST_F(SlotsMachineLayerTest, PreviousBringsInTheNextMachineFromTheRightAndNextT
     director().runFrames(40);
     EXPECT_EQ(selector->m_nowSlot->m_machineId, 101) << "next from the first entry wraps to the last";
     EXPECT_EQ(selector->m_index, 2);
+}
+
+TEST_F(SlotsMachineLayerTest, TheRemotesActionsReachTheCurrentMachine) {
+    SlotsMachineLayer* selector = addSelector({113, 115});
+    BasicSlots* machine = selector->m_nowSlot;
+    ASSERT_NE(machine, nullptr);
+    selector->addBet();
+    selector->addBet();
+    EXPECT_EQ(machine->getBet(), 50);
+    selector->reduceBet();
+    EXPECT_EQ(machine->getBet(), 20);
+    selector->showAutoSpin();
+    EXPECT_TRUE(machine->m_autoSpinBtn->isVisible());
+    EXPECT_FALSE(machine->m_spinBtn->isVisible());
+    selector->showSpin();
+    EXPECT_TRUE(machine->m_spinBtn->isVisible());
+
+    // The spin button sits right of the bet button, the machine buttons left of it, all on screen.
+    const engine::Vec2 spin = selector->getSpinPos();
+    const engine::Vec2 bet = selector->getBetPos();
+    EXPECT_GT(spin.x, bet.x);
+    EXPECT_LT(selector->getPrevPos().x, selector->getNextPos().x);
+    EXPECT_LT(selector->getNextPos().x, bet.x);
+    for (const engine::Vec2& point : {spin, bet, selector->getPrevPos(), selector->getNextPos()}) {
+        EXPECT_TRUE(engine::Rect(0, 0, 960, 640).containsPoint(point)) << point.x << ", " << point.y;
+    }
+
+    scriptSpin("lanternaClassic", answer({result({{1, 7, 2}, {3, 7, 4}, {5, 7, 6}})}, kStartCoins - 20));
+    selector->spin();
+    EXPECT_TRUE(machine->m_isSpinning);
+    awaitAnswer(*machine);
+    EXPECT_EQ(m_server->requests().back().query, "bet=20&uid=7001&token=t0k3n");
+    ASSERT_GE(awaitIdle(*machine), 0);
+
+    scriptSpin("lanternaClassic", answer({result({{1, 7, 2}, {3, 7, 4}, {5, 7, 6}})}, kStartCoins - 40));
+    selector->autospin();
+    EXPECT_EQ(machine->m_autoSpin, 1);
+    awaitAnswer(*machine);
+    selector->nextslots();
+    EXPECT_EQ(machine->m_autoSpin, 0) << "a machine button ends auto-spin";
+    ASSERT_GE(awaitIdle(*machine), 0);
+    director().runFrames(90);
+    EXPECT_EQ(m_server->requestCount(), 2u);
+    selector->preslots();
+    director().runFrames(40);
+    EXPECT_EQ(selector->m_nowSlot->m_machineId, 115);
+    EXPECT_EQ(selector->m_nowSlot->getBet(), 10) << "a machine opens on the lowest bet";
 }
 
 TEST_F(SlotsMachineLayerTest, WithOneMachineNeitherButtonDoesAnything) {

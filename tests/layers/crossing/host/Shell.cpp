@@ -1,0 +1,3 @@
+#include "FrameSteppers.h"
+#include "Scene/Thing.h"
+#include "engine/base/Log.h"
