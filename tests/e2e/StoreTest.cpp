@@ -41,7 +41,8 @@ TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
         EXPECT_GE(spins[i].afterSpin, kBet) << i;
     }
     EXPECT_LT(spins[last - 1].afterSpin, kBet);
-    // The server never saw a bet the coins could not cover.
+    // The store opened once, by itself; the server never saw a bet the coins could not cover.
+    EXPECT_EQ(countLines(run.output, "StoreDialog: "), 1) << run.output;
     EXPECT_EQ(server().log().find("insufficient_credits"), std::string::npos);
 
     // The package the store's first row offers, checked and credited once by the server.
