@@ -10,7 +10,7 @@
 #include "game/GameContext.h"
 #include "game/Spins.h"
 #include "game/Tournament.h"
-#include "storage/Storage.h"
+#include "storage/SqliteStorage.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr int64_t kNow = 1'800'000'000;
 
 struct Tournament {
     std::string dir;
-    std::unique_ptr<server::Storage> storage;
+    std::unique_ptr<server::SqliteStorage> storage;
     server::Settings settings;
     std::unique_ptr<server::GameContext> context;
     int64_t lastPlayer = 0;
@@ -27,7 +27,7 @@ struct Tournament {
         dir = (std::filesystem::temp_directory_path() / ("lanterna-standings-" + std::to_string(players))).string();
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        storage = std::make_unique<server::Storage>(dir + "/lanterna.db");
+        storage = std::make_unique<server::SqliteStorage>(dir + "/lanterna.db");
         context = std::make_unique<server::GameContext>(
             server::GameContext{settings, *storage, [] { return kNow * 1000; }, ""});
         storage->write([&](server::Connection& connection) {

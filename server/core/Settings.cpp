@@ -68,6 +68,7 @@ const std::vector<Field>& fields() {
         text("bind", &Settings::bind),
         number("port", &Settings::port, 0),
         text("data_dir", &Settings::dataDir),
+        text("database_url", &Settings::databaseUrl, true),
         text("public_url", &Settings::publicUrl),
         number("threads", &Settings::threads, 1),
         number("io_threads", &Settings::ioThreads, 1),

@@ -13,6 +13,9 @@ struct Settings {
     std::string bind = "127.0.0.1";
     int port = 8377;  // 0 picks a free port
     std::string dataDir = "server-data";
+    // A PostgreSQL address ("postgresql://user@host/db" or "host=... dbname=..."); empty keeps
+    // the data in SQLite under dataDir. Never logged: it may hold a password.
+    std::string databaseUrl;
     std::string publicUrl;  // account base URL handed to clients; empty: http://bind:port/
     int threads = 16;       // game-work threads, each with its own database connection
 

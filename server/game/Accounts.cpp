@@ -59,15 +59,16 @@ std::optional<int64_t> findAccountByFacebookKey(Connection& connection, std::str
 }
 
 int64_t createAccount(Connection& connection, const NewAccount& account) {
+    int64_t id = 0;
     {
         auto insert = connection.prepare(
             "INSERT INTO accounts(device_id, facebook_key, token_hash, name, device_type, is_bot, credits, gems, "
-            "bonus_due_at, created_at) VALUES(NULLIF(?, ''), NULLIF(?, ''), '', '', ?, ?, ?, ?, ?, ?)");
+            "bonus_due_at, created_at) VALUES(NULLIF(?, ''), NULLIF(?, ''), '', '', ?, ?, ?, ?, ?, ?) RETURNING id");
         insert->bindAll(account.deviceId, account.facebookKey, account.deviceType, account.isBot ? 1 : 0,
                         account.credits, account.gems, account.bonusDueAt, account.now);
-        insert->run();
+        insert->stepRow();
+        id = insert->integer(0);
     }
-    const int64_t id = connection.lastInsertId();
     auto name = connection.prepare("UPDATE accounts SET name = ? WHERE id = ?");
     name->bindAll(account.name.empty() ? account.namePrefix + std::to_string(id) : account.name, id);
     name->run();
@@ -109,13 +110,20 @@ bool isSameDigest(std::string_view storedDigest, std::string_view digest) {
 std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id, int64_t tourId) {
     auto query = connection.prepare(
         "SELECT token_hash, credits, level, experience, "
-        "(SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = accounts.id) FROM accounts WHERE id = ?");
+        "(SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = accounts.id) FROM accounts WHERE id = ? "
+        "FOR UPDATE");
     query->bindAll(tourId, id);
     if (!query->step()) {
         return std::nullopt;
     }
     return SpinFigures{query->text(0), query->integer(1), static_cast<int>(query->integer(2)), query->integer(3),
                        query->isNull(4) ? std::nullopt : std::optional<int64_t>(query->integer(4))};
+}
+
+bool lockAccount(Connection& connection, int64_t id) {
+    auto query = connection.prepare("SELECT id FROM accounts WHERE id = ? FOR UPDATE");
+    query->bindAll(id);
+    return query->step();
 }
 
 void setCredits(Connection& connection, int64_t id, int64_t credits) {

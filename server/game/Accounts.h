@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 
@@ -65,7 +65,8 @@ bool isTokenValid(Connection& connection, int64_t id, std::string_view token);
 std::string tokenDigest(std::string_view token);
 bool isSameDigest(std::string_view storedDigest, std::string_view digest);
 
-// What a spin needs of the account and its standing in tour `tourId`, in one look-up.
+// What a spin needs of the account and its standing in tour `tourId`, in one look-up that locks
+// the account's row until the write ends.
 struct SpinFigures {
     std::string tokenHash;
     int64_t credits = 0;
@@ -74,6 +75,10 @@ struct SpinFigures {
     std::optional<int64_t> tourWin;  // nothing without an entry in the tour
 };
 std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id, int64_t tourId);
+
+// Locks the account's row until the write ends, so concurrent writes of it wait; false for an
+// unknown account.
+bool lockAccount(Connection& connection, int64_t id);
 
 void setCredits(Connection& connection, int64_t id, int64_t credits);
 

@@ -43,7 +43,11 @@ Bots::Bots(const GameContext& context, LogSink log) : m_context(context), m_log(
     if (context.settings.bots <= 0) {
         return;
     }
-    m_ids = ensureBots(context, context.settings.bots);
+    // Of several servers on one database, one runs the bots; the others keep asking, so one of
+    // them takes over when it ends.
+    if (context.storage.claimBackgroundWork()) {
+        m_ids = ensureBots(context, context.settings.bots);
+    }
     m_thread = std::thread([this] { run(); });
 }
 
@@ -64,7 +68,12 @@ void Bots::run() {
     while (!m_wake.wait_for(lock, interval, [this] { return m_stopping; })) {
         lock.unlock();
         try {
-            spinOnce();
+            if (m_ids.empty() && m_context.storage.claimBackgroundWork()) {
+                m_ids = ensureBots(m_context, m_context.settings.bots);
+            }
+            if (!m_ids.empty()) {
+                spinOnce();
+            }
         } catch (const std::exception& error) {
             m_log(std::string("bot spin failed: ") + error.what());
         }

@@ -103,7 +103,7 @@ void writeDailyOffer(const std::optional<DailyOffer>& offer, Json::Value& answer
 Answer collectDailyBonus(const GameContext& context, int64_t playerId) {
     Answer answer;
     context.storage.write([&](Connection& connection) {
-        const auto account = loadAccount(connection, playerId);
+        const auto account = lockAccount(connection, playerId) ? loadAccount(connection, playerId) : std::nullopt;
         if (!account) {
             answer = refused(404, "unknown_player");
             return;

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 

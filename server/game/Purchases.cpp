@@ -12,7 +12,7 @@ Answer creditPurchase(const GameContext& context, int64_t playerId, const Receip
     }
     Answer answer;
     context.storage.write([&](Connection& connection) {
-        const auto account = loadAccount(connection, playerId);
+        const auto account = lockAccount(connection, playerId) ? loadAccount(connection, playerId) : std::nullopt;
         if (!account) {
             answer = refused(404, "unknown_player");
             return;

@@ -50,6 +50,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     const slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
 
     const std::string digest = token ? tokenDigest(*token) : std::string();
+    currentTour(context, context.nowSeconds());
     std::optional<Answer> refusal;
     LevelProgress progress;
     int64_t credits = 0;
@@ -57,7 +58,8 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     // Every refusal comes before the first change, so the spin needs no savepoint of its own.
     context.storage.writeWithoutSavepoint([&](Connection& connection) {
         const int64_t nowMs = context.nowMilliseconds();
-        const std::optional<Tour> latest = latestTour(connection);
+        // The tour before the account, in the order its settlement takes them.
+        const std::optional<Tour> latest = latestTourToRecordIn(connection);
         const int64_t latestId = latest ? latest->id : 0;
         const auto account = loadSpinFigures(connection, request.playerId, latestId);
         // An unknown player with a token is told the same as a wrong token.
@@ -81,9 +83,10 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
             update->bindAll(credits, progress.level, progress.experience, request.playerId);
             update->run();
         }
-        const Tour tour = rollTournament(connection, context.settings, nowMs / 1000, latest);
-        tournamentWin = recordTournamentSpin(connection, tour, nowMs / 1000, request.playerId, request.bet,
-                                             outcome.totalWin, tour.id == latestId ? account->tourWin : std::nullopt);
+        if (latest) {
+            tournamentWin = recordTournamentSpin(connection, *latest, nowMs / 1000, request.playerId, request.bet,
+                                                 outcome.totalWin, account->tourWin);
+        }
         if (isFeedWorthy(outcome.totalWin, request.bet)) {
             recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
         }

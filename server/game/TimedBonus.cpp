@@ -28,7 +28,7 @@ Answer timeUntilBonus(const GameContext& context, int64_t playerId) {
 Answer collectTimedBonus(const GameContext& context, int64_t playerId) {
     Answer answer;
     context.storage.write([&](Connection& connection) {
-        const auto account = loadAccount(connection, playerId);
+        const auto account = lockAccount(connection, playerId) ? loadAccount(connection, playerId) : std::nullopt;
         if (!account) {
             answer = refused(404, "unknown_player");
             return;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 

@@ -41,21 +41,30 @@ std::vector<RankedEntry> leaders(Connection& connection, int64_t tourId) {
     return rows;
 }
 
+// Locks the tour's row, so that of several servers sharing the database one settles it; false when
+// another one did meanwhile.
+bool lockUnsettledTour(Connection& connection, int64_t tourId) {
+    auto query = connection.prepare("SELECT settled FROM tours WHERE id = ? FOR UPDATE");
+    query->bindAll(tourId);
+    return query->step() && query->integer(0) == 0;
+}
+
 void settleTour(Connection& connection, const Tour& tour) {
     const int64_t pool = prizePool(connection, tour);
     const int64_t stamp = changeStamp(connection, tour.id);
     const std::vector<RankedEntry> top = leaders(connection, tour.id);
     for (size_t place = 0; place < top.size(); ++place) {
         const int64_t prize = pool * kPrizeShares[place] / 100;
+        // The account before its entry, in the order a spin takes them.
         {
-            auto entry = connection.prepare(
-                "UPDATE tour_entries SET bonus = ?, changed = ? WHERE tour_id = ? AND player_id = ?");
-            entry->bindAll(prize, stamp, tour.id, top[place].playerId);
-            entry->run();
+            auto account = connection.prepare("UPDATE accounts SET credits = credits + ? WHERE id = ?");
+            account->bindAll(prize, top[place].playerId);
+            account->run();
         }
-        auto account = connection.prepare("UPDATE accounts SET credits = credits + ? WHERE id = ?");
-        account->bindAll(prize, top[place].playerId);
-        account->run();
+        auto entry = connection.prepare(
+            "UPDATE tour_entries SET bonus = ?, changed = ? WHERE tour_id = ? AND player_id = ?");
+        entry->bindAll(prize, stamp, tour.id, top[place].playerId);
+        entry->run();
     }
     auto mark = connection.prepare("UPDATE tours SET settled = 1 WHERE id = ?");
     mark->bindAll(tour.id);
@@ -71,39 +80,64 @@ Json::Value entryJson(Connection& connection, const RankedEntry& standing) {
     return entry;
 }
 
+bool needsRolling(const std::optional<Tour>& tour, int64_t nowSeconds) {
+    return !tour || (!tour->settled && nowSeconds >= tour->endAt) || nowSeconds >= tour->frozenEndAt;
+}
+
+}  // namespace
+
+namespace {
+
+std::optional<Tour> readTour(Statement& query) {
+    if (!query.step()) {
+        return std::nullopt;
+    }
+    return Tour{query.integer(0), query.integer(1), query.integer(2),
+                query.integer(3), query.integer(4), query.integer(5) != 0};
+}
+
 }  // namespace
 
 std::optional<Tour> latestTour(Connection& connection) {
-    auto query = connection.prepare(
+    const Query query = connection.prepare(
         "SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1");
-    if (!query->step()) {
-        return std::nullopt;
-    }
-    return Tour{query->integer(0), query->integer(1), query->integer(2),
-                query->integer(3), query->integer(4), query->integer(5) != 0};
+    return readTour(*query.operator->());
+}
+
+std::optional<Tour> latestTourToRecordIn(Connection& connection) {
+    const Query query = connection.prepare(
+        "SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1 "
+        "FOR KEY SHARE");
+    return readTour(*query.operator->());
 }
 
 Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds) {
-    return rollTournament(connection, settings, nowSeconds, latestTour(connection));
-}
-
-Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds, std::optional<Tour> tour) {
+    std::optional<Tour> tour = latestTour(connection);
     if (!tour) {
         return openTour(connection, settings, 1, nowSeconds);
     }
-    if (!tour->settled && nowSeconds >= tour->endAt) {
+    if (!tour->settled && nowSeconds >= tour->endAt && lockUnsettledTour(connection, tour->id)) {
         settleTour(connection, *tour);
-        tour->settled = true;
     }
+    tour->settled = tour->settled || nowSeconds >= tour->endAt;
     if (nowSeconds >= tour->frozenEndAt) {
         return openTour(connection, settings, tour->id + 1, nowSeconds);
     }
     return *tour;
 }
 
+Tour currentTour(const GameContext& context, int64_t nowSeconds) {
+    std::optional<Tour> tour = latestTour(context.storage.connection());
+    if (needsRolling(tour, nowSeconds)) {
+        context.storage.write(
+            [&](Connection& connection) { tour = rollTournament(connection, context.settings, nowSeconds); });
+    }
+    return *tour;
+}
+
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
                              int64_t bet, int64_t win, std::optional<int64_t> standing) {
-    if (!tour.isRunning(nowSeconds)) {
+    if (!tour.isRunning(nowSeconds) || tour.settled) {
         return 0;
     }
     const int64_t stamp = changeStamp(connection, tour.id);
@@ -122,10 +156,6 @@ int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t n
 }
 
 namespace {
-
-bool needsRolling(const std::optional<Tour>& tour, int64_t nowSeconds) {
-    return !tour || (!tour->settled && nowSeconds >= tour->endAt) || nowSeconds >= tour->frozenEndAt;
-}
 
 Answer standingsAnswer(Connection& connection, const KeptRanking& ranking, const Tour& tour, int64_t now,
                        int64_t playerId) {
@@ -175,17 +205,14 @@ Answer rankInfo(const GameContext& context, int64_t playerId) {
         return refused(404, "unknown_player");
     }
     const int64_t now = context.nowSeconds();
-    std::optional<Tour> tour = latestTour(context.storage.connection());
     // Only a tour that is due to be paid or followed takes a write; asking is otherwise a read.
-    if (needsRolling(tour, now)) {
-        context.storage.write([&](Connection& connection) { tour = rollTournament(connection, context.settings, now); });
-    }
+    const Tour tour = currentTour(context, now);
     Answer answer;
     SharedRanking& shared = *context.ranking;
     context.storage.read([&](Connection& connection) {
         const std::lock_guard lock(shared.mutex);
-        shared.ranking.refresh(connection, tour->id);
-        answer = standingsAnswer(connection, shared.ranking, *tour, now, playerId);
+        shared.ranking.refresh(connection, tour.id);
+        answer = standingsAnswer(connection, shared.ranking, tour, now, playerId);
     });
     return answer;
 }

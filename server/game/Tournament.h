@@ -8,7 +8,7 @@
 #include "core/Settings.h"
 #include "game/Answer.h"
 #include "game/GameContext.h"
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 
@@ -30,15 +30,20 @@ inline constexpr int64_t kPoolShareDivisor = 50;
 
 // The newest tour, if there is one yet.
 std::optional<Tour> latestTour(Connection& connection);
+// The same for a write that counts a spin in it: the tour's row stays locked against its
+// settlement until the write ends (the settlement waits for such writes, and they for it).
+std::optional<Tour> latestTourToRecordIn(Connection& connection);
 
 // Brings the tournament up to `nowSeconds`: pays the top three of a tour whose run is over and
 // opens the next tour once its pause is over. Returns the current tour. Call inside a write
 // transaction.
 Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds);
-// The same from `latest`, the newest tour as read in this transaction.
-Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds, std::optional<Tour> latest);
 
-// Counts a spin of a running tour towards the player's standing, `standing` being the player's
+// The current tour, rolled first in a write of its own when it is due to be paid or followed,
+// so that no other write waits for the tour while it holds an account (or the other way round).
+Tour currentTour(const GameContext& context, int64_t nowSeconds);
+
+// Counts a spin of a running, unpaid tour towards the player's standing, `standing` being the player's
 // win in `tour` so far (nothing when the player has no entry in it yet); returns the player's
 // tournament win now (0 when the tour is not running).
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,

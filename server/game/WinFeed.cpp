@@ -6,13 +6,16 @@ namespace server {
 
 void recordBigWin(Connection& connection, int64_t playerId, int machineId, int64_t bet, int64_t win,
                   int64_t nowMilliseconds) {
+    int64_t id = 0;
     {
-        auto insert = connection.prepare("INSERT INTO wins(player_id, machine_id, bet, win, at) VALUES(?, ?, ?, ?, ?)");
+        auto insert = connection.prepare(
+            "INSERT INTO wins(player_id, machine_id, bet, win, at) VALUES(?, ?, ?, ?, ?) RETURNING id");
         insert->bindAll(playerId, machineId, bet, win, nowMilliseconds);
-        insert->run();
+        insert->stepRow();
+        id = insert->integer(0);
     }
     auto prune = connection.prepare("DELETE FROM wins WHERE id <= ?");
-    prune->bindAll(connection.lastInsertId() - kFeedLength);
+    prune->bindAll(id - kFeedLength);
     prune->run();
 }
 

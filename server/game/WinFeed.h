@@ -5,7 +5,7 @@
 
 #include "game/Answer.h"
 #include "game/GameContext.h"
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 

@@ -24,15 +24,6 @@ std::string compactJson(const Json::Value& value) {
     return out.str();
 }
 
-std::unique_ptr<Storage> openStorage(const std::string& dataDir) {
-    std::error_code error;
-    std::filesystem::create_directories(dataDir, error);
-    if (error) {
-        throw std::runtime_error("cannot create data folder " + dataDir + ": " + error.message());
-    }
-    return std::make_unique<Storage>(dataDir + "/lanterna.db");
-}
-
 Answer maintenanceAnswer(const Settings& settings) {
     Answer answer = refused(503, "maintance");
     answer.body["maintance_time"] = settings.maintenanceTime;
@@ -43,7 +34,7 @@ Answer maintenanceAnswer(const Settings& settings) {
 
 Server::Server(ServerOptions options) : m_options(std::move(options)) {
     const Settings& settings = m_options.settings;
-    m_storage = openStorage(settings.dataDir);
+    m_storage = openStorage(settings);
     // No request is answered before run(), so the routes may come after the port is bound.
     m_front = std::make_unique<HttpFront>(
         settings, [this](std::string target) { return answerTarget(std::move(target)); }, m_options.log);

@@ -17,7 +17,7 @@
 #include "game/GameContext.h"
 #include "http/HttpFront.h"
 #include "http/Route.h"
-#include "storage/Storage.h"
+#include "storage/OpenStorage.h"
 
 namespace server {
 

@@ -13,31 +13,29 @@ constexpr int kBusyTimeoutMs = 5000;
 
 }  // namespace
 
-Statement::Statement(sqlite3* db, std::string_view sql) : m_db(db) {
+SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : m_db(db) {
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &m_statement,
                            nullptr) != SQLITE_OK) {
         fail(db, "prepare");
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_statement); }
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_statement); }
 
-Statement& Statement::bind(int index, int64_t value) {
+void SqliteStatement::bind(int index, int64_t value) {
     if (sqlite3_bind_int64(m_statement, index, value) != SQLITE_OK) {
         fail(m_db, "bind");
     }
-    return *this;
 }
 
-Statement& Statement::bind(int index, std::string_view value) {
+void SqliteStatement::bind(int index, std::string_view value) {
     if (sqlite3_bind_text(m_statement, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) !=
         SQLITE_OK) {
         fail(m_db, "bind");
     }
-    return *this;
 }
 
-bool Statement::step() {
+bool SqliteStatement::step() {
     const int result = sqlite3_step(m_statement);
     if (result == SQLITE_ROW) {
         return true;
@@ -48,43 +46,34 @@ bool Statement::step() {
     fail(m_db, "step");
 }
 
-void Statement::stepRow() {
-    if (!step()) {
-        throw StorageError(std::string("no row from ") + sqlite3_sql(m_statement));
-    }
-}
+std::string SqliteStatement::sql() const { return sqlite3_sql(m_statement); }
 
-void Statement::run() {
-    while (step()) {
-    }
-}
-
-void Statement::expectType(int column, int type, const char* name) const {
+void SqliteStatement::expectType(int column, int type, const char* name) const {
     if (sqlite3_column_type(m_statement, column) != type) {
         throw StorageError(std::string("damaged row: column ") + sqlite3_column_name(m_statement, column) +
                            " holds no " + name);
     }
 }
 
-int64_t Statement::integer(int column) const {
+int64_t SqliteStatement::integer(int column) const {
     expectType(column, SQLITE_INTEGER, "integer");
     return sqlite3_column_int64(m_statement, column);
 }
 
-std::string Statement::text(int column) const {
+std::string SqliteStatement::text(int column) const {
     expectType(column, SQLITE_TEXT, "text");
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
     return data ? std::string(data, static_cast<size_t>(sqlite3_column_bytes(m_statement, column))) : std::string();
 }
 
-bool Statement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
 
-void Statement::reset() {
+void SqliteStatement::reset() {
     sqlite3_reset(m_statement);
     sqlite3_clear_bindings(m_statement);
 }
 
-Connection::Connection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path) {
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
@@ -94,45 +83,44 @@ Connection::Connection(const std::string& path) {
     sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
 }
 
-Connection::~Connection() {
-    m_statements.clear();
+SqliteConnection::~SqliteConnection() {
+    dropStatements();
     sqlite3_close(m_db);
 }
 
-Query Connection::prepare(const char* sql) {
-    auto& slot = m_statements[sql];
-    if (!slot) {
-        slot = std::make_unique<Statement>(m_db, sql);
+std::unique_ptr<Statement> SqliteConnection::createStatement(const char* sql) {
+    // SQLite has one writer at a time, so a write already holds every row it reads.
+    std::string_view text(sql);
+    for (const std::string_view lock : {" FOR UPDATE", " FOR KEY SHARE"}) {
+        if (text.ends_with(lock)) {
+            text.remove_suffix(lock.size());
+        }
     }
-    return Query(*slot);
+    return std::make_unique<SqliteStatement>(m_db, text);
 }
 
-void Connection::execute(const char* sql) {
+void SqliteConnection::execute(const char* sql) {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
         fail(m_db, "execute");
     }
 }
 
-int64_t Connection::lastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+bool SqliteConnection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
 
-int Connection::changes() const { return sqlite3_changes(m_db); }
+void SqliteConnection::trackWalFrames() { sqlite3_wal_hook(m_db, &SqliteConnection::countWalFrames, this); }
 
-bool Connection::inTransaction() const { return sqlite3_get_autocommit(m_db) == 0; }
-
-void Connection::trackWalFrames() { sqlite3_wal_hook(m_db, &Connection::countWalFrames, this); }
-
-int Connection::countWalFrames(void* self, sqlite3*, const char*, int frames) {
-    static_cast<Connection*>(self)->m_walFrames = frames;
+int SqliteConnection::countWalFrames(void* self, sqlite3*, const char*, int frames) {
+    static_cast<SqliteConnection*>(self)->m_walFrames = frames;
     return SQLITE_OK;
 }
 
-int64_t Connection::pageSize() {
+int64_t SqliteConnection::pageSize() {
     Query query = prepare("PRAGMA page_size");
     query->stepRow();
     return query->integer(0);
 }
 
-bool Connection::tryRestartWal(std::chrono::microseconds patience) {
+bool SqliteConnection::tryRestartWal(std::chrono::microseconds patience) {
     // Readers that began just before the last commit are done within microseconds; one that keeps
     // its snapshot longer makes the attempt give up instead of stalling the writer.
     auto deadline = std::chrono::steady_clock::now() + patience;

@@ -1,104 +1,35 @@
-// The database file and its connections: one per thread that asks, so worker threads never
-// share a handle. Writes go through a group commit: a writer thread takes every write waiting
-// and runs them in one transaction, so one commit (and one WAL append) serves many requests, and
-// the next batch starts the moment a commit ends. A background thread checkpoints the WAL, so no
-// request pays for copying it back into the database; once the WAL is long, the writer starts it
-// over between batches whenever no reader is in the way.
+// Where the game's data lives: an embedded SQLite file, or a PostgreSQL server that several
+// lanterna-server processes share.
 #pragma once
 
-#include <array>
-#include <atomic>
-#include <chrono>
-#include <cstdint>
-#include <condition_variable>
-#include <exception>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <semaphore>
-#include <span>
-#include <string>
-#include <thread>
-#include <unordered_map>
-#include <vector>
 
-#include "storage/Sqlite.h"
+#include "storage/Database.h"
 
 namespace server {
 
 class Storage {
 public:
-    // Past this size the WAL is started over, and cut back to it when it grew beyond.
-    static constexpr int64_t kWalRestartBytes = int64_t{32} << 20;
-
-    // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
-    explicit Storage(std::string path, int64_t walRestartBytes = kWalRestartBytes);
-    ~Storage();
-    Storage(const Storage&) = delete;
-    Storage& operator=(const Storage&) = delete;
+    virtual ~Storage() = default;
 
     // The calling thread's connection, opened on first use; for reads.
-    Connection& connection();
+    virtual Connection& connection() = 0;
 
-    // Runs `work` inside a write transaction (BEGIN IMMEDIATE) and returns once it is committed.
-    // Its changes are all or nothing: when `work` throws, only its own changes are rolled back
-    // (it runs in a savepoint of its own) and the exception is thrown here. `work` runs on the
-    // writer thread.
-    void write(const std::function<void(Connection&)>& work);
+    // Runs `work` inside a write transaction and returns once it is committed. Its changes are
+    // all or nothing: when `work` throws, its changes are rolled back and the exception is thrown
+    // here. `work` may run more than once, when the database asks for a retry.
+    virtual void write(const std::function<void(Connection&)>& work) = 0;
 
-    // The same without the savepoint, whose journal of page images costs more than a short write
-    // itself. For work that refuses before its first change and otherwise throws only when the
-    // storage fails: such a failure rolls back the whole transaction, so every write that shared
-    // it fails too, and the writes queued behind it run in the next one.
-    void writeWithoutSavepoint(const std::function<void(Connection&)>& work);
+    // The same for work that refuses before its first change and otherwise throws only when the
+    // storage fails; such a failure may take other writes down with it.
+    virtual void writeWithoutSavepoint(const std::function<void(Connection&)>& work) = 0;
 
     // Runs `work` on the calling thread's connection inside a read transaction, so that all of
     // its queries see one snapshot.
-    void read(const std::function<void(Connection&)>& work);
+    virtual void read(const std::function<void(Connection&)>& work) = 0;
 
-private:
-    struct Job {
-        const std::function<void(Connection&)>* work;
-        bool inSavepoint;
-        std::exception_ptr error;
-        std::binary_semaphore done{0};
-        // Whom this job's thread wakes once it is woken, so the writer wakes only the first of
-        // a batch and goes on to the next while the others are woken in a tree.
-        std::array<Job*, 2> wakes{};
-    };
-
-    void submit(const std::function<void(Connection&)>& work, bool inSavepoint);
-    void runWriter();
-    void commitBatch(const std::vector<Job*>& batch);
-    // Runs jobs from the front of `jobs` in one transaction and returns how many it took: all,
-    // unless a failure took the transaction down.
-    size_t commitJobs(std::span<Job* const> jobs);
-    static void runJob(Connection& writer, const Job& job);
-    static void wakeAll(const std::vector<Job*>& batch);
-    void runCheckpoints();
-    void restartLongWal();
-    void stopThreads();
-
-    std::string m_path;
-    std::mutex m_connectionsMutex;
-    std::unordered_map<std::thread::id, std::unique_ptr<Connection>> m_connections;
-
-    // Every batch runs on this one connection, so its page cache stays warm: a connection that
-    // sees another one's commit drops its whole cache.
-    std::unique_ptr<Connection> m_writerConnection;
-    int m_walRestartFrames = 0;
-    int m_nextWalRestart = 0;  // frames; raised after an attempt a reader was in the way of
-    std::chrono::microseconds m_walRestartPatience{};
-    std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
-    std::atomic<bool> m_checkpointFresh{false};  // a background checkpoint ended since the last restart attempt
-    std::mutex m_queueMutex;
-    std::condition_variable m_jobsWaiting;  // wakes the writer
-    std::condition_variable m_checkpointWake;
-    bool m_checkpointWanted = false;  // the writer asks for a checkpoint before its restart
-    std::vector<Job*> m_waiting;
-    bool m_stopping = false;
-    std::thread m_writer;
-    std::thread m_checkpointer;
+    // True for the one process that runs the background players; asked again until it is.
+    virtual bool claimBackgroundWork() = 0;
 };
 
 }  // namespace server

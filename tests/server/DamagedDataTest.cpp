@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "PostgresCluster.h"
 #include "TestServer.h"
 
 namespace server::test {
@@ -39,6 +40,9 @@ void damageAccountsPage(const std::string& dataDir) {
 }
 
 TEST(DamagedData, AServerRefusesADamagedDatabaseFileWithAClearReason) {
+    if (testsUsePostgres()) {
+        GTEST_SKIP() << "a damaged SQLite file";
+    }
     const TempDir dir;
     {
         const TestServer server(quickSettings(), dir.path());
@@ -70,6 +74,9 @@ std::string replaceId(std::string sql, int64_t id) {
 }
 
 TEST(DamagedData, ARowOfTheWrongKindAnswersAServerErrorNeverOk) {
+    if (testsUsePostgres()) {
+        GTEST_SKIP() << "PostgreSQL's column types hold no value of another kind";
+    }
     const auto login = [](const TestServer& server, const Player&) { return server.loginTarget("tv-row"); };
     const auto info = [](const TestServer&, const Player& player) {
         return "//user/getUserInfo/playerId/" + std::to_string(player.id) + "/token/" + player.token;

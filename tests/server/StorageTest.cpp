@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "TestServer.h"
-#include "storage/Storage.h"
+#include "storage/SqliteStorage.h"
 
 namespace server::test {
 namespace {
@@ -87,7 +87,8 @@ protected:
     }
 
     TempDir m_dir;
-    Storage m_storage{m_dir.path() + "/test.db"};
+    std::unique_ptr<Storage> m_owned = makeTestStorage(m_dir.path());
+    Storage& m_storage = *m_owned;
 };
 
 TEST_F(StorageTest, AWriteThatThrowsLeavesNothingAndTheNextOneCommits) {
@@ -164,7 +165,7 @@ protected:
 
     TempDir m_dir;
     std::string m_path = m_dir.path() + "/wal.db";
-    Storage m_storage{m_path, kSmallWal};
+    SqliteStorage m_storage{m_path, kSmallWal};
 };
 
 // Writers and readers that never pause: without restarts every commit appends to the WAL (these

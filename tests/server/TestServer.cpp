@@ -1,6 +1,7 @@
 #include "TestServer.h"
 
 #include <json/reader.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <cctype>
@@ -8,9 +9,62 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
+
+#include "PostgresCluster.h"
 #include "core/Signature.h"
+#include "storage/PostgresStorage.h"
+#include "storage/SqliteStorage.h"
 
 namespace server::test {
+
+namespace {
+
+// Suites asked to run on PostgreSQL skip as a whole when no server can be started here.
+class DatabaseEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        std::string why;
+        if (testsUsePostgres() && !PostgresCluster::shared(&why)) {
+            GTEST_SKIP() << "no PostgreSQL for these suites: " << why;
+        }
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kDatabaseEnvironment =
+    ::testing::AddGlobalTestEnvironment(new DatabaseEnvironment);
+
+// One database per data folder, so a server started again on the folder finds its data.
+std::string databaseFor(const std::string& dataDir) {
+    return PostgresCluster::shared()->database(std::filesystem::path(dataDir).filename().string());
+}
+
+using Rows = std::vector<std::string>;
+
+Rows postgresTexts(const std::string& url, const std::string& sql) {
+    PGconn* connection = PQconnectdb(url.c_str());
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> owner(connection, PQfinish);
+    PGresult* result = PQexec(connection, sql.c_str());
+    const std::unique_ptr<PGresult, decltype(&PQclear)> held(result, PQclear);
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        throw std::runtime_error(PQerrorMessage(connection));
+    }
+    Rows texts;
+    for (int row = 0; row < PQntuples(result); ++row) {
+        texts.emplace_back(PQgetvalue(result, row, 0), static_cast<size_t>(PQgetlength(result, row, 0)));
+    }
+    return texts;
+}
+
+}  // namespace
+
+std::unique_ptr<Storage> makeTestStorage(const std::string& dir) {
+    if (testsUsePostgres()) {
+        return std::make_unique<PostgresStorage>(databaseFor(dir));
+    }
+    return std::make_unique<SqliteStorage>(dir + "/test.db");
+}
 
 Settings quickSettings() {
     Settings settings;
@@ -57,6 +111,9 @@ TestServer::TestServer(Settings settings, std::string dataDir) : m_settings(std:
     }
     m_dataDir = dataDir;
     m_settings.dataDir = dataDir;
+    if (testsUsePostgres()) {
+        m_settings.databaseUrl = databaseFor(dataDir);
+    }
     ServerOptions options{m_settings};
     options.clock = [this] { return m_now.load(); };
     options.log = [this](const std::string& line) {
@@ -165,6 +222,9 @@ int64_t TestServer::countRows(const std::string& table) const {
 }
 
 std::vector<std::string> TestServer::storedTexts(const std::string& sql) const {
+    if (!m_settings.databaseUrl.empty()) {
+        return postgresTexts(m_settings.databaseUrl, sql);
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2((m_dataDir + "/lanterna.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
@@ -185,6 +245,10 @@ std::vector<std::string> TestServer::storedTexts(const std::string& sql) const {
 }
 
 void TestServer::changeStored(const std::string& sql) const {
+    if (!m_settings.databaseUrl.empty()) {
+        postgresTexts(m_settings.databaseUrl, sql);
+        return;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2((m_dataDir + "/lanterna.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);

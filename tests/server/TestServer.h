@@ -15,8 +15,13 @@
 
 #include "core/Settings.h"
 #include "http/Server.h"
+#include "storage/Storage.h"
 
 namespace server::test {
+
+// Storage for the storage suites in folder `dir`: SQLite, or a database of its own on the test
+// PostgreSQL server when the suites run there.
+std::unique_ptr<Storage> makeTestStorage(const std::string& dir);
 
 // Settings for fast suites: no bots, short tournaments.
 Settings quickSettings();
@@ -79,11 +84,11 @@ public:
     Player loginFacebook(const std::string& accessToken, const std::string& deviceId = "tv-1") const;
     int64_t credits(const Player& player) const;  // through the user-info request
 
-    // Counts rows straight from the database file, to prove that refusals changed nothing.
+    // Counts rows straight from the database, to prove that refusals changed nothing.
     int64_t countRows(const std::string& table) const;
-    // The first column of every row `sql` selects, as text, straight from the database file.
+    // The first column of every row `sql` selects, as text, straight from the database.
     std::vector<std::string> storedTexts(const std::string& sql) const;
-    // Runs `sql` straight on the database file, beside the running server.
+    // Runs `sql` straight on the database, beside the running server.
     void changeStored(const std::string& sql) const;
 
     int port() const { return m_server->port(); }

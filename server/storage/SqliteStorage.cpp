@@ -1,4 +1,4 @@
-#include "storage/Storage.h"
+#include "storage/SqliteStorage.h"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 namespace server {
 namespace {
 
-std::unique_ptr<Connection> openConnection(const std::string& path) {
-    auto connection = std::make_unique<Connection>(path);
+std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
+    auto connection = std::make_unique<SqliteConnection>(path);
     // NORMAL keeps WAL commits durable across a process crash and loses at most the last
     // transactions on a power cut, at a fraction of FULL's fsync cost.
     connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
@@ -59,7 +59,7 @@ bool rollBackSavepoint(Connection& writer) {
 
 }  // namespace
 
-Storage::Storage(std::string path, int64_t walRestartBytes)
+SqliteStorage::SqliteStorage(std::string path, int64_t walRestartBytes)
     : m_path(std::move(path)), m_writerConnection(openConnection(m_path)) {
     refuseDamage(*m_writerConnection, m_path);
     m_writerConnection->execute("PRAGMA journal_mode=WAL;");
@@ -81,9 +81,9 @@ Storage::Storage(std::string path, int64_t walRestartBytes)
     }
 }
 
-Storage::~Storage() { stopThreads(); }
+SqliteStorage::~SqliteStorage() { stopThreads(); }
 
-void Storage::stopThreads() {
+void SqliteStorage::stopThreads() {
     {
         const std::lock_guard lock(m_queueMutex);
         m_stopping = true;
@@ -94,7 +94,7 @@ void Storage::stopThreads() {
     m_checkpointer.join();
 }
 
-Connection& Storage::connection() {
+Connection& SqliteStorage::connection() {
     const std::lock_guard lock(m_connectionsMutex);
     auto& slot = m_connections[std::this_thread::get_id()];
     if (!slot) {
@@ -103,11 +103,11 @@ Connection& Storage::connection() {
     return *slot;
 }
 
-void Storage::write(const std::function<void(Connection&)>& work) { submit(work, true); }
+void SqliteStorage::write(const std::function<void(Connection&)>& work) { submit(work, true); }
 
-void Storage::writeWithoutSavepoint(const std::function<void(Connection&)>& work) { submit(work, false); }
+void SqliteStorage::writeWithoutSavepoint(const std::function<void(Connection&)>& work) { submit(work, false); }
 
-void Storage::submit(const std::function<void(Connection&)>& work, bool inSavepoint) {
+void SqliteStorage::submit(const std::function<void(Connection&)>& work, bool inSavepoint) {
     Job job{&work, inSavepoint, nullptr};
     {
         const std::lock_guard lock(m_queueMutex);
@@ -125,7 +125,7 @@ void Storage::submit(const std::function<void(Connection&)>& work, bool inSavepo
     }
 }
 
-void Storage::runWriter() {
+void SqliteStorage::runWriter() {
     std::unique_lock lock(m_queueMutex);
     while (true) {
         m_jobsWaiting.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
@@ -142,7 +142,7 @@ void Storage::runWriter() {
     }
 }
 
-void Storage::wakeAll(const std::vector<Job*>& batch) {
+void SqliteStorage::wakeAll(const std::vector<Job*>& batch) {
     for (size_t i = 0; i < batch.size(); ++i) {
         for (size_t child = 0; child < 2; ++child) {
             const size_t next = 2 * i + 1 + child;
@@ -152,7 +152,7 @@ void Storage::wakeAll(const std::vector<Job*>& batch) {
     batch.front()->done.release();
 }
 
-void Storage::restartLongWal() {
+void SqliteStorage::restartLongWal() {
     const int frames = m_writerConnection->walFrames();
     if (frames < m_walRestartFrames) {
         m_nextWalRestart = m_walRestartFrames;
@@ -186,7 +186,7 @@ void Storage::restartLongWal() {
     m_walRestartPatience = std::min(2 * m_walRestartPatience, kLongestWalRestartPatience);
 }
 
-void Storage::runCheckpoints() {
+void SqliteStorage::runCheckpoints() {
     Connection& own = connection();
     std::unique_lock lock(m_queueMutex);
     while (true) {
@@ -206,7 +206,7 @@ void Storage::runCheckpoints() {
     }
 }
 
-void Storage::read(const std::function<void(Connection&)>& work) {
+void SqliteStorage::read(const std::function<void(Connection&)>& work) {
     Connection& reader = connection();
     runStatement(reader, "BEGIN");
     try {
@@ -218,13 +218,13 @@ void Storage::read(const std::function<void(Connection&)>& work) {
     runStatement(reader, "COMMIT");
 }
 
-void Storage::commitBatch(const std::vector<Job*>& batch) {
+void SqliteStorage::commitBatch(const std::vector<Job*>& batch) {
     for (size_t done = 0; done < batch.size();) {
         done += commitJobs(std::span(batch).subspan(done));
     }
 }
 
-void Storage::runJob(Connection& writer, const Job& job) {
+void SqliteStorage::runJob(SqliteConnection& writer, const Job& job) {
     if (!job.inSavepoint) {
         (*job.work)(writer);
         return;
@@ -234,8 +234,8 @@ void Storage::runJob(Connection& writer, const Job& job) {
     runStatement(writer, "RELEASE request");
 }
 
-size_t Storage::commitJobs(std::span<Job* const> jobs) {
-    Connection& writer = *m_writerConnection;
+size_t SqliteStorage::commitJobs(std::span<Job* const> jobs) {
+    SqliteConnection& writer = *m_writerConnection;
     const auto failAll = [jobs](size_t count, const std::exception_ptr& error) {
         for (Job* job : jobs.first(count)) {
             if (!job->error) {

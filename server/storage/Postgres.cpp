@@ -1,0 +1,163 @@
+#include "storage/Postgres.h"
+
+#include <charconv>
+
+namespace server {
+namespace {
+
+// Type ids of the built-in types the schema uses.
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
+constexpr Oid kInt8 = 20;
+constexpr Oid kNumeric = 1700;
+constexpr Oid kText = 25;
+constexpr Oid kVarchar = 1043;
+
+// `?` becomes $1, $2 ...; a `?` inside a quoted literal stays.
+std::string numberedParameters(std::string_view sql, int& count) {
+    std::string out;
+    bool quoted = false;
+    count = 0;
+    for (const char c : sql) {
+        if (c == '\'') {
+            quoted = !quoted;
+        }
+        if (c == '?' && !quoted) {
+            out += "$" + std::to_string(++count);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void checkResult(PGconn* connection, PGresult* result, const char* what) {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        return;
+    }
+    const char* field = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    std::string state = field ? field : "";
+    std::string message = std::string(what) + ": " + (result ? PQresultErrorMessage(result) : PQerrorMessage(connection));
+    while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+        message.pop_back();
+    }
+    PQclear(result);
+    throw PostgresError(message, std::move(state));
+}
+
+PostgresStatement::PostgresStatement(PGconn* connection, std::string name, std::string_view sql)
+    : m_connection(connection), m_name(std::move(name)) {
+    int count = 0;
+    m_sql = numberedParameters(sql, count);
+    m_values.resize(static_cast<size_t>(count));
+    PGresult* result = PQprepare(m_connection, m_name.c_str(), m_sql.c_str(), 0, nullptr);
+    checkResult(m_connection, result, "prepare");
+    PQclear(result);
+}
+
+PostgresStatement::~PostgresStatement() { PQclear(m_result); }
+
+void PostgresStatement::bind(int index, int64_t value) { bind(index, std::string_view(std::to_string(value))); }
+
+void PostgresStatement::bind(int index, std::string_view value) {
+    if (index < 1 || static_cast<size_t>(index) > m_values.size()) {
+        throw StorageError("bind: no parameter " + std::to_string(index) + " in " + m_sql);
+    }
+    m_values[static_cast<size_t>(index - 1)] = std::string(value);
+}
+
+bool PostgresStatement::step() {
+    if (!m_result) {
+        std::vector<const char*> values;
+        values.reserve(m_values.size());
+        for (const std::string& value : m_values) {
+            values.push_back(value.c_str());
+        }
+        PGresult* result = PQexecPrepared(m_connection, m_name.c_str(), static_cast<int>(values.size()),
+                                          values.data(), nullptr, nullptr, 0);
+        checkResult(m_connection, result, "step");
+        m_result = result;
+        m_row = -1;
+    }
+    return ++m_row < PQntuples(m_result);
+}
+
+void PostgresStatement::expectValue(int column, const char* name) const {
+    if (!m_result || m_row < 0 || m_row >= PQntuples(m_result) || column >= PQnfields(m_result)) {
+        throw StorageError(std::string("no column ") + std::to_string(column) + " in " + m_sql);
+    }
+    if (PQgetisnull(m_result, m_row, column)) {
+        throw StorageError(std::string("damaged row: column ") + PQfname(m_result, column) + " holds no " + name);
+    }
+}
+
+int64_t PostgresStatement::integer(int column) const {
+    expectValue(column, "integer");
+    const Oid type = PQftype(m_result, column);
+    const char* value = PQgetvalue(m_result, m_row, column);
+    const char* end = value + PQgetlength(m_result, m_row, column);
+    int64_t number = 0;
+    const auto [stop, error] = std::from_chars(value, end, number);
+    if ((type != kInt2 && type != kInt4 && type != kInt8 && type != kNumeric) || error != std::errc() || stop != end) {
+        throw StorageError(std::string("damaged row: column ") + PQfname(m_result, column) + " holds no integer");
+    }
+    return number;
+}
+
+std::string PostgresStatement::text(int column) const {
+    expectValue(column, "text");
+    const Oid type = PQftype(m_result, column);
+    if (type != kText && type != kVarchar) {
+        throw StorageError(std::string("damaged row: column ") + PQfname(m_result, column) + " holds no text");
+    }
+    return std::string(PQgetvalue(m_result, m_row, column), static_cast<size_t>(PQgetlength(m_result, m_row, column)));
+}
+
+bool PostgresStatement::isNull(int column) const {
+    return m_result && m_row >= 0 && m_row < PQntuples(m_result) && PQgetisnull(m_result, m_row, column);
+}
+
+void PostgresStatement::reset() {
+    PQclear(m_result);
+    m_result = nullptr;
+    m_row = -1;
+    for (std::string& value : m_values) {
+        value.clear();
+    }
+}
+
+PostgresConnection::PostgresConnection(const std::string& url) : m_connection(PQconnectdb(url.c_str())) {
+    if (PQstatus(m_connection) != CONNECTION_OK) {
+        std::string message = m_connection ? PQerrorMessage(m_connection) : "out of memory";
+        while (!message.empty() && message.back() == '\n') {
+            message.pop_back();
+        }
+        PQfinish(m_connection);
+        // The address may hold a password, so it is not repeated here.
+        throw StorageError("cannot connect to the PostgreSQL database: " + message);
+    }
+    // Notices ("relation ... already exists, skipping") are not errors and say nothing to an operator.
+    PQsetNoticeProcessor(m_connection, [](void*, const char*) {}, nullptr);
+}
+
+PostgresConnection::~PostgresConnection() {
+    dropStatements();
+    PQfinish(m_connection);
+}
+
+std::unique_ptr<Statement> PostgresConnection::createStatement(const char* sql) {
+    return std::make_unique<PostgresStatement>(m_connection, "s" + std::to_string(++m_statementCount), sql);
+}
+
+void PostgresConnection::execute(const char* sql) {
+    PGresult* result = PQexec(m_connection, sql);
+    checkResult(m_connection, result, "execute");
+    PQclear(result);
+}
+
+bool PostgresConnection::inTransaction() const { return PQtransactionStatus(m_connection) != PQTRANS_IDLE; }
+
+}  // namespace server

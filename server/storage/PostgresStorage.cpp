@@ -1,0 +1,88 @@
+#include "storage/PostgresStorage.h"
+
+#include "storage/Schema.h"
+
+namespace server {
+namespace {
+
+// A busy account or tour can lose many races in a row; past this the request fails.
+constexpr int kWriteAttempts = 50;
+constexpr int64_t kBackgroundWorkLock = 8377002;
+
+bool isWorthRetrying(const PostgresError& error) {
+    // serialization_failure, deadlock_detected, unique_violation (a row inserted meanwhile: run
+    // again, the write now sees it).
+    return error.sqlState() == "40001" || error.sqlState() == "40P01" || error.sqlState() == "23505";
+}
+
+void rollBack(Connection& connection) {
+    try {
+        connection.execute("ROLLBACK");
+    } catch (const StorageError&) {
+        // The connection itself failed; its next use reports it.
+    }
+}
+
+}  // namespace
+
+PostgresStorage::PostgresStorage(std::string url) : m_url(std::move(url)) {
+    write([](Connection& connection) { createSchema(connection); });
+}
+
+Connection& PostgresStorage::connection() {
+    const std::lock_guard lock(m_connectionsMutex);
+    auto& slot = m_connections[std::this_thread::get_id()];
+    if (!slot) {
+        slot = std::make_unique<PostgresConnection>(m_url);
+    }
+    return *slot;
+}
+
+void PostgresStorage::write(const std::function<void(Connection&)>& work) {
+    Connection& own = connection();
+    for (int attempt = 1;; ++attempt) {
+        own.execute("BEGIN");
+        try {
+            work(own);
+            own.execute("COMMIT");
+            return;
+        } catch (const PostgresError& error) {
+            rollBack(own);
+            if (!isWorthRetrying(error) || attempt == kWriteAttempts) {
+                throw;
+            }
+        } catch (...) {
+            rollBack(own);
+            throw;
+        }
+    }
+}
+
+void PostgresStorage::read(const std::function<void(Connection&)>& work) {
+    Connection& own = connection();
+    own.execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    try {
+        work(own);
+    } catch (...) {
+        rollBack(own);
+        throw;
+    }
+    own.execute("COMMIT");
+}
+
+bool PostgresStorage::claimBackgroundWork() {
+    const std::lock_guard lock(m_leaderMutex);
+    if (m_leading) {
+        return true;
+    }
+    if (!m_leaderConnection) {
+        m_leaderConnection = std::make_unique<PostgresConnection>(m_url);
+    }
+    auto query = m_leaderConnection->prepare("SELECT pg_try_advisory_lock(?)::int");
+    query->bindAll(kBackgroundWorkLock);
+    query->stepRow();
+    m_leading = query->integer(0) == 1;
+    return m_leading;
+}
+
+}  // namespace server

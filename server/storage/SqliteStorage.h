@@ -1,0 +1,96 @@
+// Storage in one SQLite file and its connections: one per thread that asks, so worker threads
+// never share a handle. Writes go through a group commit: a writer thread takes every write waiting
+// and runs them in one transaction, so one commit (and one WAL append) serves many requests, and
+// the next batch starts the moment a commit ends. A background thread checkpoints the WAL, so no
+// request pays for copying it back into the database; once the WAL is long, the writer starts it
+// over between batches whenever no reader is in the way.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <semaphore>
+#include <span>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include "storage/Sqlite.h"
+#include "storage/Storage.h"
+
+namespace server {
+
+class SqliteStorage final : public Storage {
+public:
+    // Past this size the WAL is started over, and cut back to it when it grew beyond.
+    static constexpr int64_t kWalRestartBytes = int64_t{32} << 20;
+
+    // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
+    explicit SqliteStorage(std::string path, int64_t walRestartBytes = kWalRestartBytes);
+    ~SqliteStorage() override;
+
+    Connection& connection() override;
+    // Writes run on the writer thread, a batch in one transaction (BEGIN IMMEDIATE), each in a
+    // savepoint of its own.
+    void write(const std::function<void(Connection&)>& work) override;
+    // Without the savepoint, whose journal of page images costs more than a short write itself: a
+    // storage failure rolls back the whole transaction, so every write that shared it fails too,
+    // and the writes queued behind it run in the next one.
+    void writeWithoutSavepoint(const std::function<void(Connection&)>& work) override;
+    void read(const std::function<void(Connection&)>& work) override;
+    // One process serves a database file.
+    bool claimBackgroundWork() override { return true; }
+
+private:
+    struct Job {
+        const std::function<void(Connection&)>* work;
+        bool inSavepoint;
+        std::exception_ptr error;
+        std::binary_semaphore done{0};
+        // Whom this job's thread wakes once it is woken, so the writer wakes only the first of
+        // a batch and goes on to the next while the others are woken in a tree.
+        std::array<Job*, 2> wakes{};
+    };
+
+    void submit(const std::function<void(Connection&)>& work, bool inSavepoint);
+    void runWriter();
+    void commitBatch(const std::vector<Job*>& batch);
+    // Runs jobs from the front of `jobs` in one transaction and returns how many it took: all,
+    // unless a failure took the transaction down.
+    size_t commitJobs(std::span<Job* const> jobs);
+    static void runJob(SqliteConnection& writer, const Job& job);
+    static void wakeAll(const std::vector<Job*>& batch);
+    void runCheckpoints();
+    void restartLongWal();
+    void stopThreads();
+
+    std::string m_path;
+    std::mutex m_connectionsMutex;
+    std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> m_connections;
+
+    // Every batch runs on this one connection, so its page cache stays warm: a connection that
+    // sees another one's commit drops its whole cache.
+    std::unique_ptr<SqliteConnection> m_writerConnection;
+    int m_walRestartFrames = 0;
+    int m_nextWalRestart = 0;  // frames; raised after an attempt a reader was in the way of
+    std::chrono::microseconds m_walRestartPatience{};
+    std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
+    std::atomic<bool> m_checkpointFresh{false};  // a background checkpoint ended since the last restart attempt
+    std::mutex m_queueMutex;
+    std::condition_variable m_jobsWaiting;  // wakes the writer
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointWanted = false;  // the writer asks for a checkpoint before its restart
+    std::vector<Job*> m_waiting;
+    bool m_stopping = false;
+    std::thread m_writer;
+    std::thread m_checkpointer;
+};
+
+}  // namespace server

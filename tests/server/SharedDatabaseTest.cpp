@@ -1,0 +1,140 @@
+// Two lanterna-server processes on one PostgreSQL database, with clients spinning the same
+// accounts through both at once while one-second tours roll over and are paid.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <json/reader.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PostgresCluster.h"
+#include "ServerProcess.h"
+#include "TestServer.h"
+#include "core/Signature.h"
+
+namespace server::test {
+namespace {
+
+constexpr int64_t kStartCredits = 10'000'000;
+
+Json::Value parse(const std::string& text) {
+    Json::Value body;
+    Json::CharReaderBuilder builder;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    reader->parse(text.data(), text.data() + text.size(), &body, &errors);
+    return body;
+}
+
+int64_t single(const std::string& url, const std::string& sql) {
+    PGconn* connection = PQconnectdb(url.c_str());
+    const std::unique_ptr<PGconn, decltype(&PQfinish)> owner(connection, PQfinish);
+    PGresult* result = PQexec(connection, sql.c_str());
+    const std::unique_ptr<PGresult, decltype(&PQclear)> held(result, PQclear);
+    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1) {
+        throw std::runtime_error(sql + ": " + PQerrorMessage(connection));
+    }
+    return std::stoll(PQgetvalue(result, 0, 0));
+}
+
+struct Books {
+    std::atomic<int64_t> paid{0};  // wins and level-up bonuses less bets
+    std::atomic<int> spins{0};
+};
+
+TEST(SharedDatabase, TwoServersKeepEveryCoinRightTogether) {
+    std::string why;
+    PostgresCluster* cluster = PostgresCluster::shared(&why);
+    if (!cluster) {
+        GTEST_SKIP() << "no PostgreSQL here: " << why;
+    }
+    const std::string url = cluster->database("shared");
+    const TempDir dir;
+    const std::vector<std::string> flags = {"--database-url", url, "--data-dir", dir.path(), "--bots", "3",
+                                            "--bot-interval-ms", "5", "--tour-length", "1", "--tour-frozen", "0",
+                                            "--start-credits", std::to_string(kStartCredits)};
+    ServerProcess first(LANTERNA_SERVER_BINARY, flags);
+    ServerProcess second(LANTERNA_SERVER_BINARY, flags);
+    const int ports[] = {first.port(), second.port()};
+
+    constexpr int kPlayers = 4;
+    std::vector<std::pair<int64_t, std::string>> players;
+    for (int p = 0; p < kPlayers; ++p) {
+        const std::string device = "tv-shared-" + std::to_string(p);
+        const std::string key = requestKey(Settings().signSecret, {{"uid", device}, {"appVer", "376"}, {"device", "1"}});
+        httplib::Client client("127.0.0.1", ports[p % 2]);
+        const auto reply = client.Get("/player/create?uid=" + device + "&device=1&appVer=376&key=" + key);
+        ASSERT_TRUE(reply);
+        const Json::Value body = parse(reply->body);
+        ASSERT_EQ(body["status"].asString(), "ok");
+        players.emplace_back(body["playerId"].asInt64(), body["token"].asString());
+    }
+
+    // Each player spins through both servers at the same moment, until two tours have been paid.
+    std::vector<Books> books(kPlayers);
+    std::atomic<bool> spinning{true};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> clients;
+    for (int p = 0; p < kPlayers; ++p) {
+        for (const int port : ports) {
+            clients.emplace_back([&, p, port] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_keep_alive(true);
+                const std::string target = "/game/app/lanternaClassic.spin?bet=100&uid=" +
+                                           std::to_string(players[static_cast<size_t>(p)].first) +
+                                           "&token=" + players[static_cast<size_t>(p)].second;
+                for (int i = 0; i < 3000 && spinning; ++i) {
+                    const auto reply = client.Get(target);
+                    const Json::Value body = reply ? parse(reply->body) : Json::Value();
+                    if (body["status"].asString() != "ok") {
+                        ++failures;
+                        continue;
+                    }
+                    const Json::Value& result = body["result"];
+                    const Json::Value& data = result["data"];
+                    books[static_cast<size_t>(p)].paid += data[data.size() - 1]["total_win"].asInt64() +
+                                                         result["account"]["level_up_bonus"].asInt64() - 100;
+                    ++books[static_cast<size_t>(p)].spins;
+                }
+            });
+        }
+    }
+    while (spinning && single(url, "SELECT count(*) FROM tours WHERE settled = 1") < 2) {
+        std::this_thread::yield();
+        spinning = std::any_of(books.begin(), books.end(), [](const Books& b) { return b.spins < 6000; });
+    }
+    spinning = false;
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_GE(single(url, "SELECT count(*) FROM tours WHERE settled = 1"), 2);
+
+    for (int p = 0; p < kPlayers; ++p) {
+        const std::string id = std::to_string(players[static_cast<size_t>(p)].first);
+        const int64_t prizes = single(url, "SELECT COALESCE(SUM(bonus), 0) FROM tour_entries WHERE player_id = " + id);
+        EXPECT_EQ(single(url, "SELECT credits FROM accounts WHERE id = " + id),
+                  kStartCredits + books[static_cast<size_t>(p)].paid + prizes)
+            << "player " << id;
+        EXPECT_EQ(single(url, "SELECT total_spins FROM accounts WHERE id = " + id), books[static_cast<size_t>(p)].spins);
+    }
+    // Each paid tour paid its three places once: what its entries hold is its pool, shared out.
+    EXPECT_EQ(single(url, "SELECT count(*) FROM (SELECT t.id, t.pool_base + SUM(e.bets)::bigint / 50 AS pool, "
+                          "SUM(e.bonus)::bigint AS paid FROM tours t JOIN tour_entries e ON e.tour_id = t.id "
+                          "WHERE t.settled = 1 GROUP BY t.id HAVING count(*) >= 3) AS tour "
+                          "WHERE paid <> pool * 50 / 100 + pool * 30 / 100 + pool * 20 / 100"),
+              0);
+    EXPECT_EQ(single(url, "SELECT count(*) FROM tour_entries WHERE bonus > 0 GROUP BY tour_id ORDER BY 1 DESC LIMIT 1"), 3);
+    // Bots run in one of the two.
+    EXPECT_EQ(single(url, "SELECT count(*) FROM accounts WHERE is_bot = 1"), 3);
+    EXPECT_EQ(first.stop(), 0);
+    EXPECT_EQ(second.stop(), 0);
+}
+
+}  // namespace
+}  // namespace server::test
