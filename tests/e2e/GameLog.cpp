@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
-#include <regex>
 #include <sstream>
 
 namespace {
 
 std::optional<long long> bareNumber(const std::string& line) {
-    static const std::regex kNumber(R"(-?\d+)");
-    if (!std::regex_match(line, kNumber)) {
+    const std::size_t digits = line.rfind('-', 0) == 0 ? 1 : 0;
+    if (line.size() == digits || line.size() > digits + 18 ||
+        !std::all_of(line.begin() + static_cast<std::ptrdiff_t>(digits), line.end(),
+                     [](unsigned char c) { return std::isdigit(c) != 0; })) {
         return std::nullopt;
     }
     return std::stoll(line);
@@ -73,15 +74,18 @@ std::vector<SpinRecord> spinRecords(const std::string& output) {
 }
 
 std::vector<std::string> serverSpins(const std::string& serverLog) {
-    static const std::regex kSpin(R"(GET /game/app/lanterna(\w+)\.spin\S* 200 ok )");
+    static const std::string kSpin = "GET /game/app/lanterna";
+    static const std::string kAnswered = " 200 ok ";
     std::vector<std::string> machines;
     for (const std::string& line : logLines(serverLog)) {
-        std::smatch match;
-        if (std::regex_search(line, match, kSpin)) {
-            std::string key = match[1].str();
-            std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-            machines.push_back(key);
+        const std::size_t dot = line.rfind(kSpin, 0) == 0 ? line.find(".spin", kSpin.size()) : std::string::npos;
+        const std::size_t end = dot == std::string::npos ? dot : line.find(' ', dot);
+        if (end == std::string::npos || line.compare(end, kAnswered.size(), kAnswered) != 0) {
+            continue;
         }
+        std::string key = line.substr(kSpin.size(), dot - kSpin.size());
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
+        machines.push_back(key);
     }
     return machines;
 }
