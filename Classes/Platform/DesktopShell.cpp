@@ -132,7 +132,7 @@ void DesktopShell::showInterstitial() {
     if (!scene) {
         return;
     }
-    const engine::Size size = director.getVisibleSize();
+    const engine::Size size = director.getWinSize();
     auto* const overlay = engine::ColorLayer::create({10, 10, 30, 235}, size.width, size.height);
     auto* const text = engine::Label::create("Advertisement", "fonts/Bebas_Neue.ttf", 64);
     text->setPosition({size.width / 2, size.height / 2});

@@ -54,13 +54,12 @@ public:
     void setAnimationInterval(double seconds);
     double getAnimationInterval() const { return m_animationInterval; }
 
-    // The window in pixels, and the design area the scenes lay out against.
+    // The window in pixels, and the design area the scenes lay out against (all of it visible,
+    // from the origin: the letterbox lies outside it).
     void setFrameSize(const Size& pixels);
     const Size& getFrameSize() const { return m_frameSize; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    const Size& getDesignResolutionSize() const { return m_designSize; }
     const Size& getWinSize() const { return m_designSize; }
-    Size getVisibleSize() const { return m_designSize; }
     Vec2 getVisibleOrigin() const { return {}; }
     // Maps design points to frame pixels (origin bottom-left, y up), letterbox included.
     const AffineTransform& getDesignToFrameTransform() const { return m_designToFrame; }

@@ -37,7 +37,6 @@ public:
     void removeChildByTag(int tag, bool cleanup = true);
     virtual void removeAllChildren(bool cleanup = true);
     void removeFromParent(bool cleanup = true);
-    void removeFromParentAndCleanup(bool cleanup) { removeFromParent(cleanup); }
     void reorderChild(Node* child, int zOrder);
     // Sorts by z-order, then order of arrival; visit does this whenever the order changed.
     void sortAllChildren();

@@ -246,7 +246,6 @@ TEST_F(DirectorTest, ShowAllFitsTheDesignIntoTheFrame) {
         director().setFrameSize(c.frame);
         director().setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
         EXPECT_EQ(director().getWinSize(), c.design);
-        EXPECT_EQ(director().getVisibleSize(), c.design);
         const AffineTransform& t = director().getDesignToFrameTransform();
         EXPECT_NEAR(t.a, c.scale, 1e-4f);
         EXPECT_NEAR(t.d, c.scale, 1e-4f);
