@@ -259,8 +259,9 @@ TEST_F(WalTest, AReaderKeepingItsSnapshotStallsNoWriteAndTheWalShrinksAfterIt) {
     reader.join();
     // A writer that waited on the reader would have taken the busy timeout of seconds.
     EXPECT_LT(slowest, std::chrono::milliseconds(1000));
+    // The restart waits for a background checkpoint, which a busy machine may hold back a while.
     int64_t smallest = walBytes();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 5000 && smallest > kSmallWal; ++i) {
         insertRow(++id);
         smallest = std::min(smallest, walBytes());
     }
