@@ -84,11 +84,18 @@ std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen, engine::Appl
 
 WindowStepper::WindowStepper(std::unique_ptr<engine::Window> window, engine::Application& application, LoopClock clock)
     : m_window(std::move(window)), m_lifecycle(application), m_clock(clock ? std::move(clock) : LoopClock(std::chrono::steady_clock::now)),
-      m_lastFrame(m_clock()) {
+      m_opened(m_clock()), m_lastFrame(m_opened) {
     matchFrameToWindow();
 }
 
-WindowStepper::~WindowStepper() { director().setRenderer(nullptr); }
+WindowStepper::~WindowStepper() {
+    const double seconds = std::chrono::duration<double>(m_clock() - m_opened).count();
+    if (seconds > 0.0) {
+        engine::log("window: %llu frames shown in %.1f s, %.1f per second", static_cast<unsigned long long>(m_framesShown), seconds,
+                    static_cast<double>(m_framesShown) / seconds);
+    }
+    director().setRenderer(nullptr);
+}
 
 void WindowStepper::matchFrameToWindow() {
     const int width = m_window->drawableWidth(), height = m_window->drawableHeight();
@@ -115,12 +122,17 @@ bool WindowStepper::step() {
     }
     matchFrameToWindow();
     const auto now = m_clock();
+    if (m_framesShown == 0) {
+        // Counted from the first frame: loading before it is no part of the frame rate.
+        m_opened = now;
+    }
     const double elapsed = std::chrono::duration<double>(now - m_lastFrame).count();
     m_lastFrame = now;
     // Vsync paces the loop; the director turns the time between draws into fixed steps.
     return stepUnlessStopped([&] {
         director().mainLoopStep(elapsed);
         m_window->present();
+        ++m_framesShown;
     });
 }
 

@@ -61,7 +61,9 @@ private:
     std::unique_ptr<engine::Window> m_window;
     AppLifecycle m_lifecycle;
     LoopClock m_clock;
+    std::chrono::steady_clock::time_point m_opened;
     std::chrono::steady_clock::time_point m_lastFrame;
+    uint64_t m_framesShown = 0;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
 };

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "ArchiveKeySetup.h"
 #include "CommandLine.h"
 #include "DataFolderCheck.h"
 #include "FrameSteppers.h"
@@ -20,8 +19,8 @@
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "StopSignal.h"
-#include "demo/DemoApplication.h"
 #include "Data/BuildSettings.h"
+#include "Scene/GameApplication.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/MixerAudioEngine.h"
 #include "engine/base/FileUtils.h"
@@ -107,13 +106,11 @@ int run(const host::HostOptions& options) {
     const std::string assets = assetDirectory();
     engine::FileUtils::shared().setSearchPaths({assets});
     engine::log("lanterna: assets from %s", assets.c_str());
-    host::installArchiveKey();
 
     host::installStopSignals();
     // Only a script waits on log lines; without one nothing needs to keep them.
     const std::unique_ptr<host::LogWatch> watch = script ? std::make_unique<host::LogWatch>() : nullptr;
-    // The game's application takes the demo's place once it exists.
-    host::demo::DemoApplication application;
+    GameApplication application;
     const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options, application);
     host::warnWhenProgressCannotBeSaved();
     if (!application.applicationDidFinishLaunching()) {

@@ -197,6 +197,9 @@ void StoreDialog::keypadPress(int keyCode) {
     }
 }
 
-void StoreDialog::dialogWillAppear() { setDialogShowing(true); }
+void StoreDialog::dialogWillAppear() {
+    setDialogShowing(true);
+    log("StoreDialog: %zu packages", m_rows.size());
+}
 
 void StoreDialog::dialogDidDisappear() { setDialogShowing(false); }

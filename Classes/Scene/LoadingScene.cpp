@@ -88,7 +88,14 @@ LoadingScene::~LoadingScene() {
     cancelRequest(m_getMatchAPI);
 }
 
-void LoadingScene::enterGame() { CustomUtil::replaceScene(GameScene::scene()); }
+void LoadingScene::enterGame() {
+    // The other log-in could still answer during the cross-fade: the game is entered once.
+    unschedule("facebook_token");
+    cancelRequest(m_guestLoginAPI);
+    cancelRequest(m_facebookLoginAPI);
+    cancelRequest(m_getMatchAPI);
+    CustomUtil::replaceScene(GameScene::scene());
+}
 
 void LoadingScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
@@ -173,7 +180,7 @@ void LoadingScene::sendGetMatchReq() {
     ++m_matchAttempts;
     // Two attempts before the player is offered the game without a tournament.
     if (m_matchAttempts > kMatchAttempts) {
-        showConnectionError(kConnectErrorMatch, engine::CallFunc::create([] { enterGame(); }));
+        showConnectionError(kConnectErrorMatch, engine::CallFunc::create([this] { enterGame(); }));
         return;
     }
     m_getMatchAPI = GetMatchAPI::create(this);

@@ -25,7 +25,7 @@ public:
     bool init() override;
     ~LoadingScene() override;
 
-    static void enterGame();
+    void enterGame();
 
     void onEnterTransitionDidFinish() override;
     void onExit() override;

@@ -5,6 +5,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/SpriteSheetReader.h"
+#include "engine/graphics/Surface.h"
 #include "engine/graphics/TextureCache.h"
 
 namespace engine {

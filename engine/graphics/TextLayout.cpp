@@ -77,25 +77,39 @@ TextLayout layoutText(TTF_Font& font, const std::string& text, const TextStyle& 
     return layout;
 }
 
+namespace {
+
+// What compositing onto a clear picture does to clear pixels: they keep no colour.
+void clearTransparentColour(SDL_Surface& surface) {
+    SDL_SetSurfaceBlendMode(&surface, SDL_BLENDMODE_BLEND);
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] >> 24) == 0) {
+                row[x] = 0;
+            }
+        }
+    }
+}
+
+}  // namespace
+
 RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyle& style) {
     const int width = static_cast<int>(std::ceil(layout.contentSize.width));
     const int height = static_cast<int>(std::ceil(layout.contentSize.height));
     if (width <= 0 || height <= 0) {
         return {};
     }
-    SurfacePtr text = createSurface(width, height);
-    if (!text) {
-        return {};
-    }
     const int blockHeight = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(&font);
     const int blockTop = style.vertical == TextVAlignment::Top      ? 0
                          : style.vertical == TextVAlignment::Center ? (height - blockHeight) / 2
                                                                     : height - blockHeight;
+    SurfacePtr text;
     for (std::size_t i = 0; i < layout.lines.size(); ++i) {
         if (layout.lines[i].empty()) {
             continue;
         }
-        const SurfacePtr glyphs(TTF_RenderUTF8_Blended(&font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
+        SurfacePtr glyphs(TTF_RenderUTF8_Blended(&font, layout.lines[i].c_str(), SDL_Color{255, 255, 255, 255}));
         // SDL_ttf already hands out the engine's pixel format; only another one needs a copy.
         const SurfacePtr converted = glyphs && glyphs->format->format != kSurfaceFormat ? convertSurface(glyphs.get()) : nullptr;
         const SDL_Surface* line = converted ? converted.get() : glyphs.get();
@@ -105,7 +119,20 @@ RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyl
         const int left = style.horizontal == TextHAlignment::Left     ? 0
                          : style.horizontal == TextHAlignment::Center ? (width - layout.lineWidths[i]) / 2
                                                                       : width - layout.lineWidths[i];
-        compositeOver(*text, *line, left, blockTop + static_cast<int>(i) * layout.lineSkip, 1.0f);
+        const int top = blockTop + static_cast<int>(i) * layout.lineSkip;
+        // One line that fills the picture exactly (the common label) is SDL_ttf's picture itself.
+        if (!text && !converted && layout.lines.size() == 1 && left == 0 && top == 0 && line->w == width && line->h == height) {
+            text = std::move(glyphs);
+            clearTransparentColour(*text);
+            continue;
+        }
+        if (!text && !(text = createSurface(width, height))) {
+            return {};
+        }
+        compositeOver(*text, *line, left, top, 1.0f);
+    }
+    if (!text && !(text = createSurface(width, height))) {
+        return {};
     }
     if (!style.shadow.enabled) {
         return {std::move(text), {0, 0}};

@@ -1,5 +1,7 @@
 #include "engine/graphics/Texture.h"
 
+#include "engine/graphics/Surface.h"
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -44,6 +46,8 @@ bool Texture::init(SurfacePtr surface, std::string name) {
     }
     static std::atomic<uint64_t> nextId{1};
     m_surface = std::move(surface);
+    m_width = m_surface->w;
+    m_height = m_surface->h;
     m_name = std::move(name);
     m_id = nextId.fetch_add(1);
     m_opaque = true;
@@ -53,5 +57,7 @@ bool Texture::init(SurfacePtr surface, std::string name) {
     }
     return true;
 }
+
+Color4B Texture::pixelAt(int x, int y) const { return readPixel(*m_surface, x, y); }
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/graphics/Surface.h"
+#include "engine/graphics/SurfacePtr.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
@@ -27,9 +27,9 @@ public:
     static Texture* create(SurfacePtr surface, std::string name);
     bool init(SurfacePtr surface, std::string name);
 
-    int pixelsWide() const { return m_surface->w; }
-    int pixelsHigh() const { return m_surface->h; }
-    Size contentSize() const { return {static_cast<float>(m_surface->w), static_cast<float>(m_surface->h)}; }
+    int pixelsWide() const { return m_width; }
+    int pixelsHigh() const { return m_height; }
+    Size contentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
     const SDL_Surface& surface() const { return *m_surface; }
     const std::string& name() const { return m_name; }
     uint64_t id() const { return m_id; }
@@ -42,10 +42,12 @@ public:
     void setFilter(TextureFilter filter) { m_filter = filter; }
 
     // Pixel at (x, y) counted from the top-left corner; transparent outside.
-    Color4B pixelAt(int x, int y) const { return readPixel(*m_surface, x, y); }
+    Color4B pixelAt(int x, int y) const;
 
 private:
     SurfacePtr m_surface;
+    int m_width = 0;  // the surface's, kept here so that this header needs no SDL
+    int m_height = 0;
     std::string m_name;
     uint64_t m_id = 0;
     bool m_opaque = false;

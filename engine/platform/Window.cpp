@@ -100,6 +100,8 @@ int Window::drawableHeight() const {
     return height;
 }
 
+void Window::resize(int width, int height) { SDL_SetWindowSize(m_window.get(), width, height); }
+
 void Window::matchFrameToWindow() {
     if (m_frameRenderer && !m_offscreen) {
         return;

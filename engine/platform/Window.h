@@ -54,6 +54,8 @@ public:
 
     int drawableWidth() const;
     int drawableHeight() const;
+    // As when the player drags the window's border: screen points.
+    void resize(int width, int height);
 
     // Handles every waiting event; remote keys go to `onKey` (except those that dismiss a
     // message box). False once the window was closed.

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/graphics/Surface.h"
 #include "engine/graphics/Texture.h"
 
 namespace engine {

@@ -20,6 +20,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::destroyRenderer() {
+    m_lastUpload = nullptr;
     m_uploads.clear();
     m_uploadedBytes = 0;
     m_renderer.reset();
@@ -46,6 +47,9 @@ void SdlRenderer::beginFrame() {
 
 SDL_Texture* SdlRenderer::upload(const Texture& texture) {
     const bool nearest = texture.filter() == TextureFilter::Nearest;
+    if (m_lastUpload && m_lastTextureId == texture.id() && m_lastUpload->nearest == nearest) {
+        return m_lastUpload->texture.get();
+    }
     auto found = m_uploads.find(texture.id());
     if (found == m_uploads.end()) {
         SdlTexturePtr uploaded(SDL_CreateTextureFromSurface(m_renderer.get(), const_cast<SDL_Surface*>(&texture.surface())));
@@ -56,9 +60,11 @@ SDL_Texture* SdlRenderer::upload(const Texture& texture) {
         SDL_SetTextureScaleMode(uploaded.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
         const std::size_t bytes = static_cast<std::size_t>(texture.pixelsWide()) * static_cast<std::size_t>(texture.pixelsHigh()) * 4u;
         m_uploadedBytes += bytes;
-        return m_uploads.emplace(texture.id(), Upload{std::move(uploaded), bytes, nearest}).first->second.texture.get();
+        found = m_uploads.emplace(texture.id(), Upload{std::move(uploaded), bytes, nearest}).first;
     }
     Upload& upload = found->second;
+    m_lastTextureId = texture.id();
+    m_lastUpload = &upload;
     if (upload.nearest != nearest) {
         // Draws already queued keep the filter they were queued with.
         flushDraws();
@@ -76,6 +82,9 @@ void SdlRenderer::dropTexture(uint64_t textureId) {
     }
     // A draw still queued may use the copy.
     flushDraws();
+    if (m_lastUpload == &found->second) {
+        m_lastUpload = nullptr;
+    }
     m_uploadedBytes -= found->second.bytes;
     m_uploads.erase(found);
 }

@@ -73,6 +73,9 @@ private:
     SdlRendererPtr m_renderer;
     // After the renderer: its textures go first.
     std::unordered_map<uint64_t, Upload> m_uploads;
+    // The last texture drawn: runs of quads from one atlas skip the lookup.
+    uint64_t m_lastTextureId = 0;
+    Upload* m_lastUpload = nullptr;
     std::size_t m_uploadedBytes = 0;
     int m_goneListener = 0;
     int m_width = 0;

@@ -28,6 +28,12 @@ const SDL_BlendMode kKeepOutsideMask = composed(SDL_BLENDFACTOR_ZERO, SDL_BLENDF
 
 int sdlBlendMode(BlendMode blend) { return blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
 
+// What covers its pixels whole is copied, not blended: the GPU reads nothing back (the same
+// pixels, less fill work).
+int quadBlendMode(BlendMode blend, bool opaque, uint8_t alpha) {
+    return blend == BlendMode::Normal && opaque && alpha == 255 ? SDL_BLENDMODE_NONE : sdlBlendMode(blend);
+}
+
 SDL_Rect sdlRect(const quad::PixelBox& box) { return {box.x, box.y, box.w, box.h}; }
 
 quad::PixelBox unite(const quad::PixelBox& a, const quad::PixelBox& b) {
@@ -62,6 +68,7 @@ WindowRenderer::~WindowRenderer() {
 void WindowRenderer::beginFrame() {
     ENGINE_ASSERT(m_layers.empty(), "stencil and group calls balanced in the last frame");
     m_layers.clear();
+    m_openMasks = 0;
     m_batchCount = 0;
     if (sdl()) {
         int width = 0, height = 0;
@@ -114,7 +121,7 @@ void WindowRenderer::addQuad(SDL_Texture* texture, int blendMode, const Vertex (
 }
 
 void WindowRenderer::noteMaskDraw(const Vertex (&corners)[4]) {
-    if (std::none_of(m_layers.begin(), m_layers.end(), [](const Layer& layer) { return layer.mask != nullptr; })) {
+    if (m_openMasks == 0) {
         return;
     }
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
@@ -162,7 +169,7 @@ void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
                                    {right, bottom, quad.color, u1, v1},
                                    {left, top, quad.color, u0, v0},
                                    {right, top, quad.color, u1, v0}};
-        addQuad(texture, sdlBlendMode(quad.blend), corners);
+        addQuad(texture, quadBlendMode(quad.blend, quad.texture->isOpaque(), quad.color.a), corners);
         return;
     }
     const float u0 = quad.source.minX() / textureWidth, u1 = quad.source.maxX() / textureWidth;
@@ -190,7 +197,7 @@ void WindowRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& tran
         const float left = static_cast<float>(target.x), right = static_cast<float>(target.x + target.w);
         const float top = static_cast<float>(target.y), bottom = static_cast<float>(target.y + target.h);
         const Vertex corners[4] = {{left, bottom, color, 0, 0}, {right, bottom, color, 0, 0}, {left, top, color, 0, 0}, {right, top, color, 0, 0}};
-        addQuad(nullptr, sdlBlendMode(blend), corners);
+        addQuad(nullptr, quadBlendMode(blend, true, color.a), corners);
         return;
     }
     const auto corner = [&](Vec2 point) {
@@ -297,6 +304,7 @@ void WindowRenderer::beginStencilMask() {
         layer.mask = layer.content;
         return;
     }
+    ++m_openMasks;
     selectTarget(layer.mask);
     clearToTransparent();
     layer.maskBounds = {};
@@ -353,6 +361,9 @@ void WindowRenderer::endStencil(float alphaThreshold, bool inverted) {
     flushDraws();
     const Layer layer = m_layers.back();
     m_layers.pop_back();
+    if (layer.mask && layer.mask != layer.content) {
+        --m_openMasks;
+    }
     if (!layer.content) {
         return;
     }

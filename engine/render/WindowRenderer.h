@@ -71,6 +71,7 @@ private:
     int m_batchBlend = 0;
     uint64_t m_batchCount = 0;
     std::vector<Layer> m_layers;  // innermost last
+    int m_openMasks = 0;          // stencils whose mask is being drawn
     // Render targets by nesting depth, and two scratch targets for making masks.
     std::vector<SdlTexturePtr> m_contentTargets;
     std::vector<SdlTexturePtr> m_maskTargets;

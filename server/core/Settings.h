@@ -20,7 +20,7 @@ struct Settings {
     int threads = 16;       // game-work threads, each with its own database connection
 
     // The HTTP front: I/O threads and what one client may hold or send.
-    int ioThreads = 2;
+    int ioThreads = 1;           // each with its own share of the connections
     int maxConnections = 4096;   // beyond it a new connection is answered 503 and closed
     int idleTimeoutMs = 10000;   // a kept connection waiting for its next request
     int requestTimeoutMs = 5000; // from a request's first byte to its last, and for its answer

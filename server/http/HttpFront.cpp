@@ -7,11 +7,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/thread_pool.hpp>
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -78,16 +78,18 @@ struct HttpFront::Impl {
     void accept();
     void onAccepted(const boost::system::error_code& error, tcp::socket socket);
 
-    int ioThreads;
     int maxConnections;
-    // Sessions refer to the context and sockets of the io_context, and queued game work holds
-    // sessions: each is declared before what may still hold it.
+    // Sessions refer to the context and to sockets of the I/O contexts, and queued game work
+    // holds sessions: each is declared before what may still hold it.
     SessionContext context;
-    net::io_context io;
+    // One context per I/O thread, each connection on one of them: a context shared by threads
+    // would wake one thread for another at every event.
+    std::vector<std::unique_ptr<net::io_context>> io;
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> keepRunning;
     net::thread_pool workers;
-    tcp::acceptor acceptor{io};
-    net::steady_timer acceptPause{io};
-    net::executor_work_guard<net::io_context::executor_type> keepRunning{io.get_executor()};
+    tcp::acceptor acceptor;
+    net::steady_timer acceptPause;
+    size_t nextIo = 0;      // accept loop only
     bool refusing = false;  // accept loop only
     long long refused = 0;
     std::mutex stopMutex;
@@ -95,8 +97,7 @@ struct HttpFront::Impl {
 };
 
 HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink log)
-    : ioThreads(settings.ioThreads),
-      maxConnections(connectionCap(settings.maxConnections)),
+    : maxConnections(connectionCap(settings.maxConnections)),
       context{static_cast<size_t>(settings.maxHeaderBytes),
               settings.maxHeaderFields,
               std::chrono::milliseconds(settings.idleTimeoutMs),
@@ -104,11 +105,23 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
               std::move(handler),
               std::move(log),
               &workers},
-      workers(static_cast<size_t>(settings.threads)) {
+      io([&settings] {
+          std::vector<std::unique_ptr<net::io_context>> contexts;
+          for (int i = 0; i < settings.ioThreads; ++i) {
+              contexts.push_back(std::make_unique<net::io_context>());
+          }
+          return contexts;
+      }()),
+      workers(static_cast<size_t>(settings.threads)),
+      acceptor(*io.front()),
+      acceptPause(*io.front()) {
+    for (const auto& each : io) {
+        keepRunning.push_back(net::make_work_guard(*each));
+    }
     const std::string where = settings.bind + ":" + std::to_string(settings.port);
     const int backlog = systemBacklog();
     boost::system::error_code error;
-    const tcp::endpoint endpoint = resolve(io, settings.bind, settings.port);
+    const tcp::endpoint endpoint = resolve(*io.front(), settings.bind, settings.port);
     acceptor.open(endpoint.protocol(), error);
     // Address reuse only: port reuse would let a second server share a port already served.
     if (!error) {
@@ -127,14 +140,15 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
         context.log("max_connections lowered to " + std::to_string(maxConnections) +
                     " by the limit on open files");
     }
-    context.log("http front: " + std::to_string(ioThreads) + " I/O threads, " + std::to_string(settings.threads) +
+    context.log("http front: " + std::to_string(io.size()) + " I/O threads, " + std::to_string(settings.threads) +
                 " game threads, at most " + std::to_string(maxConnections) + " connections, listen backlog " +
                 std::to_string(backlog));
     accept();
 }
 
 void HttpFront::Impl::accept() {
-    acceptor.async_accept(net::make_strand(io), [this](const boost::system::error_code& error, tcp::socket socket) {
+    net::io_context& home = *io[nextIo++ % io.size()];
+    acceptor.async_accept(home, [this](const boost::system::error_code& error, tcp::socket socket) {
         onAccepted(error, std::move(socket));
     });
 }
@@ -185,10 +199,10 @@ int HttpFront::port() const { return m_impl->acceptor.local_endpoint().port(); }
 
 void HttpFront::run() {
     std::vector<std::thread> others;
-    for (int i = 1; i < m_impl->ioThreads; ++i) {
-        others.emplace_back([this] { m_impl->io.run(); });
+    for (size_t i = 1; i < m_impl->io.size(); ++i) {
+        others.emplace_back([this, i] { m_impl->io[i]->run(); });
     }
-    m_impl->io.run();
+    m_impl->io.front()->run();
     for (std::thread& thread : others) {
         thread.join();
     }
@@ -200,7 +214,9 @@ void HttpFront::stop() {
         return;
     }
     m_impl->stopped = true;
-    m_impl->io.stop();
+    for (const auto& each : m_impl->io) {
+        each->stop();
+    }
     m_impl->workers.stop();
     m_impl->workers.join();
 }

@@ -15,6 +15,7 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = net::ip::tcp;
+using Clock = std::chrono::steady_clock;
 
 constexpr size_t kReadSize = 4096;
 // How long a closing connection may still send before it is cut.
@@ -25,13 +26,13 @@ std::string statusBody(const char* status) { return std::string(R"({"status":")"
 }  // namespace
 
 HttpSession::HttpSession(tcp::socket socket, SessionContext& context)
-    : m_stream(std::move(socket)),
-      m_strand(m_stream.get_executor()),
+    : m_socket(std::move(socket)),
+      m_timer(m_socket.get_executor()),
       m_context(context),
       // The whole head must fit, with room for one more read behind it.
       m_buffer(context.maxHeaderBytes + kReadSize) {
     beast::error_code ignored;
-    m_stream.socket().non_blocking(true, ignored);
+    m_socket.non_blocking(true, ignored);
 }
 
 HttpSession::~HttpSession() {
@@ -51,17 +52,49 @@ void HttpSession::refuseBusy() {
     send(false);
 }
 
+void HttpSession::armDeadline(TimePoint deadline) {
+    const uint64_t number = ++m_deadlineNumber;
+    m_timer.expires_at(deadline);
+    // A weak hold: a connection that ended waits for no timer to be freed.
+    m_timer.async_wait([weak = weak_from_this(), number](beast::error_code error) {
+        const auto self = weak.lock();
+        if (error || !self) {
+            return;
+        }
+        const std::lock_guard lock(self->m_socketMutex);
+        if (self->m_deadlineNumber == number) {
+            // The pending read or write ends with an error, and the connection with it.
+            beast::error_code ignored;
+            self->m_socket.close(ignored);
+        }
+    });
+}
+
+template <typename Start>
+void HttpSession::withDeadline(TimePoint deadline, const Start& start) {
+    // The deadline's close runs on the I/O thread, while this may run on a game-work thread.
+    const std::lock_guard lock(m_socketMutex);
+    armDeadline(deadline);
+    start();
+}
+
+void HttpSession::dropDeadline() {
+    const std::lock_guard lock(m_socketMutex);
+    ++m_deadlineNumber;
+    m_timer.cancel();
+}
+
 void HttpSession::startRequest() {
     m_head.emplace(m_context.maxHeaderBytes, m_context.maxHeaderFields);
-    m_deadline.reset();
+    m_requestDeadline.reset();
     parseBuffered();
 }
 
 void HttpSession::parseBuffered() {
     if (m_buffer.size() > 0) {
         // A slow client gets the request time-out from its first byte on, not from each byte.
-        if (!m_deadline) {
-            m_deadline = std::chrono::steady_clock::now() + m_context.requestTimeout;
+        if (!m_requestDeadline) {
+            m_requestDeadline = Clock::now() + m_context.requestTimeout;
         }
         beast::error_code error;
         m_buffer.consume(m_head->put(m_buffer.data(), error));
@@ -87,20 +120,17 @@ void HttpSession::readMore() {
         refuse(431, "headers_too_large", false);
         return;
     }
-    if (m_deadline) {
-        m_stream.expires_at(*m_deadline);
-    } else {
-        m_stream.expires_after(m_context.idleTimeout);
-    }
-    m_stream.async_read_some(m_buffer.prepare(std::min(room, kReadSize)),
-                             [self = shared_from_this()](beast::error_code error, size_t received) {
-                                 // A time-out, a reset or the client's end: nothing to answer.
-                                 if (error) {
-                                     return;
-                                 }
-                                 self->m_buffer.commit(received);
-                                 self->parseBuffered();
-                             });
+    withDeadline(m_requestDeadline ? *m_requestDeadline : Clock::now() + m_context.idleTimeout, [&] {
+        m_socket.async_read_some(m_buffer.prepare(std::min(room, kReadSize)),
+                                 [self = shared_from_this()](beast::error_code error, size_t received) {
+                                     // A time-out, a reset or the client's end: nothing to answer.
+                                     if (error) {
+                                         return;
+                                     }
+                                     self->m_buffer.commit(received);
+                                     self->parseBuffered();
+                                 });
+    });
 }
 
 void HttpSession::onHead() {
@@ -119,7 +149,7 @@ void HttpSession::onHead() {
 
 void HttpSession::dispatch() {
     // The game work has no time-out of its own; the client's wait starts again with the answer.
-    m_stream.expires_never();
+    dropDeadline();
     net::post(*m_context.work, [self = shared_from_this(), target = std::move(m_head->target())]() mutable {
         FrontAnswer answer;
         try {
@@ -129,23 +159,7 @@ void HttpSession::dispatch() {
         }
         const bool keepAlive = self->m_head->keep_alive();
         self->prepare(answer.httpStatus, std::move(answer.body), keepAlive);
-        self->sendFromWorker(keepAlive);
-    });
-}
-
-void HttpSession::sendFromWorker(bool keepAlive) {
-    // While a request is at work the connection has no operation pending, so this thread may
-    // write the answer straight away instead of waking an I/O thread for it. The socket does not
-    // block: what does not fit now is left to an asynchronous write.
-    m_serializer.emplace(m_response);
-    beast::error_code error;
-    http::write(m_stream.socket(), *m_serializer, error);
-    net::post(m_strand, [self = shared_from_this(), keepAlive, error] {
-        if (!error) {
-            self->onSent(keepAlive);
-        } else if (error == net::error::would_block) {
-            self->sendRest(keepAlive);
-        }
+        self->send(keepAlive);
     });
 }
 
@@ -177,15 +191,23 @@ void HttpSession::prepare(int httpStatus, std::string body, bool keepAlive) {
 
 void HttpSession::send(bool keepAlive) {
     m_serializer.emplace(m_response);
-    sendRest(keepAlive);
+    beast::error_code error;
+    http::write(m_socket, *m_serializer, error);
+    if (!error) {
+        onSent(keepAlive);
+    } else if (error == net::error::would_block) {
+        sendRest(keepAlive);
+    }
 }
 
 void HttpSession::sendRest(bool keepAlive) {
-    m_stream.expires_after(m_context.requestTimeout);
-    http::async_write(m_stream, *m_serializer, [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
-        if (!error) {
-            self->onSent(keepAlive);
-        }
+    withDeadline(Clock::now() + m_context.requestTimeout, [&] {
+        http::async_write(m_socket, *m_serializer,
+                          [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
+                              if (!error) {
+                                  self->onSent(keepAlive);
+                              }
+                          });
     });
 }
 
@@ -199,16 +221,18 @@ void HttpSession::onSent(bool keepAlive) {
 
 void HttpSession::closeGently() {
     beast::error_code ignored;
-    m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    m_stream.expires_after(kLinger);
+    m_socket.shutdown(tcp::socket::shutdown_send, ignored);
+    m_lingerEnd = Clock::now() + kLinger;
     drain();
 }
 
 void HttpSession::drain() {
-    m_stream.async_read_some(net::buffer(m_discard), [self = shared_from_this()](beast::error_code error, size_t) {
-        if (!error) {
-            self->drain();
-        }
+    withDeadline(m_lingerEnd, [&] {
+        m_socket.async_read_some(net::buffer(m_discard), [self = shared_from_this()](beast::error_code error, size_t) {
+            if (!error) {
+                self->drain();
+            }
+        });
     });
 }
 

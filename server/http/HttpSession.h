@@ -1,19 +1,24 @@
-// One client connection of the HTTP front, from accept to close. Every step runs on the
-// connection's strand; only the handler runs elsewhere, on a game-work thread.
+// One client connection of the HTTP front, from accept to close. Its steps run on the thread of
+// its I/O context or, while a request is at work, on that request's game-work thread, never on
+// both at once: the connection has no operation pending while its request is at work, so the
+// game-work thread writes the answer and waits for the next request itself, and an I/O thread
+// is woken only when the client sends.
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/thread_pool.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/serializer.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "core/Log.h"
@@ -31,11 +36,12 @@ struct SessionContext {
     FrontHandler handler;
     LogSink log;
     boost::asio::thread_pool* work;  // the game-work threads
-    std::atomic<int> open{0};  // connections being served, refusals not counted
+    std::atomic<int> open{0};        // connections being served, refusals not counted
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
+    // `socket` belongs to an I/O context that one thread runs.
     HttpSession(boost::asio::ip::tcp::socket socket, SessionContext& context);
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
@@ -47,6 +53,8 @@ public:
     void refuseBusy();
 
 private:
+    using TimePoint = std::chrono::steady_clock::time_point;
+
     void startRequest();
     void parseBuffered();
     void readMore();
@@ -55,22 +63,32 @@ private:
     // Answers a request the front refuses itself, with a log line.
     void refuse(int httpStatus, const char* status, bool keepAlive);
     void prepare(int httpStatus, std::string body, bool keepAlive);
+    // Writes what the socket takes at once, then the rest asynchronously.
     void send(bool keepAlive);
-    void sendFromWorker(bool keepAlive);
     void sendRest(bool keepAlive);
     void onSent(bool keepAlive);
     // Half-closes, then reads and drops what the client still sends for a moment, so that it
     // reads the answer rather than a reset.
     void closeGently();
     void drain();
+    // Starts an operation that the connection's close ends at `deadline`, unless the deadline is
+    // moved or dropped first.
+    template <typename Start>
+    void withDeadline(TimePoint deadline, const Start& start);
+    void armDeadline(TimePoint deadline);
+    void dropDeadline();
 
-    boost::beast::tcp_stream m_stream;
-    const boost::asio::any_io_executor m_strand;
+    boost::asio::ip::tcp::socket m_socket;
+    boost::asio::steady_timer m_timer;
+    // Which deadline is in force: a timer that fires after it was moved finds another number.
+    uint64_t m_deadlineNumber = 0;
+    std::mutex m_socketMutex;  // the deadline's close against starting an operation
     SessionContext& m_context;
     bool m_counted = false;
     boost::beast::flat_buffer m_buffer;
     std::optional<RequestHead> m_head;
-    std::optional<std::chrono::steady_clock::time_point> m_deadline;  // once a request's first byte is in
+    std::optional<TimePoint> m_requestDeadline;  // once a request's first byte is in
+    TimePoint m_lingerEnd;
     boost::beast::http::response<boost::beast::http::string_body> m_response;
     std::optional<boost::beast::http::response_serializer<boost::beast::http::string_body>> m_serializer;
     std::array<char, 4096> m_discard{};

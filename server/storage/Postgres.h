@@ -61,6 +61,8 @@ public:
     void execute(const char* sql) override;
     bool inTransaction() const override;
     Dialect dialect() const override { return Dialect::postgres; }
+    // The server went away or the link broke: the connection serves nothing any more.
+    bool isBroken() const { return PQstatus(m_connection) == CONNECTION_BAD; }
 
 protected:
     std::unique_ptr<Statement> createStatement(const char* sql) override;

@@ -32,7 +32,9 @@ PostgresStorage::PostgresStorage(std::string url) : m_url(std::move(url)) {
 Connection& PostgresStorage::connection() {
     const std::lock_guard lock(m_connectionsMutex);
     auto& slot = m_connections[std::this_thread::get_id()];
-    if (!slot) {
+    // A broken link (the database restarted) is replaced at the next request.
+    if (!slot || slot->isBroken()) {
+        slot.reset();
         slot = std::make_unique<PostgresConnection>(m_url);
     }
     return *slot;

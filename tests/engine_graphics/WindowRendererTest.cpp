@@ -1,8 +1,7 @@
 // The window's GPU renderer against the offscreen renderer, on a real X server (Xvfb) with
 // Mesa's OpenGL: a gallery of every kind of draw and a spinning machine made of the real art
-// come out the same to the eye. The measure: mean absolute difference per colour channel over
-// the whole frame at most 2 of 255, and at most 0.5 % of the pixels off by 64 or more (the edges
-// of turned pictures are sampled a little differently).
+// come out the same to the eye (FrameDifference: mean absolute difference per colour channel at
+// most 2 of 255, at most 0.5 % of the pixels off by 64 or more).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "engine/graphics/SpriteFrameCache.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/platform/Window.h"
+#include "engine/render/FrameDifference.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderGroup.h"
 #include "engine/render/WindowRenderer.h"
@@ -33,40 +33,6 @@ using namespace engine;
 using namespace testing_graphics;
 
 namespace {
-
-constexpr double kLargestMeanDifference = 2.0;
-// And so that a small part drawn wrong cannot hide in a large frame: few pixels differ clearly.
-constexpr int kClearDifference = 64;
-constexpr double kLargestShareClearlyDifferent = 0.005;
-
-struct Difference {
-    double mean[3] = {0, 0, 0};  // per channel, of 255
-    double clearlyDifferent = 0;  // share of pixels with a channel off by kClearDifference or more
-    double worstMean() const { return std::max({mean[0], mean[1], mean[2]}); }
-    bool looksTheSame() const { return worstMean() <= kLargestMeanDifference && clearlyDifferent <= kLargestShareClearlyDifferent; }
-};
-
-Difference compare(const std::vector<Color4B>& a, const std::vector<Color4B>& b) {
-    Difference difference;
-    if (a.size() != b.size() || a.empty()) {
-        difference.mean[0] = 255;
-        return difference;
-    }
-    double sums[3] = {0, 0, 0};
-    std::size_t clear = 0;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const int r = std::abs(a[i].r - b[i].r), g = std::abs(a[i].g - b[i].g), bl = std::abs(a[i].b - b[i].b);
-        sums[0] += r;
-        sums[1] += g;
-        sums[2] += bl;
-        clear += std::max({r, g, bl}) >= kClearDifference ? 1 : 0;
-    }
-    difference.clearlyDifferent = static_cast<double>(clear) / static_cast<double>(a.size());
-    for (int channel = 0; channel < 3; ++channel) {
-        difference.mean[channel] = sums[channel] / static_cast<double>(a.size());
-    }
-    return difference;
-}
 
 // Cuts its children to a rectangle of its own coordinates, as the reels' window does.
 class ScissorNode : public Node {
@@ -138,7 +104,7 @@ protected:
     }
 
     // The current frame drawn by both renderers; writes both pictures when asked to.
-    Difference drawBoth(const std::string& picturePrefix = "") {
+    FrameDifference drawBoth(const std::string& picturePrefix = "") {
         Director::shared().drawScene(m_window->renderer());
         const std::vector<Color4B> gpu = m_window->renderer().readFrame();
         Director::shared().drawScene(*m_offscreen);
@@ -148,10 +114,10 @@ protected:
             m_offscreen->savePng(std::string(folder) + "/" + picturePrefix + "-cpu.png");
         }
         m_window->present();
-        const Difference difference = compare(gpu, cpu);
+        const FrameDifference difference = measureDifference(gpu, cpu);
         std::printf("%s: mean difference per channel %.3f %.3f %.3f of 255, %.4f%% of pixels clearly different\n",
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), difference.mean[0], difference.mean[1],
-                    difference.mean[2], 100.0 * difference.clearlyDifferent);
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name(), difference.meanPerChannel[0],
+                    difference.meanPerChannel[1], difference.meanPerChannel[2], 100.0 * difference.clearlyDifferentShare);
         return difference;
     }
 
@@ -235,7 +201,7 @@ TEST_F(WindowRendererTest, GalleryOfEveryDrawLooksTheSame) {
     Director::shared().runWithScene(scene);
     Director::shared().runFrames(1);
 
-    const Difference difference = drawBoth("gallery");
+    const FrameDifference difference = drawBoth("gallery");
     EXPECT_TRUE(difference.looksTheSame());
     // The GPU draws whole batches, not one call per quad.
     EXPECT_LT(static_cast<WindowRenderer&>(m_window->renderer()).batchCount(), Director::shared().getRenderer().drawCount());
@@ -282,7 +248,7 @@ TEST_F(WindowRendererTest, SpinningMachineLooksTheSameFrameByFrame) {
     Director::shared().runWithScene(scene);
     for (const int frames : {1, 4, 9, 17}) {
         Director::shared().runFrames(frames);
-        const Difference difference = drawBoth(frames == 9 ? "machine" : "");
+        const FrameDifference difference = drawBoth(frames == 9 ? "machine" : "");
         EXPECT_TRUE(difference.looksTheSame()) << "after " << frame << " frames";
     }
 }
@@ -298,7 +264,7 @@ TEST_F(WindowRendererTest, CrossFadeLooksTheSameHalfway) {
     Director::shared().replaceSceneWithFade(second);
     Director::shared().runFrames(18);
     ASSERT_TRUE(Director::shared().isInTransition());
-    const Difference difference = drawBoth("crossfade");
+    const FrameDifference difference = drawBoth("crossfade");
     EXPECT_TRUE(difference.looksTheSame());
 }
 
@@ -321,4 +287,26 @@ TEST_F(WindowRendererTest, GpuCopiesGoWithTheirTexturesAndDroppedSheets) {
     TextureCache::shared().removeUnusedTextures();
     EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
     EXPECT_EQ(renderer.uploadedTextureBytes(), 0u);
+}
+
+TEST_F(WindowRendererTest, AfterAResizeFramesComeAtTheWindowsNewSize) {
+    Scene* scene = Scene::create();
+    RenderGroup* panel = RenderGroup::create();
+    panel->setOpacity(150);
+    panel->addChild(ColorLayer::create({200, 30, 30, 255}, 600, 400));
+    panel->addChild(symbol(3, 300, 200));
+    scene->addChild(panel);
+    Director::shared().runWithScene(scene);
+    Director::shared().runFrames(1);
+    drawBoth();
+
+    m_window->resize(800, 600);
+    ASSERT_EQ(m_window->drawableWidth(), 800);
+    ASSERT_EQ(m_window->drawableHeight(), 600);
+    Director::shared().setFrameSize({800, 600});
+    m_offscreen = std::make_unique<OffscreenRenderer>(800, 600);
+    const FrameDifference difference = drawBoth("resized");
+    EXPECT_EQ(m_window->renderer().width(), 800);
+    EXPECT_EQ(m_window->renderer().height(), 600);
+    EXPECT_TRUE(difference.looksTheSame());
 }

@@ -22,31 +22,31 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Win and balance of every "reels stopped" line, in order.
-struct SpinEnd {
-    long long win = 0;
-    long long balance = 0;
-};
-
-std::vector<SpinEnd> spinEnds(const std::string& output) {
-    static const std::string kLine = "demo: reels stopped on [";
-    static const std::string kWin = "], win ";
-    static const std::string kBalance = ", balance ";
-    std::vector<SpinEnd> ends;
-    for (std::size_t at = output.find(kLine); at != std::string::npos; at = output.find(kLine, at + 1)) {
-        const std::size_t win = output.find(kWin, at);
-        const std::size_t balance = output.find(kBalance, win);
-        if (win == std::string::npos || balance == std::string::npos) {
-            break;
+// The balance the top bar shows after each spin: the line right after every second
+// "syncAccount" (the first comes when the bet is taken, the second when the reels settle).
+std::vector<long long> balancesAfterSpins(const std::string& output) {
+    static const std::string kSync = "syncAccount\n";
+    std::vector<long long> balances;
+    int seen = 0;
+    for (std::size_t at = output.find(kSync); at != std::string::npos; at = output.find(kSync, at + 1)) {
+        if (++seen % 2 == 0) {
+            balances.push_back(std::stoll(output.substr(at + kSync.size())));
         }
-        ends.push_back({std::stoll(output.substr(win + kWin.size())), std::stoll(output.substr(balance + kBalance.size()))});
     }
-    return ends;
+    return balances;
 }
 
-long long firstNumberAfter(const std::string& output, const std::string& prefix) {
-    const std::size_t at = output.find(prefix);
+long long firstNumberAfter(const std::string& output, const std::string& prefix, std::size_t from = 0) {
+    const std::size_t at = output.find(prefix, from);
     return at == std::string::npos ? -1 : std::stoll(output.substr(at + prefix.size()));
+}
+
+std::size_t countOf(const std::string& output, const std::string& text) {
+    std::size_t count = 0;
+    for (std::size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 // A lanterna-server child, stopped when the test is done with it.
@@ -207,21 +207,20 @@ protected:
 };
 
 TEST_F(HostTest, ScriptRunsToItsEnd) {
-    const fs::path shot = m_dir / "shots" / "demo.png";
+    // Without the services the guest log-in fails; the error dialog's centre key tries again.
+    const fs::path shot = m_dir / "shots" / "error.png";
     const std::string script = writeScript(
         "# a comment line\n"
-        "until \"demo: scene entered\" 1\n"
-        "until \"demo: ready\" 15\n"
+        "until \"loginAPI = \" 5\n"
+        "until \"m_guestLoginAPI Failed\" 15\n"
         "wait 0.5   # trailing comment\n"
-        "key right\n"
-        "until \"machine diamond (101) on the panel\" 1\n"
+        "shot " + shot.string() + "\n"
         "key 23\n"
-        "until \"demo: reels stopped\" 5\n"
-        "shot " + shot.string() + "\n");
+        "until \"m_guestLoginAPI Failed\" 15\n");
     const RunResult result = run({"--headless", "--config", offlineConfig(), "--script", script});
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("demo: key 22"), std::string::npos);
-    EXPECT_NE(result.output.find("demo: spin 1 on diamond"), std::string::npos) << result.output;
+    EXPECT_EQ(countOf(result.output, "error code = 7"), 2u) << result.output;
+    EXPECT_EQ(countOf(result.output, "loginAPI = http://127.0.0.1:9/player/create?"), 2u) << result.output;
     ASSERT_TRUE(fs::exists(shot)) << result.output;
     std::ifstream png(shot, std::ios::binary);
     char magic[4] = {};
@@ -229,91 +228,59 @@ TEST_F(HostTest, ScriptRunsToItsEnd) {
     EXPECT_EQ(std::string(magic + 1, 3), "PNG");
 }
 
-TEST_F(HostTest, DemoPlaysOfflineWhenTheServerCannotBeReached) {
-    const std::string script = writeScript(
-        "until \"demo: ready\" 15\n"
-        "key center\n"
-        "until \"demo: reels stopped\" 5\n"
-        "key up\n"
-        "until \"demo: bet 200\" 1\n"
-        "key center\n"
-        "until \"demo: reels stopped\" 5\n");
-    const RunResult result = run({"--headless", "--config", offlineConfig(), "--script", script});
-    ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("demo: server unreachable: no answer from http://127.0.0.1:9/player/create"),
-              std::string::npos)
-        << result.output;
-    EXPECT_NE(result.output.find("demo: spin 2 on classic, bet 200, local stops"), std::string::npos) << result.output;
-    // Each spin pays its bet and adds its win to the offline balance.
-    const long long start = firstNumberAfter(result.output, "balance ");
-    const std::vector<SpinEnd> ends = spinEnds(result.output);
-    ASSERT_EQ(ends.size(), 2u) << result.output;
-    EXPECT_EQ(start, 250000);
-    EXPECT_EQ(ends[0].balance, start - 100 + ends[0].win);
-    EXPECT_EQ(ends[1].balance, ends[0].balance - 200 + ends[1].win);
-}
-
-TEST_F(HostTest, DemoLogsInAndSpinsAgainstTheServer) {
+TEST_F(HostTest, GameLogsInAndSpinsAgainstTheServer) {
     // The real game services on a free port; their first line names it.
     startServer();
     ASSERT_FALSE(m_server.url.empty()) << "the server did not start";
+    const std::string config = configWithAccountUrl(m_server.url);
 
+    // A fresh install: the daily bonus first, then the guide, whose last key spins; one more spin.
     const std::string script = writeScript(
-        "until \"demo: ready\" 15\n"
+        "until \"game scene: player\" 30\n"
+        "until \"show dailybonus dlg\" 5\n"
         "key center\n"
-        "until \"demo: reels stopped\" 15\n"
-        "key right\n"
-        "until \"on the panel\" 2\n"
+        "wait 2.5\n"
         "key center\n"
-        "until \"demo: reels stopped\" 15\n");
-    const RunResult result = run({"--headless", "--config", configWithAccountUrl(m_server.url), "--script", script});
-    ASSERT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("demo: ready, online as guest"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("demo: spin 1 on classic"), std::string::npos) << result.output;
-    EXPECT_NE(result.output.find("demo: spin 2 on diamond"), std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find("local stops"), std::string::npos) << result.output;
-    // The server's account: the start balance, less the bets, plus the wins.
-    const long long start = firstNumberAfter(result.output, "balance ");
-    const long long bet = firstNumberAfter(result.output, ", bet ");
-    const std::vector<SpinEnd> ends = spinEnds(result.output);
-    ASSERT_EQ(ends.size(), 2u) << result.output;
-    EXPECT_EQ(start, 50000);
-    EXPECT_GT(bet, 0);
-    EXPECT_EQ(ends[0].balance, start - bet + ends[0].win);
-    EXPECT_EQ(ends[1].balance, ends[0].balance - bet + ends[1].win);
+        "wait 3\n"
+        "key left\nwait 1.2\nkey right\nwait 1\nkey up\nwait 0.5\nkey down\nwait 0.5\n"
+        "key center\n"
+        "until \"syncAccount\" 30\nuntil \"syncAccount\" 30\n"
+        "key center\n"
+        "until \"syncAccount\" 30\nuntil \"syncAccount\" 30\n");
+    const RunResult first = run({"--headless", "--config", config, "--script", script});
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_NE(first.output.find("m_getMatchAPI Success"), std::string::npos) << first.output;
+    EXPECT_EQ(firstNumberAfter(first.output, "balance "), 50000) << first.output;
+    const std::vector<long long> balances = balancesAfterSpins(first.output);
+    ASSERT_EQ(balances.size(), 2u) << first.output;
+
+    // The next start logs in again: the server holds what the top bar showed last.
+    const RunResult second = run({"--headless", "--config", config, "--script",
+                                  writeScript("until \"game scene: player\" 30\n")});
+    ASSERT_EQ(second.status, 0) << second.output;
+    const std::string player = "game scene: player ";
+    EXPECT_EQ(firstNumberAfter(second.output, player), firstNumberAfter(first.output, player));
+    EXPECT_EQ(firstNumberAfter(second.output, "balance "), balances.back()) << second.output;
 }
 
-TEST_F(HostTest, DemoReportsMachineSheetsItCannotOpen) {
-    struct Case {
-        const char* name;
-        const char* textureKey;
-        const char* keyMessage;
-    };
-    const std::vector<Case> cases = {
-        {"malformed key", "not a key", "lanterna: the texture_key setting is not four hexadecimal words"},
-        {"wrong key", "00000000,00000000,00000000,00000000", "demo: machine classic cannot be shown"},
-    };
-    const std::string script = writeScript("until \"demo: ready\" 15\nkey center\nkey right\nwait 0.2\n");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path config = m_dir / "bad-key.json";
-        std::ofstream(config) << R"({"account_url": "http://127.0.0.1:9/", "texture_key": ")" << c.textureKey << R"("})";
-        const RunResult result = run({"--headless", "--config", config.string(), "--script", script});
-        EXPECT_EQ(result.status, 0) << result.output;
-        EXPECT_NE(result.output.find(c.keyMessage), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("demo: machine diamond cannot be shown"), std::string::npos) << result.output;
-        EXPECT_NE(result.output.find("demo: no machine on the panel to spin"), std::string::npos) << result.output;
-    }
+TEST_F(HostTest, MalformedArchiveKeyIsToldAndTheGameGoesOn) {
+    const fs::path config = m_dir / "bad-key.json";
+    std::ofstream(config) << R"({"account_url": "http://127.0.0.1:9/", "texture_key": "not a key"})";
+    const std::string script = writeScript("until \"m_guestLoginAPI Failed\" 15\nwait 0.2\n");
+    const RunResult result = run({"--headless", "--config", config.string(), "--script", script});
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("the texture_key setting is not four hexadecimal words"), std::string::npos)
+        << result.output;
 }
 
 TEST_F(HostTest, UntilCountsLinesLoggedBeforeItAndTimesOut) {
     // The line came during the wait; each line satisfies one until only.
-    const std::string seen = writeScript("wait 1.5\nuntil \"demo: scene entered\" 0\nquit\nwait 100\n");
-    RunResult result = run({"--headless", "--fast", "--script", seen});
+    const std::string seen = writeScript("wait 1.5\nuntil \"loginAPI = \" 0\nquit\nwait 100\n");
+    RunResult result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", seen});
     EXPECT_EQ(result.status, 0) << result.output;
 
-    const std::string once = writeScript("wait 1.5\nuntil \"demo: scene entered\" 0\nuntil \"demo: scene entered\" 0.2\n");
-    result = run({"--headless", "--fast", "--script", once});
+    const std::string once = writeScript("wait 1.5\nuntil \"loginAPI = \" 0\nuntil \"loginAPI = \" 0.2\n");
+    result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", once});
     EXPECT_EQ(result.status, 3) << result.output;
 
     const std::string missing = writeScript("until \"never printed\" 0.5\nquit\n");
@@ -326,9 +293,9 @@ TEST_F(HostTest, UntilCountsLinesLoggedBeforeItAndTimesOut) {
 TEST_F(HostTest, GameEndingTheRunEndsTheScript) {
     const fs::path shot = m_dir / "never.png";
     const std::string script = writeScript("wait 0.2\nkey back\nshot " + shot.string() + "\nuntil \"x\" 5\n");
-    const RunResult result = run({"--headless", "--fast", "--script", script});
+    const RunResult result = run({"--headless", "--fast", "--config", offlineConfig(), "--script", script});
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("demo: back pressed, ending"), std::string::npos);
+    EXPECT_NE(result.output.find("code = 4"), std::string::npos) << result.output;
     EXPECT_FALSE(fs::exists(shot));
 }
 
@@ -398,12 +365,13 @@ TEST_F(HostTest, FastAloneRunsHeadless) {
 TEST_F(HostTest, LogFileReceivesTheLines) {
     const fs::path logFile = m_dir / "run.log";
     const std::string script = writeScript("key up\nwait 0.3\n");
-    const RunResult result = run({"--headless", "--fast", "--log", logFile.string(), "--script", script});
+    const RunResult result =
+        run({"--headless", "--fast", "--config", offlineConfig(), "--log", logFile.string(), "--script", script});
     ASSERT_EQ(result.status, 0) << result.output;
     std::ifstream in(logFile);
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_NE(text.str().find("demo: key 19"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("code = 19"), std::string::npos) << text.str();
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void run(const std::string& command, const std::string& what) {
 
 }  // namespace
 
-PostgresCluster::PostgresCluster() : m_binaries(newestBinaries()) {
+PostgresCluster::PostgresCluster(bool durable) : m_binaries(newestBinaries()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "lanterna-pg-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("mkdtemp failed");
@@ -62,7 +62,7 @@ PostgresCluster::PostgresCluster() : m_binaries(newestBinaries()) {
             "/initdb.log 2>&1",
         "initdb");
     run(m_runAs + m_binaries + "/pg_ctl -D " + m_dir + "/data -l " + m_dir + "/server.log -w -o \"-k " + m_dir +
-            " -c listen_addresses='' -c fsync=off -c max_connections=300\" start >/dev/null",
+            " -c listen_addresses='' -c max_connections=300" + (durable ? "" : " -c fsync=off") + "\" start >/dev/null",
         "pg_ctl start");
 }
 

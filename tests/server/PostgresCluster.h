@@ -10,8 +10,9 @@ namespace server::test {
 
 class PostgresCluster {
 public:
-    // Starts a cluster; throws std::runtime_error with the reason when it cannot.
-    PostgresCluster();
+    // Starts a cluster, flushing its commits to disk when `durable` (benchmarks) and not for
+    // tests; throws std::runtime_error with the reason when it cannot.
+    explicit PostgresCluster(bool durable = false);
     ~PostgresCluster();
     PostgresCluster(const PostgresCluster&) = delete;
     PostgresCluster& operator=(const PostgresCluster&) = delete;

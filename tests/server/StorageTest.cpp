@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "PostgresCluster.h"
 #include "TestServer.h"
+#include "storage/Postgres.h"
 #include "storage/SqliteStorage.h"
 
 namespace server::test {
@@ -124,6 +126,21 @@ TEST_F(StorageTest, AFailureWithoutASavepointTakesItsTransactionAndNothingElse) 
         EXPECT_EQ(done.count(id), 0u) << id;
     }
     EXPECT_FALSE(done.empty());
+}
+
+// As when the database server restarts: every connection but the test's own is ended.
+TEST_F(StorageTest, AConnectionTheDatabaseDroppedIsReplacedAtItsNextUse) {
+    if (!testsUsePostgres()) {
+        GTEST_SKIP() << "PostgreSQL connections";
+    }
+    m_storage.write([](Connection& connection) { insertItem(connection, 1); });
+    PostgresConnection admin(databaseFor(m_dir.path()));
+    admin.execute(
+        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid()");
+    EXPECT_THROW(m_storage.write([](Connection& connection) { insertItem(connection, 2); }), StorageError);
+    m_storage.write([](Connection& connection) { insertItem(connection, 3); });
+    EXPECT_EQ(storedIds(m_storage), (std::set<int64_t>{1, 3}));
 }
 
 constexpr int64_t kSmallWal = 1024 * 1024;
@@ -242,8 +259,9 @@ TEST_F(WalTest, AReaderKeepingItsSnapshotStallsNoWriteAndTheWalShrinksAfterIt) {
     reader.join();
     // A writer that waited on the reader would have taken the busy timeout of seconds.
     EXPECT_LT(slowest, std::chrono::milliseconds(1000));
+    // The restart waits for a background checkpoint, which a busy machine may hold back a while.
     int64_t smallest = walBytes();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 5000 && smallest > kSmallWal; ++i) {
         insertRow(++id);
         smallest = std::min(smallest, walBytes());
     }

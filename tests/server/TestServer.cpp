@@ -34,11 +34,6 @@ public:
 [[maybe_unused]] const ::testing::Environment* const kDatabaseEnvironment =
     ::testing::AddGlobalTestEnvironment(new DatabaseEnvironment);
 
-// One database per data folder, so a server started again on the folder finds its data.
-std::string databaseFor(const std::string& dataDir) {
-    return PostgresCluster::shared()->database(std::filesystem::path(dataDir).filename().string());
-}
-
 using Rows = std::vector<std::string>;
 
 Rows postgresTexts(const std::string& url, const std::string& sql) {
@@ -58,6 +53,10 @@ Rows postgresTexts(const std::string& url, const std::string& sql) {
 }
 
 }  // namespace
+
+std::string databaseFor(const std::string& dataDir) {
+    return PostgresCluster::shared()->database(std::filesystem::path(dataDir).filename().string());
+}
 
 std::unique_ptr<Storage> makeTestStorage(const std::string& dir) {
     if (testsUsePostgres()) {

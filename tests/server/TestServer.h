@@ -19,6 +19,10 @@
 
 namespace server::test {
 
+// The test PostgreSQL database of data folder `dataDir`, one per folder, so a server started
+// again on the folder finds its data.
+std::string databaseFor(const std::string& dataDir);
+
 // Storage for the storage suites in folder `dir`: SQLite, or a database of its own on the test
 // PostgreSQL server when the suites run there.
 std::unique_ptr<Storage> makeTestStorage(const std::string& dir);

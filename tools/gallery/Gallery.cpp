@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/graphics/SpriteFrameCache.h"
+#include "engine/platform/Window.h"
+#include "engine/render/FrameDifference.h"
 #include "engine/render/OffscreenRenderer.h"
 
 std::map<std::string, GalleryPage>& galleryPages();
@@ -41,10 +43,44 @@ void Gallery::shot(const std::string& state) {
     engine::Director::shared().drawScene(renderer);
     if (renderer.isValid() && renderer.savePng(path)) {
         ++m_shots;
+        compareWithWindow(renderer, path);
     } else {
         engine::log("gallery: could not write %s", path.c_str());
         ++m_failures;
     }
+}
+
+void Gallery::compareWithWindow(const engine::OffscreenRenderer& offscreen, const std::string& path) {
+    if (!m_window) {
+        return;
+    }
+    engine::Renderer& gpu = m_window->renderer();
+    m_window->resize(offscreen.width(), offscreen.height());
+    if (m_window->drawableWidth() != offscreen.width() || m_window->drawableHeight() != offscreen.height()) {
+        engine::log("gallery: %s not drawn on the GPU: the window is not %dx%d", path.c_str(), offscreen.width(), offscreen.height());
+        return;
+    }
+    engine::Director::shared().drawScene(gpu);
+    const engine::FrameDifference difference = engine::measureDifference(m_window->renderer().readFrame(), offscreen.readFrame());
+    m_window->present();
+    engine::log("gallery: %s on the GPU: mean difference %.2f %.2f %.2f of 255, %.3f%% of pixels clearly different", path.c_str(),
+                difference.meanPerChannel[0], difference.meanPerChannel[1], difference.meanPerChannel[2],
+                100.0 * difference.clearlyDifferentShare);
+    if (difference.looksTheSame()) {
+        return;
+    }
+    // Some nodes move on every draw (reels that roll as they are drawn): then no two draws match,
+    // whichever renderer makes them.
+    engine::OffscreenRenderer again(offscreen.width(), offscreen.height());
+    engine::Director::shared().drawScene(again);
+    if (!engine::measureDifference(again.readFrame(), offscreen.readFrame()).looksTheSame()) {
+        engine::log("gallery: %s changes as it is drawn, not compared", path.c_str());
+        return;
+    }
+    // Next to the offscreen picture, to be looked at side by side.
+    m_window->renderer().savePng(path.substr(0, path.size() - 4) + "_gpu.png");
+    engine::log("gallery: %s does not look the same on the GPU", path.c_str());
+    ++m_failures;
 }
 
 bool Gallery::loadSheet(const std::string& plist) { return engine::SpriteFrameCache::shared().addSpriteFramesWithFile(plist); }

@@ -9,11 +9,19 @@
 //         gallery.runFrames(12);
 //         gallery.shot("after_flash");
 //     }
+//
+// With a window (`--window`), every shot is drawn on the GPU too and held to the offscreen
+// picture; a shot that does not look the same counts as a failure.
 #pragma once
 
 #include <string>
 
 #include "engine/scene/Scene.h"
+
+namespace engine {
+class OffscreenRenderer;
+class Window;
+}  // namespace engine
 
 class Gallery {
 public:
@@ -21,6 +29,8 @@ public:
     static constexpr int kHeight = 640;
 
     explicit Gallery(std::string folder) : m_folder(std::move(folder)) {}
+    // Not owned; null draws offscreen only.
+    void setWindow(engine::Window* window) { m_window = window; }
 
     // A fresh running scene on the 960 x 640 design area; the page's previous scene goes.
     engine::Scene* newScene();
@@ -37,8 +47,11 @@ public:
     int failureCount() const { return m_failures; }
 
 private:
+    void compareWithWindow(const engine::OffscreenRenderer& offscreen, const std::string& path);
+
     std::string m_folder;
     std::string m_page;
+    engine::Window* m_window = nullptr;
     int m_shots = 0;
     int m_failures = 0;
 };

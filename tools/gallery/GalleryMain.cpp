@@ -1,8 +1,10 @@
-// gallery [FOLDER] [--page NAME]...: draws every registered page (or the named ones) into FOLDER.
+// gallery [FOLDER] [--page NAME]... [--window]: draws every registered page (or the named ones)
+// into FOLDER; with --window every shot is drawn on the GPU too and compared.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -15,6 +17,7 @@
 #include "engine/graphics/ArchiveKey.h"
 #include "engine/graphics/SpriteFrameCache.h"
 #include "engine/graphics/TextureCache.h"
+#include "engine/platform/Window.h"
 
 std::map<std::string, GalleryPage>& galleryPages() {
     static std::map<std::string, GalleryPage> pages;
@@ -40,12 +43,15 @@ std::string assetDirectory() {
 int main(int argc, char** argv) {
     std::string folder = LANTERNA_GALLERY_OUTPUT;
     std::set<std::string> chosen;
+    bool onGpuToo = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--page" && i + 1 < argc) {
             chosen.insert(argv[++i]);
+        } else if (argument == "--window") {
+            onGpuToo = true;
         } else if (argument == "--help" || argument.starts_with("-")) {
-            std::printf("usage: gallery [FOLDER] [--page NAME]...\npages:");
+            std::printf("usage: gallery [FOLDER] [--page NAME]... [--window]\npages:");
             for (const auto& [name, page] : galleryPages()) {
                 std::printf(" %s", name.c_str());
             }
@@ -68,6 +74,15 @@ int main(int argc, char** argv) {
     }
 
     Gallery gallery(folder);
+    std::unique_ptr<engine::Window> window;
+    if (onGpuToo) {
+        window = engine::Window::open({.title = "gallery", .width = Gallery::kWidth, .height = Gallery::kHeight, .vsync = false});
+        if (!window || !window->drawsOnGpu()) {
+            std::fprintf(stderr, "gallery: --window needs a display with an accelerated renderer\n");
+            return 2;
+        }
+        gallery.setWindow(window.get());
+    }
     for (const auto& [name, page] : galleryPages()) {
         if (!chosen.empty() && !chosen.contains(name)) {
             continue;
@@ -76,6 +91,7 @@ int main(int argc, char** argv) {
         page(gallery);
     }
     engine::Director::shared().reset();
+    window.reset();
     std::printf("gallery: %d pictures in %s\n", gallery.shotCount(), folder.c_str());
     return gallery.failureCount() == 0 && gallery.shotCount() > 0 ? 0 : 1;
 }

@@ -193,6 +193,8 @@ bool GameScene::init() {
 
 void GameScene::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
+    const DataCenter& data = *DataCenter::getInstance();
+    engine::log("game scene: player %s, balance %lld, level %d", data.m_playerId.c_str(), data.m_coin, data.m_level);
     scheduleOnce([this](float) { showBonusDialog(); }, 0.2f, "bonus_dialog");
     SoundManager::getInstance()->playBGM();
     engine::NotificationCenter& center = engine::NotificationCenter::shared();

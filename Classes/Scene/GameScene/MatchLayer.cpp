@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "Data/CustomUtil.h"
+#include "Dialog/TournamentDialog.h"
 #include "Network/GetMatchAPI.h"
 #include "Network/MatchCenter.h"
 #include "Scene/GameScene/MatchCards.h"
@@ -188,4 +189,8 @@ void MatchLayer::onTimesUp() {
     getMatchInfo();
 }
 
-void MatchLayer::showResultDialog() { engine::log("tournament result"); }
+void MatchLayer::showResultDialog() {
+    if (TournamentDialog* dialog = TournamentDialog::create()) {
+        dialog->show();
+    }
+}

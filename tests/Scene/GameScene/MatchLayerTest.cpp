@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "Data/DataCenter.h"
+#include "Dialog/TournamentDialog.h"
 #include "Network/MatchCenter.h"
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/MatchCards.h"
@@ -86,8 +87,9 @@ TEST_F(MatchLayerTest, PollsEveryTenSecondsAndKeepsTheClockWithinItsSlack) {
 }
 
 TEST_F(MatchLayerTest, EndOfATournamentShowsTheLeadersAndANewOneTheRanking) {
+    // The player (id 42, third in the range) scored in the tournament that ends.
     m_server.scriptSequence(kMatchPath, {{200, answer("MATCHING", 5, 2)},
-                                         {200, answer("FROZEN", 5, 2)},
+                                         {200, answer("FROZEN", 5, 3)},
                                          {200, answer("MATCHING", 6, 2)},
                                          {200, answer("MATCHING", 7, 2)}});
     MatchLayer* panel = startPanel();
@@ -95,6 +97,7 @@ TEST_F(MatchLayerTest, EndOfATournamentShowsTheLeadersAndANewOneTheRanking) {
     EXPECT_FALSE(m_log.contains("topAction"));
 
     pollOnce(1);
+    EXPECT_NE(findInScene<TournamentDialog>(), nullptr);
     EXPECT_EQ(m_log.count("topAction"), 1u);
     EXPECT_TRUE(panel->getTopLayer()->isVisible());
     EXPECT_FALSE(panel->getRankLayer()->isVisible());

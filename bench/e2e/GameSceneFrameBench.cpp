@@ -1,0 +1,195 @@
+// One frame of the whole game scene while a machine spins: the top bar, the tournament panel,
+// the winner ticker and the current machine with its reels rolling, as the real start-up builds
+// them after logging in to a lanterna-server process whose bots win often enough to keep the
+// ticker busy. The spin alone goes to a game service that never answers, so the reels keep
+// rolling for as long as the figure runs. Drawn into the null
+// renderer (the game's own work per frame) and into the offscreen renderer (rasterised in software).
+#include <benchmark/benchmark.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "Data/BuildSettings.h"
+#include "Data/DataCenter.h"
+#include "Scene/GameApplication.h"
+#include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/PromptBox.h"
+#include "Scene/GameScene/SlotsLayer/BasicSlots.h"
+#include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/LoadingScene.h"
+#include "ServerChild.h"
+#include "TempFolder.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/director/Director.h"
+#include "engine/graphics/ArchiveKey.h"
+#include "engine/graphics/SpriteFrameCache.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+// A loopback port that takes connections and never answers them.
+class SilentService {
+public:
+    SilentService() {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 16) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            m_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/game";
+        }
+    }
+    ~SilentService() { ::close(m_socket); }
+    const std::string& url() const { return m_url; }
+
+private:
+    int m_socket = -1;
+    std::string m_url;
+};
+
+template <class Wanted>
+Wanted* findNode(engine::Node* node) {
+    if (auto* wanted = dynamic_cast<Wanted*>(node)) {
+        return wanted;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (Wanted* found = findNode<Wanted>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+class SpinningGameScene {
+public:
+    SpinningGameScene() : m_server(m_folder.path(), {"--bot_interval_ms", "5"}) {
+        engine::setLogToStderr(std::getenv("E2E_BENCH_LOG") != nullptr);
+        if (!m_server.start()) {
+            return;
+        }
+        const std::string config = m_folder.path() + "lanterna.json";
+        std::ofstream(config) << R"({"account_url": ")" << m_server.accountUrl() << R"("})";
+        BuildSettings::load(config);
+        engine::FileUtils& files = engine::FileUtils::shared();
+        files.setWritablePath(m_folder.path() + "player");
+        const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+        files.setSearchPaths({std::string(assets && *assets ? assets : LANTERNA_BENCH_ASSETS) + "/"});
+        if (const auto key = engine::parseArchiveKey(BuildSettings::textureKey())) {
+            engine::SpriteFrameCache::shared().setArchiveKey(*key);
+        }
+        // A player past the first-run guide.
+        engine::SettingsStore& store = engine::SettingsStore::shared();
+        for (const char* step :
+             {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide", "guide_finished"}) {
+            store.setBool(step, true);
+        }
+        store.flush();
+
+        engine::Director& director = engine::Director::shared();
+        director.setFrameSize({kWidth, kHeight});
+        const engine::Size design = GameApplication::designSizeFor({kWidth, kHeight});
+        director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+        director.runWithScene(LoadingScene::scene());
+        director.runUntil([this] { return (m_game = runningGameScene()) != nullptr; }, 15.0);
+        if (!m_game) {
+            return;
+        }
+        director.runFor(1.0f);
+        // The daily bonus a new day offers, put aside.
+        if (DataCenter::getInstance()->m_dialogShowing) {
+            director.getKeypadDispatcher().queueKey(4);
+            director.runFor(1.0f);
+        }
+        director.runUntil([this] { return tickerShowing(); }, 20.0);
+        // The spin request takes the game service's address when it is made.
+        std::string& service = DataCenter::getInstance()->m_classicSlotsApi;
+        const std::string real = service;
+        service = m_silent.url();
+        director.getKeypadDispatcher().queueKey(23);
+        director.runFrames(1);
+        service = real;
+        director.runFor(1.0f);
+    }
+
+    bool tickerShowing() const {
+        const PromptBox* ticker = m_game ? findNode<PromptBox>(m_game) : nullptr;
+        return ticker && !ticker->isReady();
+    }
+
+    // The current machine's reels that are rolling.
+    int rollingReels() const {
+        const SlotsMachineLayer* selector = m_game ? findNode<SlotsMachineLayer>(m_game) : nullptr;
+        if (!selector || !selector->m_nowSlot) {
+            return 0;
+        }
+        int rolling = 0;
+        for (const SlotsColumn* column : selector->m_nowSlot->m_columns) {
+            rolling += column->m_isRolling ? 1 : 0;
+        }
+        return rolling;
+    }
+
+private:
+    static GameScene* runningGameScene() {
+        engine::Scene* scene = engine::Director::shared().getRunningScene();
+        return scene ? findNode<GameScene>(scene) : nullptr;
+    }
+
+    TempFolder m_folder;
+    ServerChild m_server;
+    SilentService m_silent;
+    GameScene* m_game = nullptr;
+};
+
+SpinningGameScene& game() {
+    static SpinningGameScene shared;
+    return shared;
+}
+
+void drawFrames(benchmark::State& state, engine::Renderer* renderer) {
+    if (game().rollingReels() == 0) {
+        state.SkipWithError("no machine is spinning (are lanterna-server and the art built?)");
+        return;
+    }
+    engine::Director& director = engine::Director::shared();
+    director.setRenderer(renderer);
+    for (auto _ : state) {
+        director.drawFrame(kFrame);
+    }
+    state.counters["draws"] = static_cast<double>(director.getRenderer().drawCount());
+    state.counters["rolling_reels"] = game().rollingReels();
+    state.counters["ticker_showing"] = game().tickerShowing() ? 1 : 0;
+    director.setRenderer(nullptr);
+}
+
+void BM_GameSceneSpinningNullRenderer(benchmark::State& state) { drawFrames(state, nullptr); }
+BENCHMARK(BM_GameSceneSpinningNullRenderer)->Unit(benchmark::kMicrosecond);
+
+// E2E_BENCH_SHOT=FILE keeps the last frame drawn, to see what was measured.
+void BM_GameSceneSpinningOffscreenRenderer(benchmark::State& state) {
+    engine::OffscreenRenderer renderer(kWidth, kHeight);
+    drawFrames(state, &renderer);
+    if (const char* shot = std::getenv("E2E_BENCH_SHOT")) {
+        renderer.savePng(shot);
+    }
+}
+BENCHMARK(BM_GameSceneSpinningOffscreenRenderer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
