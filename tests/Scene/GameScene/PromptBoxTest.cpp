@@ -88,7 +88,8 @@ TEST_F(PromptBoxTest, ShowsEachWinOnceAndPollsAtTheServersInterval) {
     play(0.5f);
     EXPECT_EQ(box->getAvatar()->getOpacity(), 255) << "the winner's picture fades in";
 
-    ASSERT_TRUE(director().runUntil([&] { return box->isReady(); }, 5.0));
+    // Seconds of marquee in frames: on a busy machine they take far more than 5 s of wall clock.
+    ASSERT_TRUE(director().runUntil([&] { return box->isReady(); }, 60.0));
     EXPECT_FLOAT_EQ(box->getPositionY(), 50.0f);
     EXPECT_FALSE(box->getMarquee()->isVisible());
     ASSERT_TRUE(director().runUntil([&] { return m_log.contains("not new"); }, 5.0));
