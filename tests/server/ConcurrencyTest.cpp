@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 #include "TestServer.h"
@@ -79,13 +80,21 @@ TEST(Concurrency, RacingSpinsNeverOverdrawTheBalance) {
     Settings settings = quickSettings();
     settings.startCredits = 2000;
     const TestServer server(settings);
-    const Player player = server.loginGuest("tv-thin");
-    const Books books = total(spinTogether(server, player, 8, 2000, 500, true));
-    EXPECT_EQ(books.refused, 8);
-    const int64_t credits = server.credits(player);
-    EXPECT_GE(credits, 0);
-    EXPECT_LT(credits, 500);
-    EXPECT_EQ(credits, 2000 - books.bets + books.paid);
+    // An early big win can lift the balance beyond every spin the clients make, and then the
+    // race at its edge never happens: a fresh account tries again.
+    bool reachedTheEdge = false;
+    for (int attempt = 0; attempt < 5 && !reachedTheEdge; ++attempt) {
+        const Player player = server.loginGuest("tv-thin-" + std::to_string(attempt));
+        const Books books = total(spinTogether(server, player, 8, 2000, 500, true));
+        const int64_t credits = server.credits(player);
+        EXPECT_GE(credits, 0);
+        EXPECT_EQ(credits, 2000 - books.bets + books.paid);
+        reachedTheEdge = books.refused == 8;
+        if (reachedTheEdge) {
+            EXPECT_LT(credits, 500);
+        }
+    }
+    EXPECT_TRUE(reachedTheEdge) << "every balance ran away";
 }
 
 }  // namespace
