@@ -77,7 +77,7 @@ Wanted* findNode(engine::Node* node) {
 
 class SpinningGameScene {
 public:
-    SpinningGameScene() : m_server(m_folder.path(), {"--bot_interval_ms", "50"}) {
+    SpinningGameScene() : m_server(m_folder.path(), {"--bot_interval_ms", "5"}) {
         engine::setLogToStderr(std::getenv("E2E_BENCH_LOG") != nullptr);
         if (!m_server.start()) {
             return;
