@@ -288,3 +288,25 @@ TEST_F(WindowRendererTest, GpuCopiesGoWithTheirTexturesAndDroppedSheets) {
     EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
     EXPECT_EQ(renderer.uploadedTextureBytes(), 0u);
 }
+
+TEST_F(WindowRendererTest, AfterAResizeFramesComeAtTheWindowsNewSize) {
+    Scene* scene = Scene::create();
+    RenderGroup* panel = RenderGroup::create();
+    panel->setOpacity(150);
+    panel->addChild(ColorLayer::create({200, 30, 30, 255}, 600, 400));
+    panel->addChild(symbol(3, 300, 200));
+    scene->addChild(panel);
+    Director::shared().runWithScene(scene);
+    Director::shared().runFrames(1);
+    drawBoth();
+
+    m_window->resize(800, 600);
+    ASSERT_EQ(m_window->drawableWidth(), 800);
+    ASSERT_EQ(m_window->drawableHeight(), 600);
+    Director::shared().setFrameSize({800, 600});
+    m_offscreen = std::make_unique<OffscreenRenderer>(800, 600);
+    const FrameDifference difference = drawBoth("resized");
+    EXPECT_EQ(m_window->renderer().width(), 800);
+    EXPECT_EQ(m_window->renderer().height(), 600);
+    EXPECT_TRUE(difference.looksTheSame());
+}
