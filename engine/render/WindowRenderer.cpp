@@ -68,7 +68,6 @@ WindowRenderer::~WindowRenderer() {
 void WindowRenderer::beginFrame() {
     ENGINE_ASSERT(m_layers.empty(), "stencil and group calls balanced in the last frame");
     m_layers.clear();
-    m_openMasks = 0;
     m_batchCount = 0;
     if (sdl()) {
         int width = 0, height = 0;
@@ -117,11 +116,11 @@ void WindowRenderer::addQuad(SDL_Texture* texture, int blendMode, const Vertex (
     m_batchTexture = texture;
     m_batchBlend = blendMode;
     m_vertices.insert(m_vertices.end(), std::begin(corners), std::end(corners));
-    noteMaskDraw(corners);
+    noteDrawn(corners);
 }
 
-void WindowRenderer::noteMaskDraw(const Vertex (&corners)[4]) {
-    if (m_openMasks == 0) {
+void WindowRenderer::noteDrawn(const Vertex (&corners)[4]) {
+    if (m_layers.empty()) {
         return;
     }
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
@@ -131,14 +130,28 @@ void WindowRenderer::noteMaskDraw(const Vertex (&corners)[4]) {
         top = std::min(top, corner.y);
         bottom = std::max(bottom, corner.y);
     }
-    const quad::PixelBox box{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                             static_cast<int>(std::ceil(right) - std::floor(left)), static_cast<int>(std::ceil(bottom) - std::floor(top))};
-    // Whatever is drawn while a stencil's mask is open ends up in that mask, however deep.
+    noteDrawn(quad::PixelBox{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                             static_cast<int>(std::ceil(right) - std::floor(left)), static_cast<int>(std::ceil(bottom) - std::floor(top))});
+}
+
+void WindowRenderer::noteDrawn(const quad::PixelBox& box) {
+    // Whatever is drawn inside a layer ends up in it, however deep: in its mask while that is
+    // open, else in its content.
     for (Layer& layer : m_layers) {
-        if (layer.mask) {
-            layer.maskBounds = unite(layer.maskBounds, box);
-        }
+        quad::PixelBox& bounds = layer.mask ? layer.maskBounds : layer.drawn;
+        bounds = unite(bounds, box);
     }
+}
+
+bool WindowRenderer::insideFrame(const quad::PixelBox& box, quad::PixelBox& inside) const {
+    const SDL_Rect frame{0, 0, width(), height()};
+    const SDL_Rect wanted = sdlRect(box);
+    SDL_Rect overlap{};
+    if (box.isEmpty() || !SDL_IntersectRect(&wanted, &frame, &overlap)) {
+        return false;
+    }
+    inside = {overlap.x, overlap.y, overlap.w, overlap.h};
+    return true;
 }
 
 void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
@@ -279,7 +292,12 @@ void WindowRenderer::endGroup(uint8_t opacity) {
         return;
     }
     selectTarget(layer.outer);
-    copyLayer(layer.content, nullptr, kPremultipliedOver, opacity);
+    // Only what the group drew is laid over: a dialog costs its own size, not the frame's.
+    quad::PixelBox box;
+    if (insideFrame(layer.drawn, box)) {
+        copyLayer(layer.content, &box, kPremultipliedOver, opacity);
+        noteDrawn(box);
+    }
 }
 
 void WindowRenderer::beginStencilContent() {
@@ -304,7 +322,6 @@ void WindowRenderer::beginStencilMask() {
         layer.mask = layer.content;
         return;
     }
-    ++m_openMasks;
     selectTarget(layer.mask);
     clearToTransparent();
     layer.maskBounds = {};
@@ -361,18 +378,11 @@ void WindowRenderer::endStencil(float alphaThreshold, bool inverted) {
     flushDraws();
     const Layer layer = m_layers.back();
     m_layers.pop_back();
-    if (layer.mask && layer.mask != layer.content) {
-        --m_openMasks;
-    }
     if (!layer.content) {
         return;
     }
-    SDL_Rect covered{};
-    const SDL_Rect frame{0, 0, width(), height()};
-    const SDL_Rect bounds = sdlRect(layer.maskBounds);
-    const bool anyMask = layer.mask && layer.mask != layer.content && !layer.maskBounds.isEmpty() &&
-                         SDL_IntersectRect(&bounds, &frame, &covered);
-    const quad::PixelBox box{covered.x, covered.y, covered.w, covered.h};
+    quad::PixelBox box;
+    const bool anyMask = layer.mask && layer.mask != layer.content && insideFrame(layer.maskBounds, box);
     if (anyMask) {
         SDL_Texture* binary = binaryMask(layer.mask, box, alphaThreshold);
         SDL_SetRenderTarget(sdl(), layer.content);
@@ -380,10 +390,22 @@ void WindowRenderer::endStencil(float alphaThreshold, bool inverted) {
         copyLayer(binary, &box, inverted ? kKeepOutsideMask : kKeepInsideMask, 255);
     }
     selectTarget(layer.outer);
+    quad::PixelBox content;
+    if (!insideFrame(layer.drawn, content)) {
+        return;
+    }
     if (inverted) {
-        copyLayer(layer.content, nullptr, kPremultipliedOver, 255);
-    } else if (anyMask) {
-        copyLayer(layer.content, &box, kPremultipliedOver, 255);
+        copyLayer(layer.content, &content, kPremultipliedOver, 255);
+        noteDrawn(content);
+        return;
+    }
+    quad::PixelBox kept;
+    const SDL_Rect contentRect = sdlRect(content), maskRect = sdlRect(box);
+    SDL_Rect overlap{};
+    if (anyMask && SDL_IntersectRect(&contentRect, &maskRect, &overlap)) {
+        kept = {overlap.x, overlap.y, overlap.w, overlap.h};
+        copyLayer(layer.content, &kept, kPremultipliedOver, 255);
+        noteDrawn(kept);
     }
 }
 

@@ -53,11 +53,14 @@ private:
         SDL_Texture* outer = nullptr;
         SDL_Texture* mask = nullptr;  // the stencil's own target while it is drawn
         quad::PixelBox maskBounds;    // what the stencil covers, in frame pixels
+        quad::PixelBox drawn;         // what the content covers
     };
 
     void addQuad(SDL_Texture* texture, int blendMode, const Vertex (&corners)[4]);
     void flushDraws() override;
-    void noteMaskDraw(const Vertex (&corners)[4]);
+    void noteDrawn(const Vertex (&corners)[4]);
+    void noteDrawn(const quad::PixelBox& box);
+    bool insideFrame(const quad::PixelBox& box, quad::PixelBox& inside) const;
     SDL_Texture* pooledTarget(std::vector<SdlTexturePtr>& pool, std::size_t index);
     void clearToTransparent();
     Layer openLayer();
@@ -71,7 +74,6 @@ private:
     int m_batchBlend = 0;
     uint64_t m_batchCount = 0;
     std::vector<Layer> m_layers;  // innermost last
-    int m_openMasks = 0;          // stencils whose mask is being drawn
     // Render targets by nesting depth, and two scratch targets for making masks.
     std::vector<SdlTexturePtr> m_contentTargets;
     std::vector<SdlTexturePtr> m_maskTargets;

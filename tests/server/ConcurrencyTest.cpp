@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <string>
 #include <thread>
 
 #include "TestServer.h"
@@ -80,21 +79,23 @@ TEST(Concurrency, RacingSpinsNeverOverdrawTheBalance) {
     Settings settings = quickSettings();
     settings.startCredits = 2000;
     const TestServer server(settings);
-    // An early big win can lift the balance beyond every spin the clients make, and then the
-    // race at its edge never happens: a fresh account tries again.
-    bool reachedTheEdge = false;
-    for (int attempt = 0; attempt < 5 && !reachedTheEdge; ++attempt) {
+    // Level-up bonuses give back about a tenth of what is bet, so now and then a balance that
+    // wins early never runs dry; such a player is left and the race run again with another.
+    for (int attempt = 0; attempt < 5; ++attempt) {
         const Player player = server.loginGuest("tv-thin-" + std::to_string(attempt));
-        const Books books = total(spinTogether(server, player, 8, 2000, 500, true));
+        const Books books = total(spinTogether(server, player, 8, 300, 500, true));
         const int64_t credits = server.credits(player);
         EXPECT_GE(credits, 0);
         EXPECT_EQ(credits, 2000 - books.bets + books.paid);
-        reachedTheEdge = books.refused == 8;
-        if (reachedTheEdge) {
+        if (books.refused > 0) {
+            // Once the balance is below the bet every spin is refused, and it stays there.
             EXPECT_LT(credits, 500);
+            EXPECT_EQ(server.get(server.spinTarget("Classic", 500, player)).status(), "insufficient_credits");
+            EXPECT_EQ(server.credits(player), credits);
+            return;
         }
     }
-    EXPECT_TRUE(reachedTheEdge) << "every balance ran away";
+    FAIL() << "no balance ran dry in five races";
 }
 
 }  // namespace

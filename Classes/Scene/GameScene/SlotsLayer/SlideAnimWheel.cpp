@@ -1,5 +1,7 @@
 #include "Scene/GameScene/SlotsLayer/SlideAnimWheel.h"
 
+#include <climits>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Sprite.h"
@@ -82,7 +84,13 @@ void SlideAnimWheel::onExit() {
     m_slideCallBack.reset();
 }
 
-void SlideAnimWheel::draw(engine::Renderer&, const engine::AffineTransform&) {
+void SlideAnimWheel::onEnter() {
+    ScrollView::onEnter();
+    // After every other update of the frame, where the motion used to follow the whole frame.
+    scheduleUpdateWithPriority(INT_MAX);
+}
+
+void SlideAnimWheel::update(float) {
     if (!m_isSliding) {
         return;
     }

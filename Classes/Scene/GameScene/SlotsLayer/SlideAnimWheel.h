@@ -1,6 +1,6 @@
 // A short strip of four symbols laid over a reel, which it nudges by one cell height: down
 // (the strip moves down, its top entry comes in) or up (its bottom entry comes in). The move
-// is a fixed distance per drawn frame; the call-back runs when it has covered the cell.
+// is a fixed distance per frame; the call-back runs when it has covered the cell.
 #pragma once
 
 #include <map>
@@ -25,7 +25,9 @@ public:
     void startSlideUp();
 
     void onExit() override;
-    void draw(engine::Renderer& renderer, const engine::AffineTransform& transform) override;
+    void onEnter() override;
+    // One frame of motion: once per 1/60 s step of the game, however often the frame is drawn.
+    void update(float dt) override;
 
     engine::RefPtr<engine::CallFunc> m_slideCallBack;
     float m_speed = 0.0f;

@@ -1,5 +1,6 @@
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 
+#include <climits>
 #include <cstdlib>
 #include <numeric>
 
@@ -98,7 +99,13 @@ void SlotsColumn::showAllItem() {
     }
 }
 
-void SlotsColumn::draw(engine::Renderer&, const engine::AffineTransform&) {
+void SlotsColumn::onEnter() {
+    ScrollView::onEnter();
+    // After every other update of the frame, where the motion used to follow the whole frame.
+    scheduleUpdateWithPriority(INT_MAX);
+}
+
+void SlotsColumn::update(float) {
     if (m_isRolling && -m_offset > kRebaseDistance) {
         rebase();
     }

@@ -1,5 +1,5 @@
 // One reel: a clipped window a few cells high over an endless band of symbol cells. It scrolls
-// a fixed distance per drawn frame while spinning, slows down over n + 2 more cells once told
+// a fixed distance per frame while spinning, slows down over n + 2 more cells once told
 // where to stop, lands half a cell low, rises into place and reports that it has stopped.
 // Only n + 2 cells exist; each is re-pointed to another symbol as it enters at the top.
 #pragma once
@@ -39,7 +39,9 @@ public:
     void hideAllItem();
     void showAllItem();
 
-    void draw(engine::Renderer& renderer, const engine::AffineTransform& transform) override;
+    void onEnter() override;
+    // One frame of motion: once per 1/60 s step of the game, however often the frame is drawn.
+    void update(float dt) override;
 
     std::vector<int> m_result;
     int m_stopIndex = 0;

@@ -239,6 +239,8 @@ TEST_F(MachineSpinTest, ASecondRequestCancelsTheFirstWhoseLateAnswerIsIgnored) {
     scriptSpin(kClassic, text(answer({result(kLosing)}, kStartCoins - kFirstBet)), 200, true);
     machine->spinAction();
     const engine::RefPtr<ClassicSlotsBasicAPI> first = machine->m_spinAPI;
+    // A request cancelled before it reached the server never arrives there at all.
+    ASSERT_TRUE(director().runUntil([&] { return m_server->heldCount() == 1; }, 10.0));
     machine->onSpin();
     EXPECT_TRUE(m_log->contains("WARNING! spinSPI is cancelled by onSpin"));
     EXPECT_NE(machine->m_spinAPI.get(), first.get());
