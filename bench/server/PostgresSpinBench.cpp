@@ -4,7 +4,6 @@
 // folder with its commits flushed to disk.
 //   server_postgres_bench [SECONDS] [CLIENTS]
 #include <httplib.h>
-#include <json/reader.h>
 
 #include <algorithm>
 #include <atomic>
@@ -21,26 +20,11 @@
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
 #include "core/Settings.h"
-#include "core/Signature.h"
+#include "BenchLogIn.h"
 
 namespace {
 
 using server::test::ServerProcess;
-
-std::pair<int64_t, std::string> logIn(int port, const std::string& device) {
-    const std::string key =
-        server::requestKey(server::Settings().signSecret, {{"uid", device}, {"appVer", "376"}, {"device", "1"}});
-    httplib::Client client("127.0.0.1", port);
-    const auto reply = client.Get("/player/create?uid=" + device + "&device=1&appVer=376&key=" + key);
-    Json::Value body;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reply || !reader->parse(reply->body.data(), reply->body.data() + reply->body.size(), &body, &errors)) {
-        return {0, ""};
-    }
-    return {body["playerId"].asInt64(), body["token"].asString()};
-}
 
 // A fresh data folder under the temporary directory, removed with its contents.
 struct DataDir {
@@ -69,7 +53,8 @@ void measure(const char* name, const std::vector<int>& ports, int clients, int s
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
             const int port = ports[static_cast<size_t>(c) % ports.size()];
-            const auto [id, token] = logIn(port, std::string(name) + "-" + std::to_string(c));
+            const auto [id, token] =
+                server_bench::logIn(port, server::Settings().signSecret, std::string(name) + "-" + std::to_string(c));
             httplib::Client client("127.0.0.1", port);
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);

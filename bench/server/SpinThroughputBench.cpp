@@ -3,7 +3,6 @@
 // without storage. After Google Benchmark's table, prints p50/p99 of every request measured.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <json/reader.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Signature.h"
+#include "BenchLogIn.h"
 #include "http/Server.h"
 
 namespace {
@@ -32,20 +31,6 @@ std::map<std::string, Bench> g_benches;
 std::mutex g_latencyMutex;
 std::map<std::string, std::vector<double>> g_latencies;  // microseconds, by benchmark
 
-std::pair<int64_t, std::string> logIn(int port, const std::string& secret, const std::string& device) {
-    const std::string key = server::requestKey(secret, {{"uid", device}, {"appVer", "376"}, {"device", "1"}});
-    httplib::Client client("127.0.0.1", port);
-    const auto reply = client.Get("/player/create?uid=" + device + "&device=1&appVer=376&key=" + key);
-    Json::Value body;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reply || !reader->parse(reply->body.data(), reply->body.data() + reply->body.size(), &body, &errors)) {
-        return {0, ""};
-    }
-    return {body["playerId"].asInt64(), body["token"].asString()};
-}
-
 Bench& startBench(const std::string& name, bool canned) {
     Bench& bench = g_benches[name];
     bench.dataDir = (std::filesystem::temp_directory_path() / ("lanterna-bench-" + name)).string();
@@ -60,7 +45,8 @@ Bench& startBench(const std::string& name, bool canned) {
     bench.server = std::make_unique<server::Server>(options);
     bench.server->start();
     for (int i = 0; i < kClients; ++i) {
-        bench.players.push_back(logIn(bench.server->port(), options.settings.signSecret, "bench-" + std::to_string(i)));
+        bench.players.push_back(
+            server_bench::logIn(bench.server->port(), options.settings.signSecret, "bench-" + std::to_string(i)));
     }
     return bench;
 }

@@ -2,7 +2,6 @@
 // often it started over, and the spin latency of requests near a restart against all others.
 //   server_wal_soak_bench [SECONDS] [CLIENTS]
 #include <httplib.h>
-#include <json/reader.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Signature.h"
+#include "BenchLogIn.h"
 #include "http/Server.h"
 
 namespace {
@@ -28,20 +27,6 @@ struct Sample {
     Clock::time_point at;
     double micros;
 };
-
-std::pair<int64_t, std::string> logIn(int port, const std::string& secret, const std::string& device) {
-    const std::string key = server::requestKey(secret, {{"uid", device}, {"appVer", "376"}, {"device", "1"}});
-    httplib::Client client("127.0.0.1", port);
-    const auto reply = client.Get("/player/create?uid=" + device + "&device=1&appVer=376&key=" + key);
-    Json::Value body;
-    Json::CharReaderBuilder builder;
-    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    if (!reply || !reader->parse(reply->body.data(), reply->body.data() + reply->body.size(), &body, &errors)) {
-        return {0, ""};
-    }
-    return {body["playerId"].asInt64(), body["token"].asString()};
-}
 
 // The WAL header's checkpoint sequence number goes up by one each time the WAL starts over.
 uint32_t walSequence(const std::string& walPath) {
@@ -84,7 +69,7 @@ int main(int argc, char** argv) {
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c) {
         threads.emplace_back([&, c] {
-            const auto [id, token] = logIn(service.port(), options.settings.signSecret, "soak-" + std::to_string(c));
+            const auto [id, token] = server_bench::logIn(service.port(), options.settings.signSecret, "soak-" + std::to_string(c));
             httplib::Client client("127.0.0.1", service.port());
             client.set_keep_alive(true);
             client.set_tcp_nodelay(true);
