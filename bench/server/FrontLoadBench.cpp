@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "RawHttp.h"
+#include "ServerBenchSupport.h"
 #include "core/Settings.h"
 #include "core/Signature.h"
 
@@ -46,15 +47,6 @@ constexpr int kFloodConnections = 64;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
 }
 
 void raiseOpenFileLimit() {
@@ -153,8 +145,8 @@ double freshSpin(int port, const Player& player, bool& refused, std::chrono::mil
 void printLatencies(const char* name, const std::vector<double>& values, long long failures, long long refused,
                     double seconds) {
     std::printf("%-6s %8zu requests %9.0f/s  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms  failed %lld  refused %lld\n",
-                name, values.size(), static_cast<double>(values.size()) / seconds, percentile(values, 0.5),
-                percentile(values, 0.99), values.empty() ? 0 : *std::max_element(values.begin(), values.end()),
+                name, values.size(), static_cast<double>(values.size()) / seconds, server_bench::percentile(values, 0.5),
+                server_bench::percentile(values, 0.99), values.empty() ? 0 : *std::max_element(values.begin(), values.end()),
                 failures, refused);
 }
 

@@ -20,7 +20,7 @@
 #include "PostgresCluster.h"
 #include "ServerProcess.h"
 #include "core/Settings.h"
-#include "BenchLogIn.h"
+#include "ServerBenchSupport.h"
 
 namespace {
 
@@ -34,15 +34,6 @@ struct DataDir {
     }();
     ~DataDir() { std::filesystem::remove_all(path); }
 };
-
-double percentile(std::vector<double>& values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
-}
 
 // `clients` clients spread over the servers' ports spin for `seconds`.
 void measure(const char* name, const std::vector<int>& ports, int clients, int seconds) {
@@ -81,7 +72,7 @@ void measure(const char* name, const std::vector<int>& ports, int clients, int s
         all.insert(all.end(), mine.begin(), mine.end());
     }
     std::printf("%-28s %8zu %10.0f %8.0f %8.0f %8d\n", name, all.size(), static_cast<double>(all.size()) / seconds,
-                percentile(all, 0.5), percentile(all, 0.99), failures.load());
+                server_bench::percentile(all, 0.5), server_bench::percentile(all, 0.99), failures.load());
 }
 
 }  // namespace

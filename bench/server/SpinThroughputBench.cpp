@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "BenchLogIn.h"
+#include "ServerBenchSupport.h"
 #include "http/Server.h"
 
 namespace {
@@ -81,15 +81,6 @@ void BM_SpinCanned(benchmark::State& state) { spinLoop(state, "canned"); }
 BENCHMARK(BM_SpinCanned)->Threads(kClients)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_SpinStored)->Threads(kClients)->UseRealTime()->MinTime(3.0);
 
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,8 +91,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
     std::printf("\n%-8s %10s %10s %10s\n", "spins", "requests", "p50 us", "p99 us");
     for (const auto& [name, values] : g_latencies) {
-        std::printf("%-8s %10zu %10.0f %10.0f\n", name.c_str(), values.size(), percentile(values, 0.50),
-                    percentile(values, 0.99));
+        std::printf("%-8s %10zu %10.0f %10.0f\n", name.c_str(), values.size(), server_bench::percentile(values, 0.50),
+                    server_bench::percentile(values, 0.99));
     }
     for (auto& [name, bench] : g_benches) {
         bench.server->stop();

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "BenchLogIn.h"
+#include "ServerBenchSupport.h"
 #include "http/Server.h"
 
 namespace {
@@ -36,15 +36,6 @@ uint32_t walSequence(const std::string& walPath) {
         return 0;
     }
     return (uint32_t{header[12]} << 24) | (uint32_t{header[13]} << 16) | (uint32_t{header[14]} << 8) | header[15];
-}
-
-double percentile(std::vector<double> values, double fraction) {
-    if (values.empty()) {
-        return 0;
-    }
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
-    return values[index];
 }
 
 }  // namespace
@@ -126,8 +117,8 @@ int main(int argc, char** argv) {
                 restarts.size());
     std::printf("%-22s %10s %10s %10s %10s\n", "spins", "count", "p50 us", "p99 us", "max us");
     const auto row = [](const char* name, const std::vector<double>& values) {
-        std::printf("%-22s %10zu %10.0f %10.0f %10.0f\n", name, values.size(), percentile(values, 0.5),
-                    percentile(values, 0.99), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()));
+        std::printf("%-22s %10zu %10.0f %10.0f %10.0f\n", name, values.size(), server_bench::percentile(values, 0.5),
+                    server_bench::percentile(values, 0.99), values.empty() ? 0.0 : *std::max_element(values.begin(), values.end()));
     };
     row("all", all);
     row("near a restart", near);

@@ -1,8 +1,10 @@
-#include "BenchLogIn.h"
+#include "ServerBenchSupport.h"
 
 #include <httplib.h>
 #include <json/reader.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 
 #include "core/Signature.h"
@@ -21,6 +23,15 @@ std::pair<int64_t, std::string> logIn(int port, const std::string& secret, const
         return {0, ""};
     }
     return {body["playerId"].asInt64(), body["token"].asString()};
+}
+
+double percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0;
+    }
+    const size_t index = std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(index), values.end());
+    return values[index];
 }
 
 }  // namespace server_bench
