@@ -3,6 +3,7 @@
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
 #include "Dialog/DialogParts.h"
+#include "Widget/SheetFrames.h"
 #include "Widget/ColorTTFLabel.h"
 #include "Widget/GGButton.h"
 #include "engine/events/KeypadDispatcher.h"
@@ -24,7 +25,7 @@ bool BonusCollectDialog::init(BonusCollectDialogDelegate* delegate, long long to
         return false;
     }
     m_delegate = delegate;
-    Node* background = dialog_parts::addFrame(getContentNode(), "daily_bonus_collect_bg.png", {480, 320});
+    Node* background = sheet_frames::addFrame(getContentNode(), "daily_bonus_collect_bg.png", {480, 320});
     if (!background) {
         background = getContentNode();
     }

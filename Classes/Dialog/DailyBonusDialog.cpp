@@ -7,6 +7,7 @@
 #include "Dialog/BonusCollectDialog.h"
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Dialog/DialogParts.h"
+#include "Widget/SheetFrames.h"
 #include "Platform/SoundManager.h"
 #include "Widget/ColorTTFLabel.h"
 #include "Widget/GGButton.h"
@@ -36,9 +37,9 @@ bool DailyBonusDialog::init() {
     }
     SpriteFrameCache::shared().addSpriteFramesWithFile("ui/daily_bonus.plist", "ui/daily_bonus.pvr.ccz");
     Node* content = getContentNode();
-    dialog_parts::addFrame(content, "daily_bonus_bg.png", {480, 320});
-    dialog_parts::addFrame(content, "dailycollect_title.png", {480, 539});
-    dialog_parts::addFrame(content, "dlg_line.png", {480, 494});
+    sheet_frames::addFrame(content, "daily_bonus_bg.png", {480, 320});
+    sheet_frames::addFrame(content, "dailycollect_title.png", {480, 539});
+    sheet_frames::addFrame(content, "dlg_line.png", {480, 494});
     initMessage(480, 482);
 
     m_cupLayer = Layer::create();
@@ -121,9 +122,9 @@ void DailyBonusDialog::showFocus() {
 int DailyBonusDialog::openCup(int index, const char* frameName, std::vector<int>& pool) {
     GGButton* button = m_cups[static_cast<std::size_t>(index)];
     button->setVisible(false);
-    Sprite* cup = dialog_parts::addFrame(m_cupLayer, frameName, button->getPosition());
+    Sprite* cup = sheet_frames::addFrame(m_cupLayer, frameName, button->getPosition());
     Node* holder = cup ? static_cast<Node*>(cup) : m_cupLayer;
-    Sprite* box = dialog_parts::addFrame(holder, "result_box.png", {holder->getContentSize().width / 2, 30});
+    Sprite* box = sheet_frames::addFrame(holder, "result_box.png", {holder->getContentSize().width / 2, 30});
     int value = 0;
     std::string text;
     if (!pool.empty()) {

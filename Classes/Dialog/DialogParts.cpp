@@ -1,20 +1,11 @@
 #include "Dialog/DialogParts.h"
 
+#include "Widget/SheetFrames.h"
 #include "engine/base/Log.h"
 
 using namespace engine;
 
 namespace dialog_parts {
-
-Sprite* addFrame(Node* parent, const std::string& frameName, const Vec2& position, int zOrder) {
-    Sprite* sprite = Sprite::createWithSpriteFrameName(frameName);
-    if (!sprite) {
-        return nullptr;
-    }
-    sprite->setPosition(position);
-    parent->addChild(sprite, zOrder);
-    return sprite;
-}
 
 GGButton* createFrameButton(const std::string& frameName, float titleFontSize, std::function<void()> action) {
     GGButton* button = GGButton::create("", "Arial", titleFontSize, frameName, true);
@@ -26,9 +17,9 @@ GGButton* createFrameButton(const std::string& frameName, float titleFontSize, s
 }
 
 Label* addMessagePanel(Node* content, const std::string& titleFrame, const std::string& text, TextHAlignment alignment) {
-    addFrame(content, "dlg_bg.png", {480, 320});
-    addFrame(content, titleFrame, {480, 506});
-    addFrame(content, "dlg_line.png", {480, 461});
+    sheet_frames::addFrame(content, "dlg_bg.png", {480, 320});
+    sheet_frames::addFrame(content, titleFrame, {480, 506});
+    sheet_frames::addFrame(content, "dlg_line.png", {480, 461});
     Label* label = Label::create(text, "Arial", 35, {520, 200}, alignment, TextVAlignment::Center);
     label->setPosition(480, 316);
     content->addChild(label);

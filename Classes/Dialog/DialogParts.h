@@ -1,4 +1,4 @@
-// Pieces the dialogs share: frames placed on a panel, picture buttons, and the panel of the
+// Pieces the dialogs share: picture buttons, and the panel of the
 // message-style dialogs (background, title, divider, text, buttons along the bottom).
 #pragma once
 
@@ -16,9 +16,6 @@ inline constexpr float kButtonY = 155.0f;
 inline constexpr float kSingleButtonX = 480.0f;
 inline constexpr float kLeftButtonX = 330.0f;
 inline constexpr float kRightButtonX = 630.0f;
-
-// A frame of the loaded sheets at `position` in `parent`; null, with a log line, when missing.
-engine::Sprite* addFrame(engine::Node* parent, const std::string& frameName, const engine::Vec2& position, int zOrder = 0);
 
 // A button of a sheet frame with an empty "Arial" title; `action` runs on a touch that ends
 // inside it.

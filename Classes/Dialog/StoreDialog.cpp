@@ -6,6 +6,7 @@
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
 #include "Dialog/DialogParts.h"
+#include "Widget/SheetFrames.h"
 #include "Platform/PlatformAPI.h"
 #include "Platform/SoundManager.h"
 #include "Widget/GGButton.h"
@@ -54,14 +55,14 @@ bool StoreDialog::init() {
     m_focusIndex = 0;
     SpriteFrameCache::shared().addSpriteFramesWithFile("ui/store_dialog.plist", "ui/store_dialog.pvr.ccz");
     Node* content = getContentNode();
-    dialog_parts::addFrame(content, "store_bg.png", {480, 320});
+    sheet_frames::addFrame(content, "store_bg.png", {480, 320});
     m_rowsLayer = Layer::create();
     m_rowsLayer->setContentSize({kContentWidth, kContentHeight});
     m_rowsLayer->setIgnoreAnchorPointForPosition(false);
     m_rowsLayer->setAnchorPoint({0.5f, 0.5f});
     m_rowsLayer->setPosition(480, 320);
     content->addChild(m_rowsLayer);
-    dialog_parts::addFrame(content, "store_free_flag.png", {361, 513});
+    sheet_frames::addFrame(content, "store_free_flag.png", {361, 513});
     m_innerLayer = Layer::create();
     m_innerLayer->setContentSize({kContentWidth, kContentHeight});
     m_rowsLayer->addChild(m_innerLayer);
@@ -112,9 +113,9 @@ void StoreDialog::addRow(int index) {
 
     // Above the coin it overlaps, so the badge reads.
     if (package.flag == "popular") {
-        dialog_parts::addFrame(row, "store_popular_flag.png", {37, 38}, 1);
+        sheet_frames::addFrame(row, "store_popular_flag.png", {37, 38}, 1);
     } else if (package.flag == "value") {
-        dialog_parts::addFrame(row, "store_best_flag.png", {37, 38}, 1);
+        sheet_frames::addFrame(row, "store_best_flag.png", {37, 38}, 1);
     }
 
     const float y = static_cast<float>(static_cast<int>(row->getContentSize().height / 2 - 2));
@@ -128,12 +129,12 @@ void StoreDialog::addRow(int index) {
     char percent[16];
     std::snprintf(percent, sizeof percent, "%d%%", bonusPercent(package));
 
-    dialog_parts::addFrame(row, "store_coin.png", {35, y});
+    sheet_frames::addFrame(row, "store_coin.png", {35, y});
     m_coinsLabels.push_back(addLabel(CustomUtil::formatCoins(package.coins), 110, colors::white));
     m_plusLabels.push_back(addLabel("+", 178, colors::white));
     m_percentLabels.push_back(addLabel(percent, 303, kPercentColor));
     m_equalLabels.push_back(addLabel("=", 395, colors::white));
-    dialog_parts::addFrame(row, "store_coin.png", {460, y});
+    sheet_frames::addFrame(row, "store_coin.png", {460, y});
     m_totalLabels.push_back(addLabel(
         CustomUtil::formatNumber(static_cast<long long>(package.coins) + package.bonusCoins), 550, kTotalColor));
     m_priceLabels.push_back(addLabel("$" + package.price, 740, kPriceColor));

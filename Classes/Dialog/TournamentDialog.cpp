@@ -4,6 +4,7 @@
 
 #include "Data/CustomUtil.h"
 #include "Dialog/DialogParts.h"
+#include "Widget/SheetFrames.h"
 #include "Network/MatchCenter.h"
 #include "Platform/SoundManager.h"
 #include "Widget/AvatarView.h"
@@ -68,8 +69,8 @@ bool TournamentDialog::init() {
         return false;
     }
     Node* content = getContentNode();
-    dialog_parts::addFrame(content, "dlg_bg.png", {480, 320});
-    dialog_parts::addFrame(content, "dlg_tournament_title.png", {480, 479});
+    sheet_frames::addFrame(content, "dlg_bg.png", {480, 320});
+    sheet_frames::addFrame(content, "dlg_tournament_title.png", {480, 479});
     AvatarView* avatar = AvatarView::create({100, 100});
     if (avatar) {
         avatar->setPosition(480, 344);
@@ -78,7 +79,7 @@ bool TournamentDialog::init() {
             avatar->setAvatarUrl(entry.participant.playerId, entry.participant.avatar);
         }
     }
-    Node* shadow = dialog_parts::addFrame(content, "dlg_tournament_shadow.png", {480, 173});
+    Node* shadow = sheet_frames::addFrame(content, "dlg_tournament_shadow.png", {480, 173});
     if (shadow) {
         shadow->setScaleX(0.995f);
     } else {

@@ -8,6 +8,7 @@
 #include "Network/MatchCenter.h"
 #include "Widget/AvatarView.h"
 #include "Widget/NumberLabel.h"
+#include "Widget/SheetFrames.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/OrbitCamera.h"
@@ -28,19 +29,6 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     label->setPosition(position);
     parent->addChild(label);
     return label;
-}
-
-engine::Sprite* addFrame(engine::Node* parent, const char* frame, const engine::Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (sprite) {
-        sprite->setPosition(position);
-        parent->addChild(sprite);
-    }
-    return sprite;
-}
-
-engine::Vec2 middleOf(const engine::Node* node) {
-    return {node->getContentSize().width / 2, node->getContentSize().height / 2};
 }
 
 // A layer of `size` placed by its centre.
@@ -89,19 +77,19 @@ bool MatchStateLayer::init() {
     }
     m_noMatch = engine::Node::create();
     addChild(m_noMatch);
-    addFrame(m_noMatch, "match_no_match.png", middleOf(this));
+    sheet_frames::addFrame(m_noMatch, "match_no_match.png", sheet_frames::middleOf(this));
 
     m_info = engine::Node::create();
     addChild(m_info);
-    addFrame(m_info, "match_avatar.png", {15, 87});
+    sheet_frames::addFrame(m_info, "match_avatar.png", {15, 87});
     addLabel(m_info, "Players:", 17, {65, 87});
     m_players = NumberLabel::create(0, "Arial", 19, "", "", NUMBER_PLAIN);
     m_players->setColor(kGold);
     m_players->setPosition(115, 87);
     m_info->addChild(m_players);
-    addFrame(m_info, "match_dollar.png", {15, 58});
+    sheet_frames::addFrame(m_info, "match_dollar.png", {15, 58});
     addLabel(m_info, "Prize Pool", 17, {72, 58});
-    engine::Sprite* jackpot = addFrame(m_info, "match_jackpot_bg.png", {84, 25});
+    engine::Sprite* jackpot = sheet_frames::addFrame(m_info, "match_jackpot_bg.png", {84, 25});
     m_prizePool = NumberLabel::create(10000, "Arial", 19, "", "", NUMBER_DOLLAR);
     m_prizePool->setColor(kGold);
     m_prizePool->setHorizontalAlignment(engine::TextHAlignment::Right);
@@ -143,7 +131,7 @@ bool RankInfo::init(const MatchInfo& info) {
     }
     m_info = info;
     m_avatar = addAvatar(this, {33, 34});
-    m_cover = addFrame(this, "match_info_cover.png", middleOf(this));
+    m_cover = sheet_frames::addFrame(this, "match_info_cover.png", sheet_frames::middleOf(this));
     m_rank = addLabel(this, "", 22, {84, 53}, {0, 0.5f});
     m_scoreCaption = addLabel(this, "score:", 19, {84, 35}, {0, 0.5f});
     m_scoreCaption->setColor(kGrey);
@@ -250,9 +238,9 @@ bool TopInfo::init(const MatchInfo& info, int place) {
         return false;
     }
     m_avatar = addAvatar(this, {34, 77});
-    addFrame(this, "match_result_cover.png", middleOf(this));
+    sheet_frames::addFrame(this, "match_result_cover.png", sheet_frames::middleOf(this));
     const char* const trophies[] = {"match_1stTrophy.png", "match_2ndTrophy.png", "match_3rdTrophy.png"};
-    addFrame(this, trophies[(place >= 1 && place <= 3) ? place - 1 : 2], {125, 70});
+    sheet_frames::addFrame(this, trophies[(place >= 1 && place <= 3) ? place - 1 : 2], {125, 70});
     m_score = addLabel(this, "---", 16, {128, 31}, {1, 0.5f});
     m_score->setHorizontalAlignment(engine::TextHAlignment::Right);
     m_prize = addLabel(this, "---", 16, {128, 12}, {1, 0.5f});

@@ -13,6 +13,7 @@
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
 #include "Widget/SetTextAction.h"
+#include "Widget/SheetFrames.h"
 #include "engine/actions/Bezier.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Composite.h"
@@ -35,19 +36,6 @@ constexpr const char* kCreditChange = "creditChange";
 constexpr engine::Color3B kLevelColor{73, 33, 7};
 constexpr float kCoinFlyStagger = 0.05f;
 
-engine::Sprite* addFrame(engine::Node* parent, const char* frame, const engine::Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (sprite) {
-        sprite->setPosition(position);
-        parent->addChild(sprite);
-    }
-    return sprite;
-}
-
-engine::Vec2 middleOf(const engine::Node* node) {
-    return {node->getContentSize().width / 2, node->getContentSize().height / 2};
-}
-
 }  // namespace
 
 TopBar* TopBar::create() { return engine::createAutoreleased<TopBar>(); }
@@ -61,9 +49,9 @@ bool TopBar::init() {
     const float y0 = static_cast<float>(static_cast<int>(getContentSize().height / 2));
 
     m_promptBox = PromptBox::create();
-    engine::Sprite* balanceBox = addFrame(this, "sale_label_bg.png", {234, y0});
-    engine::Sprite* experienceBox = addFrame(this, "exp_bg.png", {551, y0});
-    engine::Sprite* bonusBox = addFrame(this, "free_bonus_btn_bg.png", {864, y0});
+    engine::Sprite* balanceBox = sheet_frames::addFrame(this, "sale_label_bg.png", {234, y0});
+    engine::Sprite* experienceBox = sheet_frames::addFrame(this, "exp_bg.png", {551, y0});
+    engine::Sprite* bonusBox = sheet_frames::addFrame(this, "free_bonus_btn_bg.png", {864, y0});
     engine::Sprite* progress = engine::Sprite::createWithSpriteFrameName("exp_progress.png");
     if (!m_promptBox || !balanceBox || !experienceBox || !bonusBox || !progress) {
         return false;
@@ -72,7 +60,7 @@ bool TopBar::init() {
     m_promptBox->setPosition(width / 2, 0);
     addChild(m_promptBox, -1);
 
-    addFrame(balanceBox, "coin.png", {20, balanceBox->getContentSize().height / 2});
+    sheet_frames::addFrame(balanceBox, "coin.png", {20, balanceBox->getContentSize().height / 2});
     m_balance = NumberLabel::create(0, "Arial", 23, "", "", NUMBER_DOLLAR);
     m_balance->setPosition(balanceBox->getContentSize().width / 2 + 20, balanceBox->getContentSize().height / 2);
     balanceBox->addChild(m_balance);
@@ -92,7 +80,7 @@ bool TopBar::init() {
     m_level = engine::Label::create("1", "Arial", 23);
     m_level->setColor(kLevelColor);
     engine::Node* levelParent = badge ? static_cast<engine::Node*>(badge) : experienceBox;
-    m_level->setPosition(middleOf(levelParent));
+    m_level->setPosition(sheet_frames::middleOf(levelParent));
     levelParent->addChild(m_level);
 
     engine::Dictionary* images = engine::Dictionary::create();
@@ -102,21 +90,21 @@ bool TopBar::init() {
     if (!m_bonusButton) {
         return false;
     }
-    m_bonusButton->setPosition(middleOf(bonusBox));
+    m_bonusButton->setPosition(sheet_frames::middleOf(bonusBox));
     m_bonusButton->addHandler(engine::ControlEvent::TouchUpInside, [this](auto*, auto) { collectAction(); });
     m_bonusButton->setVisible(false);
     bonusBox->addChild(m_bonusButton);
     m_bonusLabel = engine::Label::create("$ 100", "Arial", 23);
-    m_bonusLabel->setPosition(middleOf(m_bonusButton));
+    m_bonusLabel->setPosition(sheet_frames::middleOf(m_bonusButton));
     m_bonusButton->addChild(m_bonusLabel, 1);
     runBonusLabel("$ 100");
     m_bonusLabel->setVisible(false);
     m_countDown = engine::Label::create("---", "Arial", 23);
-    m_countDown->setPosition(middleOf(bonusBox));
+    m_countDown->setPosition(sheet_frames::middleOf(bonusBox));
     m_countDown->setVisible(false);
     bonusBox->addChild(m_countDown);
 
-    addFrame(this, "menu_btn.png", {1014, y0});
+    sheet_frames::addFrame(this, "menu_btn.png", {1014, y0});
     initValue();
     return true;
 }
