@@ -1,6 +1,7 @@
 #include "game/Bots.h"
 
 #include <array>
+#include <string>
 
 #include "game/Accounts.h"
 #include "game/Catalog.h"
@@ -43,11 +44,7 @@ Bots::Bots(const GameContext& context, LogSink log) : m_context(context), m_log(
     if (context.settings.bots <= 0) {
         return;
     }
-    // Of several servers on one database, one runs the bots; the others keep asking, so one of
-    // them takes over when it ends.
-    if (context.storage.claimBackgroundWork()) {
-        m_ids = ensureBots(context, context.settings.bots);
-    }
+    followClaim();
     m_thread = std::thread([this] { run(); });
 }
 
@@ -68,9 +65,7 @@ void Bots::run() {
     while (!m_wake.wait_for(lock, interval, [this] { return m_stopping; })) {
         lock.unlock();
         try {
-            if (m_ids.empty() && m_context.storage.claimBackgroundWork()) {
-                m_ids = ensureBots(m_context, m_context.settings.bots);
-            }
+            followClaim();
             if (!m_ids.empty()) {
                 spinOnce();
             }
@@ -78,6 +73,19 @@ void Bots::run() {
             m_log(std::string("bot spin failed: ") + error.what());
         }
         lock.lock();
+    }
+}
+
+// Of several servers on one database, one runs the bots; the others keep asking, so one of them
+// takes over when it ends or loses its claim.
+void Bots::followClaim() {
+    const bool claimed = m_context.storage.claimBackgroundWork();
+    if (claimed && m_ids.empty()) {
+        m_ids = ensureBots(m_context, m_context.settings.bots);
+        m_log("bots: " + std::to_string(m_ids.size()) + " playing from this server");
+    } else if (!claimed && !m_ids.empty()) {
+        m_ids.clear();
+        m_log("bots: another server plays them now");
     }
 }
 

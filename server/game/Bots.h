@@ -24,6 +24,8 @@ public:
 
 private:
     void run();
+    // Takes up the bots when this server holds the claim, and leaves them when it lost it.
+    void followClaim();
     void spinOnce();
 
     const GameContext& m_context;

@@ -7,7 +7,6 @@ namespace {
 
 // A busy account or tour can lose many races in a row; past this the request fails.
 constexpr int kWriteAttempts = 50;
-constexpr int64_t kBackgroundWorkLock = 8377002;
 
 bool isWorthRetrying(const PostgresError& error) {
     // serialization_failure, deadlock_detected, unique_violation (a row inserted meanwhile: run
@@ -75,9 +74,17 @@ void PostgresStorage::read(const std::function<void(Connection&)>& work) {
 bool PostgresStorage::claimBackgroundWork() {
     const std::lock_guard lock(m_leaderMutex);
     if (m_leading) {
-        return true;
+        // The lock lasts as long as its session: one the database ended (a restart, a broken
+        // link) took the lock with it, and another process may hold it now.
+        try {
+            m_leaderConnection->execute("SELECT 1");
+            return true;
+        } catch (const StorageError&) {
+            m_leading = false;
+        }
     }
-    if (!m_leaderConnection) {
+    if (!m_leaderConnection || m_leaderConnection->isBroken()) {
+        m_leaderConnection.reset();
         m_leaderConnection = std::make_unique<PostgresConnection>(m_url);
     }
     auto query = m_leaderConnection->prepare("SELECT pg_try_advisory_lock(?)::int");

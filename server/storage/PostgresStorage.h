@@ -26,9 +26,12 @@ public:
     void write(const std::function<void(Connection&)>& work) override;
     void writeWithoutSavepoint(const std::function<void(Connection&)>& work) override { write(work); }
     void read(const std::function<void(Connection&)>& work) override;
-    // An advisory lock held by a connection of its own for the life of the process: whichever
-    // process holds it runs the bots, and another takes over when it ends.
+    // An advisory lock held by a connection of its own: whichever process holds it runs the
+    // bots, and another takes over when it ends or its connection is lost.
     bool claimBackgroundWork() override;
+
+    // The key of that advisory lock.
+    static constexpr int64_t kBackgroundWorkLock = 8377002;
 
 private:
     std::string m_url;

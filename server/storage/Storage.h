@@ -28,7 +28,8 @@ public:
     // its queries see one snapshot.
     virtual void read(const std::function<void(Connection&)>& work) = 0;
 
-    // True for the one process that runs the background players; asked again until it is.
+    // True for the one process that runs the background players. Asked before each piece of
+    // such work: a process can lose the claim, and another one take it up.
     virtual bool claimBackgroundWork() = 0;
 };
 

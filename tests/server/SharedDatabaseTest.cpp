@@ -1,11 +1,14 @@
-// Two lanterna-server processes on one PostgreSQL database, with clients spinning the same
-// accounts through both at once while one-second tours roll over and are paid.
+// Two lanterna-server processes on one PostgreSQL database: clients spinning the same accounts
+// through both at once while one-second tours end and are paid, and the bots, which one of
+// them plays at a time.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <json/reader.h>
 #include <libpq-fe.h>
 
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +19,7 @@
 #include "ServerProcess.h"
 #include "TestServer.h"
 #include "core/Signature.h"
+#include "storage/PostgresStorage.h"
 
 namespace server::test {
 namespace {
@@ -42,6 +46,36 @@ int64_t single(const std::string& url, const std::string& sql) {
     return std::stoll(PQgetvalue(result, 0, 0));
 }
 
+std::vector<std::string> botLines(const ServerProcess& server) {
+    std::vector<std::string> lines;
+    for (std::string& line : server.logLines()) {
+        if (line.rfind("bots: ", 0) == 0) {
+            lines.push_back(std::move(line));
+        }
+    }
+    return lines;
+}
+
+std::string lastBotLine(const ServerProcess& server) {
+    const std::vector<std::string> lines = botLines(server);
+    return lines.empty() ? "" : lines.back();
+}
+
+bool playsBots(const ServerProcess& server) { return lastBotLine(server) == "bots: 3 playing from this server"; }
+
+// Polls the servers' state until `done`, for at most ten seconds.
+template <typename Condition>
+bool eventually(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
 struct Books {
     std::atomic<int64_t> paid{0};  // wins and level-up bonuses less bets
     std::atomic<int> spins{0};
@@ -55,8 +89,10 @@ TEST(SharedDatabase, TwoServersKeepEveryCoinRightTogether) {
     }
     const std::string url = cluster->database("shared");
     const TempDir dir;
+    // A frozen second after each tour makes its payout a write of its own, as with the default
+    // settings: with none, the next tour's key taken by the first payout would roll back a second one.
     const std::vector<std::string> flags = {"--database-url", url, "--data-dir", dir.path(), "--bots", "3",
-                                            "--bot-interval-ms", "5", "--tour-length", "1", "--tour-frozen", "0",
+                                            "--bot-interval-ms", "5", "--tour-length", "1", "--tour-frozen", "1",
                                             "--start-credits", std::to_string(kStartCredits)};
     ServerProcess first(LANTERNA_SERVER_BINARY, flags);
     ServerProcess second(LANTERNA_SERVER_BINARY, flags);
@@ -134,6 +170,60 @@ TEST(SharedDatabase, TwoServersKeepEveryCoinRightTogether) {
     EXPECT_EQ(single(url, "SELECT count(*) FROM accounts WHERE is_bot = 1"), 3);
     EXPECT_EQ(first.stop(), 0);
     EXPECT_EQ(second.stop(), 0);
+}
+
+// The bots follow the claim: one server plays them from its start; when its claim is lost (the
+// database ended its session while the test queued for the lock) it stops before anyone else
+// plays; once the test lets go one server plays them again, and when that one ends the other
+// takes over.
+TEST(SharedDatabase, BotsPlayOnOneServerAtATimeAndAnotherTakesOver) {
+    std::string why;
+    PostgresCluster* cluster = PostgresCluster::shared(&why);
+    if (!cluster) {
+        GTEST_SKIP() << "no PostgreSQL here: " << why;
+    }
+    const std::string url = cluster->database("bots");
+    const TempDir dir;
+    const std::vector<std::string> flags = {"--database-url", url,  "--data-dir",        dir.path(),
+                                            "--bots",         "3",  "--bot-interval-ms", "5"};
+    std::array<std::unique_ptr<ServerProcess>, 2> servers;
+    for (auto& server : servers) {
+        server = std::make_unique<ServerProcess>(LANTERNA_SERVER_BINARY, flags);
+    }
+    // The first took the bots before it listened, so the second never could.
+    EXPECT_TRUE(playsBots(*servers[0]));
+    EXPECT_EQ(botLines(*servers[1]), std::vector<std::string>());
+    const auto botSpins = [&] { return single(url, "SELECT COALESCE(SUM(total_spins), 0) FROM accounts WHERE is_bot = 1"); };
+    EXPECT_TRUE(eventually([&] { return botSpins() > 0; }));
+
+    std::unique_ptr<PGconn, decltype(&PQfinish)> owner(PQconnectdb(url.c_str()), PQfinish);
+    PGconn* queued = owner.get();
+    const std::string lock = std::to_string(PostgresStorage::kBackgroundWorkLock);
+    ASSERT_EQ(PQsendQuery(queued, ("SELECT pg_advisory_lock(" + lock + ")").c_str()), 1);
+    const std::string advisory = "FROM pg_locks WHERE locktype = 'advisory' AND objid = " + lock;
+    ASSERT_TRUE(eventually([&] { return single(url, "SELECT count(*) " + advisory + " AND NOT granted") == 1; }));
+    EXPECT_EQ(single(url, "SELECT count(*) FROM (SELECT pg_terminate_backend(pid) " + advisory + " AND granted) AS ended"), 1);
+    // The lock passes to the queued test at once, before either server asks again.
+    PGresult* granted = PQgetResult(queued);
+    ASSERT_EQ(PQresultStatus(granted), PGRES_TUPLES_OK);
+    PQclear(granted);
+    while (PGresult* rest = PQgetResult(queued)) {
+        PQclear(rest);
+    }
+    EXPECT_TRUE(eventually([&] { return lastBotLine(*servers[0]) == "bots: another server plays them now"; }));
+    const int64_t spinsLeft = botSpins();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(botSpins(), spinsLeft) << "bots played while neither server held the claim";
+    EXPECT_EQ(botLines(*servers[1]), std::vector<std::string>());
+
+    owner.reset();
+    ASSERT_TRUE(eventually([&] { return playsBots(*servers[0]) || playsBots(*servers[1]); }));
+    EXPECT_TRUE(eventually([&] { return botSpins() > spinsLeft; }));
+    EXPECT_NE(playsBots(*servers[0]), playsBots(*servers[1]));
+    const size_t playing = playsBots(*servers[0]) ? 0 : 1;
+    EXPECT_EQ(servers[playing]->stop(), 0);
+    EXPECT_TRUE(eventually([&] { return playsBots(*servers[1 - playing]); }));
+    EXPECT_EQ(single(url, "SELECT count(*) FROM accounts WHERE is_bot = 1"), 3);
 }
 
 }  // namespace

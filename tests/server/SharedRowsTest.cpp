@@ -1,0 +1,243 @@
+// Two servers' storages on one PostgreSQL database, as two lanterna-server processes hold them,
+// racing on the same rows from real threads that a barrier releases together: the settlement of
+// one tour with spins of its last moment, and the purchases and spins of one account.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <atomic>
+#include <barrier>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "PostgresCluster.h"
+#include "TestServer.h"
+#include "game/Accounts.h"
+#include "game/Purchases.h"
+#include "game/Spins.h"
+#include "game/Tournament.h"
+#include "storage/PostgresStorage.h"
+
+namespace server::test {
+namespace {
+
+constexpr int64_t kStartCredits = 10'000'000;
+constexpr int64_t kBet = 100;
+constexpr int kMachine = 101;
+
+// Requests handled by one server with the time they were taken at; each thread of a server has
+// a connection of its own.
+struct Requests {
+    Requests(Storage& storage, const Settings& settings)
+        : context{settings, storage, [this] { return milliseconds.load(); }, ""} {}
+
+    int64_t at(int64_t ms) {
+        milliseconds = ms;
+        return ms / 1000;
+    }
+
+    std::atomic<int64_t> milliseconds{0};
+    GameContext context;
+};
+
+// What the answers to one player add up to.
+struct Books {
+    int64_t change = 0;  // wins, level-up bonuses and coins bought, less bets
+    int spins = 0;
+};
+
+void addSpin(Books& books, const Answer& answer) {
+    ASSERT_EQ(answer.body["status"].asString(), "ok") << answer.body.toStyledString();
+    const Json::Value& result = answer.body["result"];
+    const Json::Value& data = result["data"];
+    books.change += data[data.size() - 1]["total_win"].asInt64() + result["account"]["level_up_bonus"].asInt64() - kBet;
+    ++books.spins;
+}
+
+class SharedRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        PostgresCluster* cluster = PostgresCluster::shared(&why);
+        if (!cluster) {
+            GTEST_SKIP() << "no PostgreSQL here: " << why;
+        }
+        m_settings.tourLength = 10;
+        m_settings.tourFrozen = 10;
+        const std::string url = cluster->database(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        for (auto& server : m_servers) {
+            server = std::make_unique<PostgresStorage>(url);
+        }
+    }
+
+    std::vector<int64_t> makePlayers(int count) {
+        std::vector<int64_t> ids;
+        m_servers[0]->write([&](Connection& connection) {
+            for (int p = 0; p < count; ++p) {
+                NewAccount account;
+                account.deviceId = "tv-shared-rows-" + std::to_string(p);
+                account.namePrefix = "Guest";
+                account.credits = kStartCredits;
+                ids.push_back(createAccount(connection, account));
+            }
+        });
+        return ids;
+    }
+
+    template <typename... Values>
+    int64_t stored(const char* sql, const Values&... values) {
+        int64_t value = 0;
+        m_servers[0]->read([&](Connection& connection) {
+            auto query = connection.prepare(sql);
+            query->bindAll(values...);
+            query->stepRow();
+            value = query->integer(0);
+        });
+        return value;
+    }
+
+    void expectBooksKept(const std::vector<int64_t>& players, const std::vector<Books>& books) {
+        for (size_t p = 0; p < players.size(); ++p) {
+            const int64_t prizes =
+                stored("SELECT COALESCE(SUM(bonus), 0)::bigint FROM tour_entries WHERE player_id = ?", players[p]);
+            EXPECT_EQ(stored("SELECT credits FROM accounts WHERE id = ?", players[p]),
+                      kStartCredits + books[p].change + prizes)
+                << "player " << players[p];
+            EXPECT_EQ(stored("SELECT total_spins FROM accounts WHERE id = ?", players[p]), books[p].spins);
+        }
+    }
+
+    Settings m_settings = quickSettings();
+    std::array<std::unique_ptr<PostgresStorage>, 2> m_servers;
+};
+
+// Each round both servers open the next tour at once, spin it, then both find it due at the
+// same instant while spins of its last millisecond still come in through both. One of them
+// pays it, once, from every bet that counted in it.
+TEST_F(SharedRowsTest, ATourDueOnTwoServersAtOnceIsPaidOnceFromEveryBetItCounted) {
+    constexpr int kRounds = 40;
+    constexpr int kLastMomentSpins = 3;
+    constexpr int64_t kFirstStart = 1'800'000'000;
+    const std::vector<int64_t> players = makePlayers(6);
+    std::vector<Books> books(players.size());
+    std::barrier meeting(static_cast<std::ptrdiff_t>(2 * m_servers.size()));
+    std::vector<std::thread> threads;
+    for (size_t s = 0; s < m_servers.size(); ++s) {
+        // Each server has a thread that asks for the tour and one that spins half the players.
+        threads.emplace_back([&, s] {
+            Requests requests(*m_servers[s], m_settings);
+            for (int round = 0; round < kRounds; ++round) {
+                const int64_t start = kFirstStart + round * (m_settings.tourLength + m_settings.tourFrozen);
+                meeting.arrive_and_wait();
+                EXPECT_EQ(currentTour(requests.context, requests.at(start * 1000)).startAt, start) << round;
+                meeting.arrive_and_wait();
+                meeting.arrive_and_wait();
+                const int64_t end = start + m_settings.tourLength;
+                EXPECT_TRUE(currentTour(requests.context, requests.at(end * 1000)).settled) << round;
+            }
+        });
+        threads.emplace_back([&, s] {
+            Requests requests(*m_servers[s], m_settings);
+            const auto spinMine = [&](int times) {
+                for (size_t p = s; p < players.size(); p += m_servers.size()) {
+                    for (int i = 0; i < times; ++i) {
+                        addSpin(books[p], playSpin(requests.context, {kMachine, kBet, players[p]}));
+                    }
+                }
+            };
+            for (int round = 0; round < kRounds; ++round) {
+                const int64_t start = kFirstStart + round * (m_settings.tourLength + m_settings.tourFrozen);
+                meeting.arrive_and_wait();
+                meeting.arrive_and_wait();
+                requests.at((start + 1) * 1000);
+                spinMine(1);
+                meeting.arrive_and_wait();
+                requests.at((start + m_settings.tourLength) * 1000 - 1);
+                spinMine(kLastMomentSpins);
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM tours WHERE settled = 1"), kRounds);
+    // A tour's prizes are its pool shared out, the pool counting every bet its entries hold.
+    EXPECT_EQ(stored("SELECT count(*) FROM (SELECT t.id, t.pool_base + SUM(e.bets)::bigint / 50 AS pool, "
+                     "SUM(e.bonus)::bigint AS paid, count(*) FILTER (WHERE e.bonus > 0) AS winners "
+                     "FROM tours t JOIN tour_entries e ON e.tour_id = t.id GROUP BY t.id) AS tour "
+                     "WHERE winners <> 3 OR paid <> pool * 50 / 100 + pool * 30 / 100 + pool * 20 / 100"),
+              0);
+    expectBooksKept(players, books);
+}
+
+// Every round four threads, one per server and player, buy with the same order and spin: the
+// order is credited once, to one of the two players, and no purchase or spin overwrites
+// another's balance.
+TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEveryCoin) {
+    constexpr int kOrders = 40;
+    constexpr const char* kProduct = "com.vellumarc.lanterna.coins.000003";
+    constexpr int64_t kPackageCoins = 10000 + 5000;
+    const std::vector<int64_t> players = makePlayers(2);
+    const int threadCount = static_cast<int>(players.size() * m_servers.size());
+    std::vector<Books> books(players.size());
+    std::mutex booksMutex;
+    std::vector<std::vector<std::string>> answers(static_cast<size_t>(threadCount));
+    std::barrier meeting(threadCount);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&, t] {
+            const size_t server = static_cast<size_t>(t) % m_servers.size();
+            const int64_t player = players[static_cast<size_t>(t) / m_servers.size()];
+            Requests requests(*m_servers[server], m_settings);
+            requests.at(1'800'000'000'000);
+            Books mine;
+            const auto buy = [&](int order) {
+                std::string status;
+                try {
+                    status = creditPurchase(requests.context, player, {"google", kProduct, "GPA.race-" + std::to_string(order)})
+                                 .body["status"]
+                                 .asString();
+                } catch (const StorageError& error) {
+                    status = error.what();
+                }
+                answers[static_cast<size_t>(t)].push_back(status);
+                mine.change += status == "ok" ? kPackageCoins : 0;
+            };
+            for (int order = 0; order < kOrders; ++order) {
+                meeting.arrive_and_wait();
+                // On each player one server buys first and the other spins first, so that a
+                // purchase and a spin are at the account together.
+                if (server == 0) {
+                    buy(order);
+                }
+                addSpin(mine, playSpin(requests.context, {kMachine, kBet, player}));
+                if (server == 1) {
+                    buy(order);
+                }
+            }
+            const std::lock_guard lock(booksMutex);
+            Books& playerBooks = books[static_cast<size_t>(t) / m_servers.size()];
+            playerBooks.change += mine.change;
+            playerBooks.spins += mine.spins;
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int order = 0; order < kOrders; ++order) {
+        std::map<std::string, int> statuses;
+        for (const auto& mine : answers) {
+            ++statuses[mine[static_cast<size_t>(order)]];
+        }
+        EXPECT_EQ(statuses, (std::map<std::string, int>{{"duplicate_receipt", threadCount - 1}, {"ok", 1}}))
+            << "order " << order;
+    }
+    EXPECT_EQ(stored("SELECT count(*) FROM receipts"), kOrders);
+    expectBooksKept(players, books);
+}
+
+}  // namespace
+}  // namespace server::test
