@@ -1,6 +1,6 @@
 // Two servers' storages on one PostgreSQL database, as two lanterna-server processes hold them,
 // racing on the same rows from real threads that a barrier releases together: the settlement of
-// one tour with spins of its last moment, and the purchases and spins of one account.
+// one tour with spins of its last moment, and the purchases, bonuses and spins of one account.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +18,7 @@
 #include "game/Accounts.h"
 #include "game/Purchases.h"
 #include "game/Spins.h"
+#include "game/TimedBonus.h"
 #include "game/Tournament.h"
 #include "storage/PostgresStorage.h"
 
@@ -173,10 +174,10 @@ TEST_F(SharedRowsTest, ATourDueOnTwoServersAtOnceIsPaidOnceFromEveryBetItCounted
     expectBooksKept(players, books);
 }
 
-// Every round four threads, one per server and player, buy with the same order and spin: the
-// order is credited once, to one of the two players, and no purchase or spin overwrites
-// another's balance.
-TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEveryCoin) {
+// Every round four threads, one per server and player, buy with the same order, collect their
+// player's timed bonus, due again, and spin: the order is credited once, to one of the two
+// players, each bonus once, and no purchase, bonus or spin overwrites another's balance.
+TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEveryCoin) {
     constexpr int kOrders = 40;
     constexpr const char* kProduct = "com.vellumarc.lanterna.coins.000003";
     constexpr int64_t kPackageCoins = 10000 + 5000;
@@ -185,6 +186,7 @@ TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEver
     std::vector<Books> books(players.size());
     std::mutex booksMutex;
     std::vector<std::vector<std::string>> answers(static_cast<size_t>(threadCount));
+    std::vector<std::vector<std::string>> bonuses(static_cast<size_t>(threadCount));
     std::barrier meeting(threadCount);
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
@@ -192,7 +194,6 @@ TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEver
             const size_t server = static_cast<size_t>(t) % m_servers.size();
             const int64_t player = players[static_cast<size_t>(t) / m_servers.size()];
             Requests requests(*m_servers[server], m_settings);
-            requests.at(1'800'000'000'000);
             Books mine;
             const auto buy = [&](int order) {
                 std::string status;
@@ -207,6 +208,7 @@ TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEver
                 mine.change += status == "ok" ? kPackageCoins : 0;
             };
             for (int order = 0; order < kOrders; ++order) {
+                requests.at((1'800'000'000 + order * m_settings.bonusInterval) * 1000);
                 meeting.arrive_and_wait();
                 // On each player one server buys first and the other spins first, so that a
                 // purchase and a spin are at the account together.
@@ -217,6 +219,9 @@ TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEver
                 if (server == 1) {
                     buy(order);
                 }
+                const Answer bonus = collectTimedBonus(requests.context, player);
+                bonuses[static_cast<size_t>(t)].push_back(bonus.body["status"].asString());
+                mine.change += bonus.body["status"].asString() == "ok" ? m_settings.bonusCredits : 0;
             }
             const std::lock_guard lock(booksMutex);
             Books& playerBooks = books[static_cast<size_t>(t) / m_servers.size()];
@@ -236,6 +241,16 @@ TEST_F(SharedRowsTest, PurchasesAndSpinsOnTwoServersCreditAnOrderOnceAndKeepEver
             << "order " << order;
     }
     EXPECT_EQ(stored("SELECT count(*) FROM receipts"), kOrders);
+    for (int round = 0; round < kOrders; ++round) {
+        for (size_t p = 0; p < players.size(); ++p) {
+            std::map<std::string, int> statuses;
+            for (size_t server = 0; server < m_servers.size(); ++server) {
+                ++statuses[bonuses[p * m_servers.size() + server][static_cast<size_t>(round)]];
+            }
+            EXPECT_EQ(statuses, (std::map<std::string, int>{{"not_due", 1}, {"ok", 1}}))
+                << "round " << round << " player " << players[p];
+        }
+    }
     expectBooksKept(players, books);
 }
 
