@@ -2,6 +2,7 @@
 // (node tree, transforms, upload cache, label cache) and by a plain SDL2 loop copying the same
 // textures to the same rectangles on the same kind of software renderer. Prints the ratio (of
 // the medians when run with --benchmark_repetitions).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/Surface.h"
 #include "engine/render/OffscreenRenderer.h"
 
 using namespace engine;

@@ -48,6 +48,7 @@ void changedLabel(benchmark::State& state, const char* font, float size, bool sh
     for (auto _ : state) {
         label->setString(texts[next]);
         benchmark::DoNotOptimize(label->getTexture());
+        AutoreleasePool::shared().drain();  // as at the end of every frame
         next = next + 1 == texts.size() ? 0 : next + 1;
     }
     state.SetLabel(std::to_string(texts.front().size()) + " characters");

@@ -1,5 +1,7 @@
 #include "engine/graphics/FontCache.h"
 
+#include <SDL_ttf.h>
+
 #include <array>
 #include <string_view>
 
@@ -53,7 +55,7 @@ std::string FontCache::resolvePath(const std::string& name) const {
     return files.fullPathForName(name);
 }
 
-TTF_Font* FontCache::font(const std::string& name, int pixelSize) {
+Font* FontCache::font(const std::string& name, int pixelSize) {
     if (!m_ready || pixelSize <= 0) {
         return nullptr;
     }
@@ -70,8 +72,8 @@ TTF_Font* FontCache::font(const std::string& name, int pixelSize) {
         }
         return nullptr;
     }
-    m_fonts.emplace(key, opened);
-    return opened;
+    auto font = std::make_unique<Font>(opened, GlyphCache::open(path, pixelSize, TTF_FontAscent(opened), TTF_FontHeight(opened)));
+    return m_fonts.emplace(key, std::move(font)).first->second.get();
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/FontCache.h"
+#include "engine/graphics/Surface.h"
 
 namespace engine {
 namespace {
@@ -40,6 +41,9 @@ void Label::setString(const std::string& text) {
 
 void Label::setStyle(const TextStyle& style) {
     if (!(style == m_style)) {
+        if (style.fontName != m_style.fontName || style.fontSize != m_style.fontSize) {
+            m_font = nullptr;
+        }
         m_style = style;
         relayout();
     }
@@ -89,9 +93,10 @@ void Label::disableShadow() {
 
 void Label::relayout() {
     m_textureDirty = true;
-    m_texture.reset();
-    TTF_Font* font = FontCache::shared().font(m_style.fontName, pixelSizeOf(m_style.fontSize));
-    m_layout = font ? layoutText(*font, m_text, m_style) : TextLayout();
+    if (!m_font) {
+        m_font = FontCache::shared().font(m_style.fontName, pixelSizeOf(m_style.fontSize));
+    }
+    m_layout = m_font ? layoutText(*m_font, m_text, m_style) : TextLayout();
     setContentSize(m_layout.contentSize);
 }
 
@@ -100,15 +105,26 @@ Texture* Label::getTexture() {
         return m_texture.get();
     }
     m_textureDirty = false;
-    TTF_Font* font = FontCache::shared().font(m_style.fontName, pixelSizeOf(m_style.fontSize));
-    if (!font || m_text.empty()) {
+    const TextPicture picture = m_font && !m_text.empty() ? measureText(m_layout, m_style) : TextPicture();
+    if (picture.width <= 0) {
+        m_texture.reset();
         return nullptr;
     }
-    RenderedText rendered = renderText(*font, m_layout, m_style);
-    if (rendered.surface) {
-        m_texture = Texture::create(std::move(rendered.surface), "label \"" + m_text.substr(0, 32) + "\"");
-        m_textureOrigin = rendered.origin;
+    std::string name = "label \"" + m_text.substr(0, 32) + "\"";
+    m_textureOrigin = picture.origin;
+    const auto draw = [this](SDL_Surface& surface) { drawText(*m_font, m_layout, m_style, surface); };
+    if (m_texture && m_texture->referenceCount() == 1 && m_texture->pixelsWide() == picture.width &&
+        m_texture->pixelsHigh() == picture.height) {
+        m_texture->repaint(std::move(name), draw);
+        return m_texture.get();
     }
+    SurfacePtr surface = createSurface(picture.width, picture.height);
+    if (!surface) {
+        m_texture.reset();
+        return nullptr;
+    }
+    draw(*surface);
+    m_texture = Texture::create(std::move(surface), std::move(name));
     return m_texture.get();
 }
 

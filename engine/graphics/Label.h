@@ -1,7 +1,8 @@
 // A TrueType text label: font file by name, size, text, alignment in an optional dimensions
 // box, colour, opacity, drop shadow. Its content size comes from the font's real metrics at
 // once (headless too); the picture is set only when drawn, and again only after a change of
-// text, font, size, box or shadow (colour and opacity are applied while drawing).
+// text, font, size, box or shadow (colour and opacity are applied while drawing). A picture of
+// the same size is drawn anew in place while nothing else holds it.
 #pragma once
 
 #include <string>
@@ -54,6 +55,7 @@ private:
 
     std::string m_text;
     TextStyle m_style;
+    Font* m_font = nullptr;  // FontCache's, for m_style
     TextLayout m_layout;
     BlendMode m_blend = BlendMode::Normal;
     RefPtr<Texture> m_texture;

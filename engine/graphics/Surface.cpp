@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <limits>
 #include <string>
-#include <vector>
 
 namespace engine {
 namespace {
@@ -121,88 +120,6 @@ void compositeOver(SDL_Surface& destination, const SDL_Surface& source, int x, i
         Uint32* to = rowOf(destination, sy + y);
         for (int sx = firstX; sx < lastX; ++sx) {
             to[sx + x] = overPixel(from[sx], to[sx + x], alphaScale);
-        }
-    }
-}
-
-void blurAlpha(SDL_Surface& surface, int radius) {
-    if (radius <= 0) {
-        return;
-    }
-    const int width = surface.w, height = surface.h;
-    // Reused from call to call: labels that change every frame blur every frame.
-    thread_local std::vector<uint8_t> alpha;
-    alpha.resize(static_cast<std::size_t>(width) * height);
-    for (int y = 0; y < height; ++y) {
-        const Uint32* row = rowOf(surface, y);
-        uint8_t* out = alpha.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            out[x] = static_cast<uint8_t>(row[x] >> 24);
-        }
-    }
-    blurAlphaPlane(alpha.data(), width, height, radius);
-    for (int y = 0; y < height; ++y) {
-        Uint32* row = rowOf(surface, y);
-        const uint8_t* in = alpha.data() + static_cast<std::size_t>(y) * width;
-        for (int x = 0; x < width; ++x) {
-            row[x] = (static_cast<Uint32>(in[x]) << 24) | (row[x] & 0x00ffffffu);
-        }
-    }
-}
-
-void blurAlphaPlane(uint8_t* alpha, int width, int height, int radius) {
-    if (radius <= 0 || width <= 0 || height <= 0) {
-        return;
-    }
-    const int box = 2 * radius + 1;
-    // Across: a running sum over the window, clipped at the ends, always divided by the full box.
-    thread_local std::vector<uint8_t> line;
-    line.resize(static_cast<std::size_t>(std::max(width, height)));
-    for (int y = 0; y < height; ++y) {
-        uint8_t* row = alpha + static_cast<std::size_t>(y) * width;
-        std::copy(row, row + width, line.begin());
-        int sum = 0;
-        for (int k = 0; k <= std::min(radius, width - 1); ++k) {
-            sum += line[static_cast<std::size_t>(k)];
-        }
-        for (int i = 0; i < width; ++i) {
-            row[i] = static_cast<uint8_t>(sum / box);
-            if (i + radius + 1 < width) {
-                sum += line[static_cast<std::size_t>(i + radius + 1)];
-            }
-            if (i - radius >= 0) {
-                sum -= line[static_cast<std::size_t>(i - radius)];
-            }
-        }
-    }
-    // Down: the same per column, kept as one running sum per column so rows are read in order.
-    thread_local std::vector<int> sums;
-    thread_local std::vector<uint8_t> source;
-    sums.assign(static_cast<std::size_t>(width), 0);
-    source.assign(alpha, alpha + static_cast<std::size_t>(width) * height);
-    const auto rowIn = [&](int y) { return source.data() + static_cast<std::size_t>(y) * width; };
-    for (int k = 0; k <= std::min(radius, height - 1); ++k) {
-        const uint8_t* in = rowIn(k);
-        for (int x = 0; x < width; ++x) {
-            sums[static_cast<std::size_t>(x)] += in[x];
-        }
-    }
-    for (int i = 0; i < height; ++i) {
-        uint8_t* out = alpha + static_cast<std::size_t>(i) * width;
-        for (int x = 0; x < width; ++x) {
-            out[x] = static_cast<uint8_t>(sums[static_cast<std::size_t>(x)] / box);
-        }
-        if (i + radius + 1 < height) {
-            const uint8_t* in = rowIn(i + radius + 1);
-            for (int x = 0; x < width; ++x) {
-                sums[static_cast<std::size_t>(x)] += in[x];
-            }
-        }
-        if (i - radius >= 0) {
-            const uint8_t* in = rowIn(i - radius);
-            for (int x = 0; x < width; ++x) {
-                sums[static_cast<std::size_t>(x)] -= in[x];
-            }
         }
     }
 }

@@ -48,9 +48,5 @@ inline Uint32 overPixel(Uint32 source, Uint32 destination, int alphaScale) {
     };
     return (static_cast<Uint32>(outAlpha) << 24) | mix(16) | mix(8) | mix(0);
 }
-// Blurs the alpha channel with a box of (2 * radius + 1) pixels, horizontally then vertically.
-void blurAlpha(SDL_Surface& surface, int radius);
-// The same on a plane of alpha values, `width` per row.
-void blurAlphaPlane(uint8_t* alpha, int width, int height, int radius);
 
 }  // namespace engine

@@ -2,15 +2,15 @@
 // box), their alignment, the real size they take, and the picture with an optional shadow.
 #pragma once
 
-#include <SDL_ttf.h>
-
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Surface.h"
+#include "engine/graphics/SurfacePtr.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
+
+class Font;
 
 enum class TextHAlignment { Left, Center, Right };
 enum class TextVAlignment { Top, Center, Bottom };
@@ -41,14 +41,24 @@ struct TextLayout {
     Size contentSize;
 };
 
-TextLayout layoutText(TTF_Font& font, const std::string& text, const TextStyle& style);
+TextLayout layoutText(Font& font, const std::string& text, const TextStyle& style);
 
-struct RenderedText {
-    SurfacePtr surface;  // white text, tinted when drawn; the shadow stays dark
+struct TextPicture {
+    int width = 0;  // zero: nothing to draw
+    int height = 0;
     Vec2 origin;  // where the picture's lower-left corner lies in content coordinates
 };
 
-// Null surface when there is nothing to draw.
-RenderedText renderText(TTF_Font& font, const TextLayout& layout, const TextStyle& style);
+TextPicture measureText(const TextLayout& layout, const TextStyle& style);
+// White text (tinted when drawn; the shadow stays dark) into a surface of the measured size.
+void drawText(Font& font, const TextLayout& layout, const TextStyle& style, SDL_Surface& surface);
+
+struct RenderedText {
+    SurfacePtr surface;
+    Vec2 origin;
+};
+
+// A new surface; null when there is nothing to draw.
+RenderedText renderText(Font& font, const TextLayout& layout, const TextStyle& style);
 
 }  // namespace engine

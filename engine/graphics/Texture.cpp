@@ -20,7 +20,15 @@ GoneListeners& goneListeners() {
     return *listeners;
 }
 
+void tellTextureGone(uint64_t id) {
+    for (const auto& [listenerId, listener] : goneListeners().listeners) {
+        listener(id);
+    }
+}
+
 }  // namespace
+
+Texture::~Texture() { tellTextureGone(m_id); }
 
 int Texture::addGoneListener(GoneListener listener) {
     GoneListeners& registry = goneListeners();
@@ -30,12 +38,6 @@ int Texture::addGoneListener(GoneListener listener) {
 
 void Texture::removeGoneListener(int listenerId) { goneListeners().listeners.erase(listenerId); }
 
-Texture::~Texture() {
-    for (const auto& [listenerId, listener] : goneListeners().listeners) {
-        listener(m_id);
-    }
-}
-
 Texture* Texture::create(SurfacePtr surface, std::string name) {
     return createAutoreleased<Texture>(std::move(surface), std::move(name));
 }
@@ -44,10 +46,21 @@ bool Texture::init(SurfacePtr surface, std::string name) {
     if (!surface || surface->format->format != kSurfaceFormat) {
         return false;
     }
-    static std::atomic<uint64_t> nextId{1};
     m_surface = std::move(surface);
     m_width = m_surface->w;
     m_height = m_surface->h;
+    takeNewPixels(std::move(name));
+    return true;
+}
+
+void Texture::repaint(std::string name, const std::function<void(SDL_Surface&)>& paint) {
+    tellTextureGone(m_id);
+    paint(*m_surface);
+    takeNewPixels(std::move(name));
+}
+
+void Texture::takeNewPixels(std::string name) {
+    static std::atomic<uint64_t> nextId{1};
     m_name = std::move(name);
     m_id = nextId.fetch_add(1);
     m_opaque = true;
@@ -55,7 +68,6 @@ bool Texture::init(SurfacePtr surface, std::string name) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(m_surface->pixels) + static_cast<ptrdiff_t>(y) * m_surface->pitch);
         m_opaque = std::all_of(row, row + m_surface->w, [](Uint32 pixel) { return (pixel >> 24) == 0xff; });
     }
-    return true;
 }
 
 Color4B Texture::pixelAt(int x, int y) const { return readPixel(*m_surface, x, y); }

@@ -27,6 +27,10 @@ public:
     static Texture* create(SurfacePtr surface, std::string name);
     bool init(SurfacePtr surface, std::string name);
 
+    // Draws the pixels anew in place (same size) for a picture that changes often; the texture
+    // takes a new id, as a new one would, and renderers drop their copy of the old pixels.
+    void repaint(std::string name, const std::function<void(SDL_Surface&)>& paint);
+
     int pixelsWide() const { return m_width; }
     int pixelsHigh() const { return m_height; }
     Size contentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
@@ -45,6 +49,8 @@ public:
     Color4B pixelAt(int x, int y) const;
 
 private:
+    void takeNewPixels(std::string name);
+
     SurfacePtr m_surface;
     int m_width = 0;  // the surface's, kept here so that this header needs no SDL
     int m_height = 0;

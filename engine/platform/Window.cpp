@@ -207,7 +207,7 @@ void Window::showOffscreenFrame() {
 }
 
 SdlTexturePtr Window::textTexture(const std::string& text, float fontSize, float boxWidth) {
-    TTF_Font* font = FontCache::shared().font(kOverlayFont, static_cast<int>(fontSize));
+    Font* font = FontCache::shared().font(kOverlayFont, static_cast<int>(fontSize));
     if (!font || text.empty()) {
         return nullptr;
     }

@@ -14,6 +14,7 @@
 #include "engine/graphics/NinePatchSprite.h"
 #include "engine/graphics/ProgressTimer.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/Surface.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/render/OffscreenRenderer.h"
 
@@ -307,8 +308,9 @@ TEST_F(NodeDrawingTest, ColorLayerFillsItsSizeFromItsLowerLeftCorner) {
 }
 
 TEST_F(NodeDrawingTest, LabelSizeComesFromTheFontsRealMetrics) {
-    TTF_Font* font = FontCache::shared().font(kSansFont, 20);
-    ASSERT_TRUE(font);
+    Font* sans = FontCache::shared().font(kSansFont, 20);
+    ASSERT_TRUE(sans);
+    TTF_Font* font = &sans->ttf();
     int width = 0, height = 0;
     TTF_SizeUTF8(font, "Hello World", &width, &height);
     Label* label = Label::create("Hello World", kSansFont, 20);
@@ -419,8 +421,10 @@ TEST_F(NodeDrawingTest, LabelPictureIsMadeAgainOnlyWhenTheTextChanges) {
     label->setOpacity(10);
     label->setString("cached");
     EXPECT_EQ(label->getTexture(), first);
+    const uint64_t firstId = first->id();
     label->setString("changed");
-    EXPECT_NE(label->getTexture(), first);
+    ASSERT_TRUE(label->getTexture());
+    EXPECT_NE(label->getTexture()->id(), firstId);
     label->setString("");
     EXPECT_FALSE(label->getTexture());
 }

@@ -1,0 +1,110 @@
+#include "engine/graphics/CoveragePlane.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace engine {
+
+void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const ClipBox& clip) {
+    const int left = std::max({x, clip.x, 0}), right = std::min({x + block.width, clip.x + clip.width, plane.width});
+    const int top = std::max({y, clip.y, 0}), bottom = std::min({y + block.rows, clip.y + clip.height, plane.height});
+    for (int row = top; row < bottom; ++row) {
+        const uint8_t* in = block.pixels + static_cast<std::ptrdiff_t>(row - y) * block.pitch + (left - x);
+        uint8_t* out = plane.pixels + static_cast<std::ptrdiff_t>(row) * plane.pitch + left;
+        for (int i = 0; i < right - left; ++i) {
+            out[i] |= in[i];
+        }
+    }
+}
+
+void coverOver(const AlphaPlane& destination, const AlphaPlane& source, int x, int y) {
+    const int firstX = std::max(0, -x), lastX = std::min(source.width, destination.width - x);
+    const int firstY = std::max(0, -y), lastY = std::min(source.height, destination.height - y);
+    for (int sy = firstY; sy < lastY; ++sy) {
+        const uint8_t* from = source.pixels + static_cast<std::ptrdiff_t>(sy) * source.pitch;
+        uint8_t* to = destination.pixels + static_cast<std::ptrdiff_t>(sy + y) * destination.pitch + x;
+        for (int sx = firstX; sx < lastX; ++sx) {
+            const int sa = from[sx], da = to[sx];
+            if (sa != 0) {
+                to[sx] = static_cast<uint8_t>(sa + da * (255 - sa) / 255);
+            }
+        }
+    }
+}
+
+// With m = floor(2^k / box) + 1, (sum * m) >> k is sum / box while 255 * box * box < 2^k: k = 24
+// covers boxes below 256, k = 40 every box up to 65535.
+BoxDivisor::BoxDivisor(int box)
+    : m_box(box), m_narrow((1u << 24) / static_cast<uint32_t>(box) + 1), m_wide((uint64_t{1} << 40) / static_cast<uint64_t>(box) + 1) {}
+
+void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums) {
+    for (int x = 0; x < width; ++x) {
+        sums[x] = in[x];
+    }
+    for (int k = 1; k < divide.box(); ++k) {
+        const uint8_t* shifted = in + k;
+        for (int x = 0; x < width; ++x) {
+            sums[x] += shifted[x];
+        }
+    }
+    if (divide.isNarrow()) {
+        for (int x = 0; x < width; ++x) {
+            out[x] = static_cast<uint8_t>(divide.narrow(sums[x]));
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            out[x] = static_cast<uint8_t>(divide.wide(sums[x]));
+        }
+    }
+}
+
+void addToSums(uint32_t* sums, const uint8_t* in, int width, bool subtract) {
+    if (subtract) {
+        for (int x = 0; x < width; ++x) {
+            sums[x] -= in[x];
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            sums[x] += in[x];
+        }
+    }
+}
+
+void writeWhiteText(const uint8_t* coverage, uint32_t* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t alpha = coverage[x];
+        out[x] = (alpha << 24) | (alpha != 0 ? 0x00ffffffu : 0u);
+    }
+}
+
+void writeShadow(const uint32_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale) {
+    if (divide.isNarrow()) {
+        for (int x = 0; x < width; ++x) {
+            out[x] = ((divide.narrow(sums[x]) * alphaScale) >> 8) << 24;
+        }
+    } else {
+        for (int x = 0; x < width; ++x) {
+            out[x] = ((divide.wide(sums[x]) * alphaScale) >> 8) << 24;
+        }
+    }
+}
+
+void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width) {
+    for (int x = 0; x < width; ++x) {
+        const uint32_t text = coverage[x];
+        const uint32_t shadow = out[x] >> 24;
+        // What of the shadow shows through: shadow * (255 - text) / 255, the division exact.
+        const uint32_t product = shadow * (255 - text);
+        const uint32_t keep = (product + 1 + (product >> 8)) >> 8;
+        const uint32_t alpha = text + keep;
+        // 255 * text / alpha in floats is exact after truncation: no quotient lies within a
+        // float's error of the next integer. White where nothing of the shadow shows.
+        const float divisor = static_cast<float>(alpha | (alpha == 0));
+        const auto grey = static_cast<uint32_t>(static_cast<int>(static_cast<float>(255 * text) / divisor));
+        const uint32_t over = (alpha << 24) | (grey * 0x010101u);
+        const uint32_t keepShadow = 0u - static_cast<uint32_t>(text == 0);
+        out[x] = (out[x] & keepShadow) | (over & ~keepShadow);
+    }
+}
+
+}  // namespace engine
