@@ -85,7 +85,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
         }
         if (latest) {
             tournamentWin = recordTournamentSpin(connection, *latest, nowMs / 1000, request.playerId, request.bet,
-                                                 outcome.totalWin, account->tourWin);
+                                                 outcome.totalWin, account->tourWin.has_value());
         }
         if (isFeedWorthy(outcome.totalWin, request.bet)) {
             recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);

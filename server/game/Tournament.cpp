@@ -136,17 +136,20 @@ Tour currentTour(const GameContext& context, int64_t nowSeconds) {
 }
 
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
-                             int64_t bet, int64_t win, std::optional<int64_t> standing) {
+                             int64_t bet, int64_t win, bool hasEntry) {
     if (!tour.isRunning(nowSeconds) || tour.settled) {
         return 0;
     }
     const int64_t stamp = changeStamp(connection, tour.id);
-    if (standing) {
+    if (hasEntry) {
+        // The win as stored now: another spin of the player may have added to it while this one
+        // waited for the account.
         auto update = connection.prepare(
-            "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND player_id = ?");
+            "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND player_id = ? "
+            "RETURNING win");
         update->bindAll(win, bet, stamp, tour.id, playerId);
-        update->run();
-        return *standing + win;
+        update->stepRow();
+        return update->integer(0);
     }
     auto insert = connection.prepare(
         "INSERT INTO tour_entries(tour_id, player_id, win, bets, changed) VALUES(?, ?, ?, ?, ?)");

@@ -43,11 +43,11 @@ Tour rollTournament(Connection& connection, const Settings& settings, int64_t no
 // so that no other write waits for the tour while it holds an account (or the other way round).
 Tour currentTour(const GameContext& context, int64_t nowSeconds);
 
-// Counts a spin of a running, unpaid tour towards the player's standing, `standing` being the player's
-// win in `tour` so far (nothing when the player has no entry in it yet); returns the player's
-// tournament win now (0 when the tour is not running).
+// Counts a spin of a running, unpaid tour towards the player's standing, `hasEntry` telling whether
+// the player had an entry in `tour` when the spin looked; returns the player's tournament win now
+// (0 when the tour is not running).
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
-                             int64_t bet, int64_t win, std::optional<int64_t> standing);
+                             int64_t bet, int64_t win, bool hasEntry);
 
 // The standings as the client shows them: leaders, the five around the player, pool, clock.
 Answer rankInfo(const GameContext& context, int64_t playerId);

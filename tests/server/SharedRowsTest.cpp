@@ -3,6 +3,7 @@
 // one tour with spins of its last moment, and the purchases, bonuses and spins of one account.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <barrier>
@@ -252,6 +253,48 @@ TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEvery
         }
     }
     expectBooksKept(players, books);
+}
+
+// Both servers spin one player at once: each answer's tournament win is the player's standing
+// after that spin, so in order they add up the wins one by one to what is stored.
+TEST_F(SharedRowsTest, EveryAnswerOfSimultaneousSpinsTellsTheStandingAfterIt) {
+    constexpr int kSpinsEach = 200;
+    const std::vector<int64_t> players = makePlayers(1);
+    struct Told {
+        int64_t tournamentWin;
+        int64_t win;
+    };
+    std::vector<std::vector<Told>> told(m_servers.size());
+    std::vector<std::thread> threads;
+    for (size_t s = 0; s < m_servers.size(); ++s) {
+        threads.emplace_back([&, s] {
+            Requests requests(*m_servers[s], m_settings);
+            requests.at(1'800'000'000'000);
+            for (int i = 0; i < kSpinsEach; ++i) {
+                const Answer answer = playSpin(requests.context, {kMachine, kBet, players[0]});
+                const Json::Value& data = answer.body["result"]["data"];
+                told[s].push_back({answer.body["result"]["account"]["tournament_win"].asInt64(),
+                                   data[data.size() - 1]["total_win"].asInt64()});
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    std::vector<Told> all;
+    for (const auto& mine : told) {
+        all.insert(all.end(), mine.begin(), mine.end());
+    }
+    // Of equal standings the spin that won comes first; the ones after it won nothing.
+    std::sort(all.begin(), all.end(), [](const Told& a, const Told& b) {
+        return a.tournamentWin != b.tournamentWin ? a.tournamentWin < b.tournamentWin : a.win > b.win;
+    });
+    int64_t standing = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        EXPECT_EQ(all[i].tournamentWin, standing + all[i].win) << "spin " << i << " in order of standing";
+        standing = all[i].tournamentWin;
+    }
+    EXPECT_EQ(stored("SELECT win FROM tour_entries WHERE player_id = ?", players[0]), standing);
 }
 
 }  // namespace
