@@ -1,12 +1,14 @@
 // Two servers' storages on one PostgreSQL database, as two lanterna-server processes hold them,
-// racing on the same rows from real threads that a barrier releases together: the settlement of
-// one tour with spins of its last moment, and the purchases, bonuses and spins of one account.
+// racing on the same rows from real threads: the settlement of one tour with spins of its last
+// moment, the purchases, bonuses and spins of one account, and what one server's standings see of
+// the other's spins.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <barrier>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -69,9 +71,9 @@ protected:
         }
         m_settings.tourLength = 10;
         m_settings.tourFrozen = 10;
-        const std::string url = cluster->database(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_url = cluster->database(::testing::UnitTest::GetInstance()->current_test_info()->name());
         for (auto& server : m_servers) {
-            server = std::make_unique<PostgresStorage>(url);
+            server = std::make_unique<PostgresStorage>(m_url);
         }
     }
 
@@ -113,6 +115,7 @@ protected:
     }
 
     Settings m_settings = quickSettings();
+    std::string m_url;
     std::array<std::unique_ptr<PostgresStorage>, 2> m_servers;
 };
 
@@ -295,6 +298,50 @@ TEST_F(SharedRowsTest, EveryAnswerOfSimultaneousSpinsTellsTheStandingAfterIt) {
         standing = all[i].tournamentWin;
     }
     EXPECT_EQ(stored("SELECT win FROM tour_entries WHERE player_id = ?", players[0]), standing);
+}
+
+// A spin on one server that began first but commits after a spin on the other, once the
+// standings there were asked in between, still reaches the other server's kept ranking.
+TEST_F(SharedRowsTest, ASpinCommittedAfterALaterOneStillReachesTheOtherServersRanking) {
+    const std::vector<int64_t> players = makePlayers(2);
+    Requests first(*m_servers[0], m_settings);
+    Requests second(*m_servers[1], m_settings);
+    first.at(1'800'000'000'000);
+    second.at(1'800'000'000'000);
+    // The test holds the first player's account, so that player's spin waits inside its write.
+    PostgresConnection holder(m_url);
+    holder.execute("BEGIN");
+    holder.execute(("SELECT id FROM accounts WHERE id = " + std::to_string(players[0]) + " FOR UPDATE").c_str());
+    int64_t waitingWin = -1;
+    std::thread waiting([&] {
+        const Answer answer = playSpin(first.context, {kMachine, kBet, players[0]});
+        waitingWin = answer.body["result"]["account"]["tournament_win"].asInt64();
+    });
+    PostgresConnection watcher(m_url);
+    const auto spinsWaiting = [&] {
+        auto query = watcher.prepare(
+            "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock'");
+        query->stepRow();
+        return query->integer(0);
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (spinsWaiting() == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(spinsWaiting(), 1);
+    EXPECT_EQ(playSpin(second.context, {kMachine, kBet, players[1]}).body["status"].asString(), "ok");
+    EXPECT_EQ(rankInfo(second.context, players[1]).body["total_players"].asInt64(), 1);
+    holder.execute("COMMIT");
+    waiting.join();
+
+    const Answer ranking = rankInfo(second.context, players[0]);
+    EXPECT_EQ(ranking.body["total_players"].asInt64(), 2);
+    int64_t ranked = -1;
+    for (const Json::Value& entry : ranking.body["player_range"]) {
+        ranked = entry["uid"].asString() == std::to_string(players[0]) ? entry["win"].asInt64() : ranked;
+    }
+    EXPECT_EQ(ranked, waitingWin);
+    EXPECT_EQ(stored("SELECT win FROM tour_entries WHERE player_id = ?", players[0]), waitingWin);
 }
 
 }  // namespace
