@@ -3,9 +3,19 @@
 #include <algorithm>
 #include <cstddef>
 
+// Where the processor has AVX2, the loops run twice as wide (chosen once, when the program loads).
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define LANTERNA_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef LANTERNA_PIXEL_LOOP
+#define LANTERNA_PIXEL_LOOP
+#endif
+
 namespace engine {
 
-void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const ClipBox& clip) {
+LANTERNA_PIXEL_LOOP void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const PixelBox& clip) {
     const int left = std::max({x, clip.x, 0}), right = std::min({x + block.width, clip.x + clip.width, plane.width});
     const int top = std::max({y, clip.y, 0}), bottom = std::min({y + block.rows, clip.y + clip.height, plane.height});
     for (int row = top; row < bottom; ++row) {
@@ -17,7 +27,7 @@ void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int 
     }
 }
 
-void coverOver(const AlphaPlane& destination, const AlphaPlane& source, int x, int y) {
+LANTERNA_PIXEL_LOOP void coverOver(const AlphaPlane& destination, const AlphaPlane& source, int x, int y) {
     const int firstX = std::max(0, -x), lastX = std::min(source.width, destination.width - x);
     const int firstY = std::max(0, -y), lastY = std::min(source.height, destination.height - y);
     for (int sy = firstY; sy < lastY; ++sy) {
@@ -37,7 +47,7 @@ void coverOver(const AlphaPlane& destination, const AlphaPlane& source, int x, i
 BoxDivisor::BoxDivisor(int box)
     : m_box(box), m_narrow((1u << 24) / static_cast<uint32_t>(box) + 1), m_wide((uint64_t{1} << 40) / static_cast<uint64_t>(box) + 1) {}
 
-void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums) {
+LANTERNA_PIXEL_LOOP void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums) {
     for (int x = 0; x < width; ++x) {
         sums[x] = in[x];
     }
@@ -58,7 +68,7 @@ void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& di
     }
 }
 
-void addToSums(uint32_t* sums, const uint8_t* in, int width, bool subtract) {
+LANTERNA_PIXEL_LOOP void addToSums(uint32_t* sums, const uint8_t* in, int width, bool subtract) {
     if (subtract) {
         for (int x = 0; x < width; ++x) {
             sums[x] -= in[x];
@@ -70,14 +80,14 @@ void addToSums(uint32_t* sums, const uint8_t* in, int width, bool subtract) {
     }
 }
 
-void writeWhiteText(const uint8_t* coverage, uint32_t* out, int width) {
+LANTERNA_PIXEL_LOOP void writeWhiteText(const uint8_t* coverage, uint32_t* out, int width) {
     for (int x = 0; x < width; ++x) {
         const uint32_t alpha = coverage[x];
         out[x] = (alpha << 24) | (alpha != 0 ? 0x00ffffffu : 0u);
     }
 }
 
-void writeShadow(const uint32_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale) {
+LANTERNA_PIXEL_LOOP void writeShadow(const uint32_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale) {
     if (divide.isNarrow()) {
         for (int x = 0; x < width; ++x) {
             out[x] = ((divide.narrow(sums[x]) * alphaScale) >> 8) << 24;
@@ -89,7 +99,7 @@ void writeShadow(const uint32_t* sums, uint32_t* out, int width, const BoxDiviso
     }
 }
 
-void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width) {
+LANTERNA_PIXEL_LOOP void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width) {
     for (int x = 0; x < width; ++x) {
         const uint32_t text = coverage[x];
         const uint32_t shadow = out[x] >> 24;

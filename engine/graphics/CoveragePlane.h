@@ -24,16 +24,19 @@ struct CoverageBlock {
     int pitch = 0;
 };
 
-struct ClipBox {
+struct PixelBox {
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
+    int right() const { return x + width; }
+    int bottom() const { return y + height; }
+    bool operator==(const PixelBox&) const = default;
 };
 
 // ORs the block into the plane with its top-left pixel at (x, y), clipped to the plane and to
 // `clip`: SDL_ttf combines the glyphs of one line this way.
-void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const ClipBox& clip);
+void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const PixelBox& clip);
 // "Source over destination" of one line's coverage over another's, white over white: only the
 // alphas add up. Clipped to the destination.
 void coverOver(const AlphaPlane& destination, const AlphaPlane& source, int x, int y);

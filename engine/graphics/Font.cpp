@@ -22,7 +22,7 @@ LineSize Font::measureLine(const std::string& line) {
     if (line.empty()) {
         return {0, height()};
     }
-    if (const PlacedLine* placed = m_glyphs ? m_glyphs->placeLine(line) : nullptr) {
+    if (const PlacedLine* placed = placeLine(line)) {
         return {placed->width, placed->height};
     }
     LineSize size;
@@ -32,8 +32,10 @@ LineSize Font::measureLine(const std::string& line) {
     return size;
 }
 
+const PlacedLine* Font::placeLine(const std::string& line) { return m_glyphs && !line.empty() ? m_glyphs->placeLine(line) : nullptr; }
+
 void Font::drawLine(const std::string& line, const AlphaPlane& plane, int x, int y) {
-    const PlacedLine* placed = m_glyphs && !line.empty() ? m_glyphs->placeLine(line) : nullptr;
+    const PlacedLine* placed = placeLine(line);
     if (!placed) {
         drawShapedLine(line, plane, x, y);
         return;

@@ -34,6 +34,8 @@ public:
 
     // The size of the line's picture.
     LineSize measureLine(const std::string& line);
+    // The line's glyphs from the glyph cache; null when SDL_ttf sets the line.
+    const PlacedLine* placeLine(const std::string& line);
     // The line's coverage with its picture's top-left pixel at (x, y) of `plane`, clipped; the
     // plane must be clear where the picture lies.
     void drawLine(const std::string& line, const AlphaPlane& plane, int x, int y);

@@ -10,7 +10,14 @@ namespace {
 
 int pixelSizeOf(float fontSize) { return static_cast<int>(std::lround(fontSize)); }
 
+// Paints the first pictures of labels, which keep nothing for the next one.
+TextPainter& firstPainter() {
+    static TextPainter painter;
+    return painter;
+}
+
 }  // namespace
+
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                      TextHAlignment horizontal, TextVAlignment vertical) {
@@ -112,10 +119,12 @@ Texture* Label::getTexture() {
     }
     std::string name = "label \"" + m_text.substr(0, 32) + "\"";
     m_textureOrigin = picture.origin;
-    const auto draw = [this](SDL_Surface& surface) { drawText(*m_font, m_layout, m_style, surface); };
     if (m_texture && m_texture->referenceCount() == 1 && m_texture->pixelsWide() == picture.width &&
         m_texture->pixelsHigh() == picture.height) {
-        m_texture->repaint(std::move(name), draw);
+        if (!m_painter) {
+            m_painter = std::make_unique<TextPainter>();
+        }
+        m_texture->repaint(std::move(name), [this](SDL_Surface& surface) { m_painter->paint(*m_font, m_layout, m_style, surface, true); });
         return m_texture.get();
     }
     SurfacePtr surface = createSurface(picture.width, picture.height);
@@ -123,7 +132,7 @@ Texture* Label::getTexture() {
         m_texture.reset();
         return nullptr;
     }
-    draw(*surface);
+    (m_painter ? *m_painter : firstPainter()).paint(*m_font, m_layout, m_style, *surface, false);
     m_texture = Texture::create(std::move(surface), std::move(name));
     return m_texture.get();
 }

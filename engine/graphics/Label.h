@@ -5,9 +5,11 @@
 // the same size is drawn anew in place while nothing else holds it.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/graphics/TextLayout.h"
+#include "engine/graphics/TextPainter.h"
 #include "engine/graphics/Texture.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
@@ -59,6 +61,8 @@ private:
     TextLayout m_layout;
     BlendMode m_blend = BlendMode::Normal;
     RefPtr<Texture> m_texture;
+    // Once the picture has been drawn anew in place: kept to redo only what changed next time.
+    std::unique_ptr<TextPainter> m_painter;
     Vec2 m_textureOrigin;
     bool m_textureDirty = true;
 };

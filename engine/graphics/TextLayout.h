@@ -1,11 +1,10 @@
 // Text set in a TrueType font: lines (broken at newlines, and at spaces to fit a dimensions
-// box), their alignment, the real size they take, and the picture with an optional shadow.
+// box), their alignment, the real size they take, and the drop shadow it may cast.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "engine/graphics/SurfacePtr.h"
 #include "engine/math/Geometry.h"
 
 namespace engine {
@@ -42,23 +41,5 @@ struct TextLayout {
 };
 
 TextLayout layoutText(Font& font, const std::string& text, const TextStyle& style);
-
-struct TextPicture {
-    int width = 0;  // zero: nothing to draw
-    int height = 0;
-    Vec2 origin;  // where the picture's lower-left corner lies in content coordinates
-};
-
-TextPicture measureText(const TextLayout& layout, const TextStyle& style);
-// White text (tinted when drawn; the shadow stays dark) into a surface of the measured size.
-void drawText(Font& font, const TextLayout& layout, const TextStyle& style, SDL_Surface& surface);
-
-struct RenderedText {
-    SurfacePtr surface;
-    Vec2 origin;
-};
-
-// A new surface; null when there is nothing to draw.
-RenderedText renderText(Font& font, const TextLayout& layout, const TextStyle& style);
 
 }  // namespace engine

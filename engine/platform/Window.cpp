@@ -6,7 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/FontCache.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/TextPainter.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/MessageBox.h"

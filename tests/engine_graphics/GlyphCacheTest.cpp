@@ -19,7 +19,7 @@
 #include "engine/graphics/FontCache.h"
 #include "engine/graphics/GlyphCache.h"
 #include "engine/graphics/Surface.h"
-#include "engine/graphics/TextLayout.h"
+#include "engine/graphics/TextPainter.h"
 
 using namespace engine;
 

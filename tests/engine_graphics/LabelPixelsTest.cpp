@@ -96,6 +96,44 @@ TEST_P(LabelPixelsTest, MatchesTheReferencePicture) {
     EXPECT_EQ(differing, 0) << c.name;
 }
 
+// A label whose text changes frame after frame draws its picture anew in place, redoing only
+// what changed: each picture must be the one a new label with that text makes.
+TEST_P(LabelPixelsTest, PicturesDrawnAgainInPlaceMatchNewOnes) {
+    const LabelCase& c = GetParam();
+    const auto make = [&](const std::string& text) {
+        Label* label = Label::create(text, c.font, c.size, c.box, c.horizontal, c.vertical);
+        if (c.shadow) {
+            label->enableShadow(c.shadowOffset, c.shadowOpacity, c.shadowBlur);
+        }
+        return label;
+    };
+    const char* const texts[] = {"1,234,567", "1,234,568", "1,234,599", "1,235,000", "9,235,000", "1,111,111", "1,111,11",
+                                 "00:59:07",  "00:59:06",  "01:00:00",  "Ends in 1", "Ends at 9", "Ends at 99", "AVAVAVAV"};
+    const RefPtr<Label> label(make(texts[0]));
+    const Texture* previous = nullptr;
+    int inPlace = 0;
+    for (const char* text : texts) {
+        label->setString(text);
+        const Texture* texture = label->getTexture();
+        ASSERT_TRUE(texture);
+        inPlace += texture == previous;
+        previous = texture;
+        const Texture* fresh = make(text)->getTexture();
+        ASSERT_TRUE(fresh);
+        ASSERT_EQ(texture->pixelsWide(), fresh->pixelsWide()) << text;
+        ASSERT_EQ(texture->pixelsHigh(), fresh->pixelsHigh()) << text;
+        int differing = 0;
+        for (int y = 0; y < fresh->pixelsHigh(); ++y) {
+            for (int x = 0; x < fresh->pixelsWide(); ++x) {
+                differing += !(texture->pixelAt(x, y) == fresh->pixelAt(x, y));
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.name << " \"" << text << "\"";
+        AutoreleasePool::shared().drain();  // as at the end of every frame
+    }
+    EXPECT_GT(inPlace, 0) << c.name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Labels, LabelPixelsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
 
