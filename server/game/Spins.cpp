@@ -50,47 +50,63 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     const slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
 
     const std::string digest = token ? tokenDigest(*token) : std::string();
-    currentTour(context, context.nowSeconds());
     std::optional<Answer> refusal;
     LevelProgress progress;
     int64_t credits = 0;
     int64_t tournamentWin = 0;
-    // Every refusal comes before the first change, so the spin needs no savepoint of its own.
-    context.storage.writeWithoutSavepoint([&](Connection& connection) {
-        const int64_t nowMs = context.nowMilliseconds();
-        // The tour before the account, in the order its settlement takes them.
-        const std::optional<Tour> latest = latestTourToRecordIn(connection);
-        const int64_t latestId = latest ? latest->id : 0;
-        const auto account = loadSpinFigures(connection, request.playerId, latestId);
-        // An unknown player with a token is told the same as a wrong token.
-        if (!account) {
-            refusal = token ? refused(403, "invalid_token") : refused(404, "unknown_player");
-            return;
+    // The spin reads the tour inside its own write. A tour that is due is rolled in a write of its
+    // own, so that no write holds an account while it waits for the tour, and the spin tried once
+    // more; should the tour fall due again in between, the spin counts in none.
+    bool rolled = false;
+    while (true) {
+        bool tourDue = false;
+        // Every refusal comes before the first change, so the spin needs no savepoint of its own.
+        context.storage.writeWithoutSavepoint([&](Connection& connection) {
+            const int64_t nowMs = context.nowMilliseconds();
+            // The tour before the account, in the order its settlement takes them.
+            const std::optional<Tour> latest = latestTourToRecordIn(connection);
+            tourDue = !rolled && isTourDue(latest, nowMs / 1000);
+            if (tourDue) {
+                return;
+            }
+            const int64_t latestId = latest ? latest->id : 0;
+            const auto account = loadSpinFigures(connection, request.playerId, latestId);
+            // An unknown player with a token is told the same as a wrong token.
+            if (!account) {
+                refusal = token ? refused(403, "invalid_token") : refused(404, "unknown_player");
+                return;
+            }
+            if (token && !isSameDigest(account->tokenHash, digest)) {
+                refusal = refused(403, "invalid_token");
+                return;
+            }
+            if (account->credits < request.bet) {
+                refusal = refused(409, "insufficient_credits");
+                return;
+            }
+            progress = addExperience(account->level, account->experience, request.bet);
+            credits = account->credits - request.bet + outcome.totalWin + progress.levelUpBonus;
+            {
+                auto update = connection.prepare(
+                    "UPDATE accounts SET credits = ?, level = ?, experience = ?, total_spins = total_spins + 1 WHERE id "
+                    "= ?");
+                update->bindAll(credits, progress.level, progress.experience, request.playerId);
+                update->run();
+            }
+            if (latest) {
+                tournamentWin = recordTournamentSpin(connection, *latest, nowMs / 1000, request.playerId, request.bet,
+                                                     outcome.totalWin, account->tourWin.has_value());
+            }
+            if (isFeedWorthy(outcome.totalWin, request.bet)) {
+                recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
+            }
+        });
+        if (!tourDue) {
+            break;
         }
-        if (token && !isSameDigest(account->tokenHash, digest)) {
-            refusal = refused(403, "invalid_token");
-            return;
-        }
-        if (account->credits < request.bet) {
-            refusal = refused(409, "insufficient_credits");
-            return;
-        }
-        progress = addExperience(account->level, account->experience, request.bet);
-        credits = account->credits - request.bet + outcome.totalWin + progress.levelUpBonus;
-        {
-            auto update = connection.prepare(
-                "UPDATE accounts SET credits = ?, level = ?, experience = ?, total_spins = total_spins + 1 WHERE id = ?");
-            update->bindAll(credits, progress.level, progress.experience, request.playerId);
-            update->run();
-        }
-        if (latest) {
-            tournamentWin = recordTournamentSpin(connection, *latest, nowMs / 1000, request.playerId, request.bet,
-                                                 outcome.totalWin, account->tourWin.has_value());
-        }
-        if (isFeedWorthy(outcome.totalWin, request.bet)) {
-            recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);
-        }
-    });
+        currentTour(context, context.nowSeconds());
+        rolled = true;
+    }
     if (refusal) {
         return *refusal;
     }

@@ -80,11 +80,11 @@ Json::Value entryJson(Connection& connection, const RankedEntry& standing) {
     return entry;
 }
 
-bool needsRolling(const std::optional<Tour>& tour, int64_t nowSeconds) {
+}  // namespace
+
+bool isTourDue(const std::optional<Tour>& tour, int64_t nowSeconds) {
     return !tour || (!tour->settled && nowSeconds >= tour->endAt) || nowSeconds >= tour->frozenEndAt;
 }
-
-}  // namespace
 
 namespace {
 
@@ -128,7 +128,7 @@ Tour rollTournament(Connection& connection, const Settings& settings, int64_t no
 
 Tour currentTour(const GameContext& context, int64_t nowSeconds) {
     std::optional<Tour> tour = latestTour(context.storage.connection());
-    if (needsRolling(tour, nowSeconds)) {
+    if (isTourDue(tour, nowSeconds)) {
         context.storage.write(
             [&](Connection& connection) { tour = rollTournament(connection, context.settings, nowSeconds); });
     }

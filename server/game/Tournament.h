@@ -34,6 +34,9 @@ std::optional<Tour> latestTour(Connection& connection);
 // settlement until the write ends (the settlement waits for such writes, and they for it).
 std::optional<Tour> latestTourToRecordIn(Connection& connection);
 
+// True when there is no tour yet, or the newest is due to be paid or followed.
+bool isTourDue(const std::optional<Tour>& tour, int64_t nowSeconds);
+
 // Brings the tournament up to `nowSeconds`: pays the top three of a tour whose run is over and
 // opens the next tour once its pause is over. Returns the current tour. Call inside a write
 // transaction.

@@ -19,7 +19,9 @@ std::string compactJson(const Json::Value& value) {
         builder["indentation"] = "";
         return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
     }();
-    std::ostringstream out;
+    // A stream is costly to make (it sets up a locale), so each thread keeps one.
+    thread_local std::ostringstream out;
+    out.str(std::string());
     writer->write(value, &out);
     return out.str();
 }

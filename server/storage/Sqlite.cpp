@@ -7,6 +7,13 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
+// SQLite counts every allocation of every connection under one process-wide mutex, for figures
+// nothing here reads; a writer and many readers on threads of their own queue on it.
+void stopMemoryStatistics() {
+    static const bool stopped = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    static_cast<void>(stopped);
+}
+
 [[noreturn]] void fail(sqlite3* db, const char* what) {
     throw StorageError(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no connection"));
 }
@@ -74,6 +81,7 @@ void SqliteStatement::reset() {
 }
 
 SqliteConnection::SqliteConnection(const std::string& path) {
+    stopMemoryStatistics();
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";

@@ -1,6 +1,7 @@
 #include "storage/SqliteStorage.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "storage/Schema.h"
 
@@ -71,7 +72,6 @@ SqliteStorage::SqliteStorage(std::string path, int64_t walRestartBytes)
     m_walRestartPatience = kFirstWalRestartPatience;
     const std::string sizeLimit = "PRAGMA journal_size_limit=" + std::to_string(walRestartBytes) + ";";
     m_writerConnection->execute(sizeLimit.c_str());
-    m_writer = std::thread([this] { runWriter(); });
     m_checkpointer = std::thread([this] { runCheckpoints(); });
     try {
         write([](Connection& connection) { createSchema(connection); });
@@ -88,9 +88,7 @@ void SqliteStorage::stopThreads() {
         const std::lock_guard lock(m_queueMutex);
         m_stopping = true;
     }
-    m_jobsWaiting.notify_all();
     m_checkpointWake.notify_all();
-    m_writer.join();
     m_checkpointer.join();
 }
 
@@ -107,49 +105,87 @@ void SqliteStorage::write(const std::function<void(Connection&)>& work) { submit
 
 void SqliteStorage::writeWithoutSavepoint(const std::function<void(Connection&)>& work) { submit(work, false); }
 
+void SqliteStorage::Signal::post() {
+    // Notified under the lock: the woken thread may end the signal's life as soon as it wakes.
+    const std::lock_guard lock(m_mutex);
+    m_isPosted = true;
+    m_posted.notify_one();
+}
+
+void SqliteStorage::Signal::wait() {
+    std::unique_lock lock(m_mutex);
+    m_posted.wait(lock, [this] { return m_isPosted; });
+}
+
 void SqliteStorage::submit(const std::function<void(Connection&)>& work, bool inSavepoint) {
-    Job job{&work, inSavepoint, nullptr};
+    Job job(work, inSavepoint);
+    bool leads = false;
     {
         const std::lock_guard lock(m_queueMutex);
         m_waiting.push_back(&job);
+        leads = !std::exchange(m_leading, true);
     }
-    m_jobsWaiting.notify_one();
-    job.done.acquire();
-    for (Job* next : job.wakes) {
-        if (next) {
-            next->done.release();
-        }
+    if (!leads) {
+        job.woken.wait();
+        leads = job.leads;
+    }
+    if (leads) {
+        lead();
+    } else {
+        wakeNext(job);
     }
     if (job.error) {
         std::rethrow_exception(job.error);
     }
 }
 
-void SqliteStorage::runWriter() {
-    std::unique_lock lock(m_queueMutex);
-    while (true) {
-        m_jobsWaiting.wait(lock, [this] { return m_stopping || !m_waiting.empty(); });
+void SqliteStorage::lead() {
+    // A restart delays only the writes that are still waiting, not a batch already committed.
+    restartLongWal();
+    std::vector<Job*> batch;
+    {
+        const std::lock_guard lock(m_queueMutex);
+        // The leader's job is the first waiting: a job waits behind others only while a thread
+        // leads, and that thread hands on to the first.
+        batch.swap(m_waiting);
+    }
+    commitBatch(batch);
+    Job* next = nullptr;
+    {
+        const std::lock_guard lock(m_queueMutex);
         if (m_waiting.empty()) {
-            return;
+            m_leading = false;
+        } else {
+            next = m_waiting.front();
+            next->leads = true;
         }
-        const std::vector<Job*> batch = std::move(m_waiting);
-        m_waiting.clear();
-        lock.unlock();
-        commitBatch(batch);
-        wakeAll(batch);
-        restartLongWal();
-        lock.lock();
+    }
+    // The next batch starts before this one's answers leave.
+    if (next) {
+        next->woken.post();
+    }
+    wakeFollowers(batch);
+}
+
+void SqliteStorage::wakeFollowers(const std::vector<Job*>& batch) {
+    const std::span<Job* const> followers = std::span(batch).subspan(1);
+    for (size_t i = 0; i < followers.size(); ++i) {
+        for (size_t child = 0; child < 2; ++child) {
+            const size_t next = 2 * i + 2 + child;
+            followers[i]->wakes[child] = next < followers.size() ? followers[next] : nullptr;
+        }
+    }
+    for (size_t root = 0; root < std::min<size_t>(2, followers.size()); ++root) {
+        followers[root]->woken.post();
     }
 }
 
-void SqliteStorage::wakeAll(const std::vector<Job*>& batch) {
-    for (size_t i = 0; i < batch.size(); ++i) {
-        for (size_t child = 0; child < 2; ++child) {
-            const size_t next = 2 * i + 1 + child;
-            batch[i]->wakes[child] = next < batch.size() ? batch[next] : nullptr;
+void SqliteStorage::wakeNext(const Job& job) {
+    for (Job* next : job.wakes) {
+        if (next) {
+            next->woken.post();
         }
     }
-    batch.front()->done.release();
 }
 
 void SqliteStorage::restartLongWal() {

@@ -1,9 +1,12 @@
 // Storage in one SQLite file and its connections: one per thread that asks, so worker threads
-// never share a handle. Writes go through a group commit: a writer thread takes every write waiting
-// and runs them in one transaction, so one commit (and one WAL append) serves many requests, and
-// the next batch starts the moment a commit ends. A background thread checkpoints the WAL, so no
-// request pays for copying it back into the database; once the WAL is long, the writer starts it
-// over between batches whenever no reader is in the way.
+// never share a handle. Writes go through a group commit: the thread of the first write to find
+// the writer connection free leads, taking every write waiting and running them in one
+// transaction, so one commit (and one WAL append) serves many requests; the writes that arrived
+// meanwhile are handed to the first of their threads, which leads the next batch. No thread is
+// woken to write and woken again to answer: a leader answers its own request straight after the
+// commit. A background thread checkpoints the WAL, so no request pays for copying it back into
+// the database; once the WAL is long, a leader starts it over before its batch whenever no reader
+// is in the way.
 #pragma once
 
 #include <array>
@@ -15,7 +18,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <span>
 #include <string>
 #include <thread>
@@ -37,8 +39,8 @@ public:
     ~SqliteStorage() override;
 
     Connection& connection() override;
-    // Writes run on the writer thread, a batch in one transaction (BEGIN IMMEDIATE), each in a
-    // savepoint of its own.
+    // Writes run on the writer connection, a batch in one transaction (BEGIN IMMEDIATE), each in
+    // a savepoint of its own.
     void write(const std::function<void(Connection&)>& work) override;
     // Without the savepoint, whose journal of page images costs more than a short write itself: a
     // storage failure rolls back the whole transaction, so every write that shared it fails too,
@@ -49,24 +51,43 @@ public:
     bool claimBackgroundWork() override { return true; }
 
 private:
+    // Wakes one waiting thread once. A semaphore of the standard library spins through a dozen
+    // sched_yield calls before it sleeps, and under load every one of them is a context switch.
+    class Signal {
+    public:
+        void post();
+        void wait();
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_posted;
+        bool m_isPosted = false;
+    };
+
     struct Job {
+        Job(const std::function<void(Connection&)>& work, bool inSavepoint) : work(&work), inSavepoint(inSavepoint) {}
+
         const std::function<void(Connection&)>* work;
         bool inSavepoint;
         std::exception_ptr error;
-        std::binary_semaphore done{0};
-        // Whom this job's thread wakes once it is woken, so the writer wakes only the first of
-        // a batch and goes on to the next while the others are woken in a tree.
+        bool leads = false;  // woken to lead the next batch rather than because its batch is done
+        Signal woken;
+        // Whom this job's thread wakes once its batch is done, so the leader wakes only the first
+        // two and the others are woken in a tree.
         std::array<Job*, 2> wakes{};
     };
 
     void submit(const std::function<void(Connection&)>& work, bool inSavepoint);
-    void runWriter();
+    // Runs the writes waiting, the calling thread's own first, then hands the writer connection on.
+    void lead();
     void commitBatch(const std::vector<Job*>& batch);
     // Runs jobs from the front of `jobs` in one transaction and returns how many it took: all,
     // unless a failure took the transaction down.
     size_t commitJobs(std::span<Job* const> jobs);
     static void runJob(SqliteConnection& writer, const Job& job);
-    static void wakeAll(const std::vector<Job*>& batch);
+    // Wakes every job of the batch but the leader's own, the first.
+    static void wakeFollowers(const std::vector<Job*>& batch);
+    static void wakeNext(const Job& job);
     void runCheckpoints();
     void restartLongWal();
     void stopThreads();
@@ -76,7 +97,7 @@ private:
     std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> m_connections;
 
     // Every batch runs on this one connection, so its page cache stays warm: a connection that
-    // sees another one's commit drops its whole cache.
+    // sees another one's commit drops its whole cache. Only the leader uses it, and what follows.
     std::unique_ptr<SqliteConnection> m_writerConnection;
     int m_walRestartFrames = 0;
     int m_nextWalRestart = 0;  // frames; raised after an attempt a reader was in the way of
@@ -84,12 +105,11 @@ private:
     std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
     std::atomic<bool> m_checkpointFresh{false};  // a background checkpoint ended since the last restart attempt
     std::mutex m_queueMutex;
-    std::condition_variable m_jobsWaiting;  // wakes the writer
     std::condition_variable m_checkpointWake;
-    bool m_checkpointWanted = false;  // the writer asks for a checkpoint before its restart
+    bool m_checkpointWanted = false;  // a leader asks for a checkpoint before its restart
     std::vector<Job*> m_waiting;
+    bool m_leading = false;  // a thread holds the writer connection, or has been woken to
     bool m_stopping = false;
-    std::thread m_writer;
     std::thread m_checkpointer;
 };
 

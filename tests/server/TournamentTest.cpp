@@ -115,6 +115,39 @@ TEST_F(TournamentTest, RunsThenFreezesAndPaysTheTopThreeThenStartsTheNextTour) {
     EXPECT_EQ(next.body["jackpot"].asInt64(), 100000);
 }
 
+// No standings request in between: the first spin after the run pays the top three before it
+// is played and counts in no tour, and the first after the pause opens the next tour and counts
+// in it.
+TEST_F(TournamentTest, ASpinRollsADueTourBeforeItIsPlayed) {
+    const std::vector<Standing> ranking = playRound(3, 100);
+    const int64_t pool = 100000 + m_bets / 50;
+    const auto playerOf = [this](int64_t id) {
+        return *std::find_if(m_players.begin(), m_players.end(), [id](const Player& p) { return p.id == id; });
+    };
+    const Player leader = playerOf(ranking[0].id);
+    const Player last = playerOf(ranking.back().id);
+    const int64_t leaderBefore = m_server.credits(leader);
+    const auto spinWin = [this](const Player& player) {
+        const Reply reply = m_server.get(m_server.spinTarget("Classic", 10, player));
+        EXPECT_EQ(reply.status(), "ok");
+        const Json::Value& data = reply.body["result"]["data"];
+        return std::pair(data[data.size() - 1]["total_win"].asInt64(),
+                         reply.body["result"]["account"]["tournament_win"].asInt64());
+    };
+
+    m_server.advanceSeconds(300);
+    EXPECT_EQ(spinWin(last).second, 0);
+    EXPECT_EQ(m_server.credits(leader), leaderBefore + pool * 50 / 100);
+
+    m_server.advanceSeconds(30);
+    const auto [win, tournamentWin] = spinWin(last);
+    EXPECT_EQ(tournamentWin, win);
+    const Json::Value next = match(last).body;
+    EXPECT_EQ(next["current_tour_id"].asInt64(), 2);
+    EXPECT_EQ(next["total_players"].asInt64(), 1);
+    EXPECT_EQ(m_server.credits(leader), leaderBefore + pool * 50 / 100);
+}
+
 TEST_F(TournamentTest, PlayerRangeIsTheFiveAroundThePlayer) {
     const std::vector<Standing> ranking = playRound(3, 50);
     for (size_t place = 0; place < ranking.size(); ++place) {
