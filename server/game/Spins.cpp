@@ -1,6 +1,7 @@
 #include "game/Spins.h"
 
 #include <optional>
+#include <utility>
 
 #include "game/Accounts.h"
 #include "game/Catalog.h"
@@ -47,7 +48,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     }
     // The reels are decided and the answer is built outside the write, which holds only the
     // account's arithmetic.
-    const slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
+    slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
 
     const std::string digest = token ? tokenDigest(*token) : std::string();
     std::optional<Answer> refusal;
@@ -112,7 +113,7 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     }
 
     Json::Value result(Json::objectValue);
-    slots::writeSpinResult(outcome, result);
+    slots::writeSpinResult(std::move(outcome), result);
     result["account"] = accountJson(credits, progress, tournamentWin);
     result["bet"] = Json::Int64(request.bet);
     if (progress.unlockedBet || progress.unlockedGame) {

@@ -3,6 +3,7 @@
 #include "SpinPlay.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace server::slots {
 namespace {
@@ -85,11 +86,11 @@ SpinOutcome spin(int machineId, int64_t bet, Random& random)
     return outcome;
 }
 
-void writeSpinResult(const SpinOutcome& outcome, Json::Value& result)
+void writeSpinResult(SpinOutcome outcome, Json::Value& result)
 {
-    result["data"] = outcome.results;
-    result["win_type"] = outcome.winType;
-    result["total_win_type"] = outcome.totalWinType;
+    result["data"] = std::move(outcome.results);
+    result["win_type"] = std::move(outcome.winType);
+    result["total_win_type"] = std::move(outcome.totalWinType);
     result["win_free"] = false;
     result["win_more_free"] = false;
 }

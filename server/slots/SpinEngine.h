@@ -65,7 +65,8 @@ struct SpinOutcome {
 SpinOutcome spin(int machineId, int64_t bet, Random& random);
 
 // Writes "data", "win_type", "total_win_type", "win_free" (false) and "win_more_free" (false)
-// into the answer's "result" object, leaving its other members alone.
-void writeSpinResult(const SpinOutcome& outcome, Json::Value& result);
+// into the answer's "result" object, leaving its other members alone. Moved from, since the
+// results are a tree of their own.
+void writeSpinResult(SpinOutcome outcome, Json::Value& result);
 
 }  // namespace server::slots

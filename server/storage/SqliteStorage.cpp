@@ -22,6 +22,11 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
 constexpr std::chrono::microseconds kFirstWalRestartPatience{250};
 constexpr std::chrono::microseconds kLongestWalRestartPatience{16'000};
 
+// About as long as a batch takes to commit: the thread that leads next waits for the one that
+// writes without giving up its processor, so that the writer connection does not stand idle
+// while it wakes. Longer batches (a restart of the WAL) put it to sleep.
+constexpr std::chrono::microseconds kNextLeaderSpin{250};
+
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
 // A damaged file answers garbage or fails at random later, so it is not served at all.
@@ -105,30 +110,23 @@ void SqliteStorage::write(const std::function<void(Connection&)>& work) { submit
 
 void SqliteStorage::writeWithoutSavepoint(const std::function<void(Connection&)>& work) { submit(work, false); }
 
-void SqliteStorage::Signal::post() {
-    // Notified under the lock: the woken thread may end the signal's life as soon as it wakes.
-    const std::lock_guard lock(m_mutex);
-    m_isPosted = true;
-    m_posted.notify_one();
-}
-
-void SqliteStorage::Signal::wait() {
-    std::unique_lock lock(m_mutex);
-    m_posted.wait(lock, [this] { return m_isPosted; });
-}
-
 void SqliteStorage::submit(const std::function<void(Connection&)>& work, bool inSavepoint) {
     Job job(work, inSavepoint);
     bool leads = false;
+    bool leadsNext = false;
     {
         const std::lock_guard lock(m_queueMutex);
         m_waiting.push_back(&job);
         leads = !std::exchange(m_leading, true);
+        // Alone in the queue while another thread writes its batch: this one leads the next.
+        leadsNext = !leads && m_waiting.size() == 1;
     }
-    if (!leads) {
+    if (leadsNext) {
+        job.woken.wait(kNextLeaderSpin);
+    } else if (!leads) {
         job.woken.wait();
-        leads = job.leads;
     }
+    leads = leads || job.leads;
     if (leads) {
         lead();
     } else {

@@ -24,6 +24,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/WakeSignal.h"
 #include "storage/Sqlite.h"
 #include "storage/Storage.h"
 
@@ -51,19 +52,6 @@ public:
     bool claimBackgroundWork() override { return true; }
 
 private:
-    // Wakes one waiting thread once. A semaphore of the standard library spins through a dozen
-    // sched_yield calls before it sleeps, and under load every one of them is a context switch.
-    class Signal {
-    public:
-        void post();
-        void wait();
-
-    private:
-        std::mutex m_mutex;
-        std::condition_variable m_posted;
-        bool m_isPosted = false;
-    };
-
     struct Job {
         Job(const std::function<void(Connection&)>& work, bool inSavepoint) : work(&work), inSavepoint(inSavepoint) {}
 
@@ -71,7 +59,7 @@ private:
         bool inSavepoint;
         std::exception_ptr error;
         bool leads = false;  // woken to lead the next batch rather than because its batch is done
-        Signal woken;
+        WakeSignal woken;
         // Whom this job's thread wakes once its batch is done, so the leader wakes only the first
         // two and the others are woken in a tree.
         std::array<Job*, 2> wakes{};
