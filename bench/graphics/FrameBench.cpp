@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/Sprite.h"
@@ -141,32 +141,6 @@ void plainSdlFrame(benchmark::State& state) {
     SDL_DestroyRenderer(renderer);
 }
 
-// Keeps each benchmark's time per frame so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median counts; a single run counts as it is.
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !m_secondsPerFrame.contains(run.run_name.function_name)) {
-                m_secondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_secondsPerFrame[run.run_name.function_name] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const {
-        const auto engine = m_secondsPerFrame.find("engine_frame");
-        const auto plain = m_secondsPerFrame.find("plain_sdl_frame");
-        if (engine != m_secondsPerFrame.end() && plain != m_secondsPerFrame.end() && plain->second > 0) {
-            std::printf("engine / plain SDL2 frame time ratio: %.3f (goal <= 1.3)\n", engine->second / plain->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_secondsPerFrame;
-};
-
 }  // namespace
 
 BENCHMARK(engineFrame)->Name("engine_frame")->Unit(benchmark::kMillisecond);
@@ -175,7 +149,8 @@ BENCHMARK(plainSdlFrame)->Name("plain_sdl_frame")->Unit(benchmark::kMillisecond)
 int main(int argc, char** argv) {
     setLogToStderr(false);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    graphics_bench::RatioReporter reporter("engine_frame", "plain_sdl_frame", graphics_bench::RatioReporter::Clock::Wall,
+                                           "engine / plain SDL2 frame time ratio", "goal <= 1.3");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio();
     benchmark::Shutdown();

@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "XvfbDisplay.h"
+#include "RatioReporter.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/ScissorBox.h"
@@ -267,36 +267,6 @@ void plainSdlBatch(benchmark::State& state) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-// Keeps each benchmark's main-thread CPU time per frame so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With repetitions the median counts; a single run counts as it is.
-        for (const Run& run : runs) {
-            if (run.error_occurred) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Iteration && !m_cpuPerFrame.contains(run.run_name.function_name)) {
-                m_cpuPerFrame[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                m_cpuPerFrame[run.run_name.function_name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatio() const {
-        const auto engine = m_cpuPerFrame.find("sprites_labels/engine_window");
-        const auto plain = m_cpuPerFrame.find("sprites_labels/plain_sdl_batch");
-        if (engine != m_cpuPerFrame.end() && plain != m_cpuPerFrame.end() && plain->second > 0) {
-            std::printf("main-thread CPU per frame, engine window / plain SDL batch: %.3f (goal <= 1.1, and <= 1.5 ms)\n",
-                        engine->second / plain->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_cpuPerFrame;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -317,7 +287,8 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("machine/software_path", [](benchmark::State& state) { engineFrame<Machine>(state, false); })
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    graphics_bench::RatioReporter reporter("sprites_labels/engine_window", "sprites_labels/plain_sdl_batch", graphics_bench::RatioReporter::Clock::MainThreadCpu,
+                                           "main-thread CPU per frame, engine window / plain SDL batch", "goal <= 1.1, and <= 1.5 ms");
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio();
     benchmark::Shutdown();

@@ -3,11 +3,23 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/graphics/Surface.h"
 #include "engine/graphics/Texture.h"
 
 namespace engine {
+
+namespace {
+
+// Pictures up to this size (border included) may share the page: labels, icons, small buttons.
+constexpr int kMaxPagedWidth = 512;
+constexpr int kMaxPagedHeight = 160;
+// Small copies kept for reuse within a frame: about as many labels as change in one.
+constexpr std::size_t kMaxSpares = 32;
+
+}  // namespace
 
 SdlRenderer::SdlRenderer(SdlRendererPtr renderer, int width, int height)
     : m_renderer(std::move(renderer)), m_width(width), m_height(height) {
@@ -23,12 +35,26 @@ void SdlRenderer::destroyRenderer() {
     m_lastUpload = nullptr;
     m_uploads.clear();
     m_uploadedBytes = 0;
+    m_spares.clear();
+    m_page.reset();
+    m_pageCandidates.clear();
+    m_pagedCount = 0;
+    m_pageDrawn = false;
+    if (m_packer) {
+        m_packer = std::make_unique<ShelfPacker>(m_packer->side());
+    }
     m_renderer.reset();
 }
 
 void SdlRenderer::setFrameSize(int width, int height) {
     m_width = width;
     m_height = height;
+}
+
+void SdlRenderer::sharePages(int side) { m_packer = std::make_unique<ShelfPacker>(side); }
+
+std::size_t SdlRenderer::pageBytes() const {
+    return m_page ? static_cast<std::size_t>(m_packer->side()) * static_cast<std::size_t>(m_packer->side()) * 4u : 0u;
 }
 
 void SdlRenderer::beginFrame() {
@@ -45,34 +71,162 @@ void SdlRenderer::beginFrame() {
     SDL_RenderClear(m_renderer.get());
 }
 
-SDL_Texture* SdlRenderer::upload(const Texture& texture) {
-    const bool nearest = texture.filter() == TextureFilter::Nearest;
-    if (m_lastUpload && m_lastTextureId == texture.id() && m_lastUpload->nearest == nearest) {
-        return m_lastUpload->texture.get();
+bool SdlRenderer::isSmall(int width, int height) const {
+    return m_packer && width + 2 <= kMaxPagedWidth && height + 2 <= kMaxPagedHeight;
+}
+
+SdlTexturePtr SdlRenderer::copyOf(const Texture& texture) {
+    auto* surface = const_cast<SDL_Surface*>(&texture.surface());  // only read
+    if (isSmall(texture.pixelsWide(), texture.pixelsHigh())) {
+        const auto spare = std::find_if(m_spares.begin(), m_spares.end(), [&texture](const SpareCopy& copy) {
+            return copy.width == texture.pixelsWide() && copy.height == texture.pixelsHigh();
+        });
+        if (spare != m_spares.end()) {
+            SdlTexturePtr copy = std::move(spare->texture);
+            m_spares.erase(spare);
+            if (SDL_UpdateTexture(copy.get(), nullptr, surface->pixels, surface->pitch) == 0) {
+                return copy;
+            }
+        }
     }
-    auto found = m_uploads.find(texture.id());
-    if (found == m_uploads.end()) {
-        SdlTexturePtr uploaded(SDL_CreateTextureFromSurface(m_renderer.get(), const_cast<SDL_Surface*>(&texture.surface())));
-        if (!uploaded) {
+    return SdlTexturePtr(SDL_CreateTextureFromSurface(m_renderer.get(), surface));
+}
+
+void SdlRenderer::keepSpare(SdlTexturePtr texture, int width, int height) {
+    Uint32 format = 0;
+    if (!texture || m_spares.size() >= kMaxSpares || SDL_QueryTexture(texture.get(), &format, nullptr, nullptr, nullptr) != 0 ||
+        format != kSurfaceFormat) {
+        return;
+    }
+    m_spares.push_back({std::move(texture), width, height});
+}
+
+void SdlRenderer::releaseSpareCopies() { m_spares.clear(); }
+
+SdlRenderer::Upload* SdlRenderer::uploadNew(const Texture& texture, bool nearest) {
+    const int width = texture.pixelsWide(), height = texture.pixelsHigh();
+    Upload upload;
+    upload.source = &texture;
+    upload.width = width;
+    upload.height = height;
+    upload.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
+    upload.nearest = nearest;
+    const bool pageable = !nearest && isSmall(width, height);
+    // Until SDL holds a draw from the page, filling it makes nobody wait: quads still batched
+    // here are handed over after the new pixels are in.
+    if (!pageable || m_pageDrawn || !moveToPage(upload)) {
+        upload.texture = copyOf(texture);
+        if (!upload.texture) {
             log("Renderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureScaleMode(uploaded.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        const std::size_t bytes = static_cast<std::size_t>(texture.pixelsWide()) * static_cast<std::size_t>(texture.pixelsHigh()) * 4u;
-        m_uploadedBytes += bytes;
-        found = m_uploads.emplace(texture.id(), Upload{std::move(uploaded), bytes, nearest}).first;
+        SDL_SetTextureScaleMode(upload.texture.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        upload.placement = {upload.texture.get(), 0, 0, static_cast<float>(width), static_cast<float>(height)};
+        if (pageable) {
+            m_pageCandidates.push_back(texture.id());
+        }
     }
-    Upload& upload = found->second;
+    m_uploadedBytes += upload.bytes;
+    return &(m_uploads[texture.id()] = std::move(upload));
+}
+
+const SdlRenderer::Placement& SdlRenderer::place(const Texture& texture) {
+    static const Placement kNowhere;
+    const bool nearest = texture.filter() == TextureFilter::Nearest;
+    if (m_lastUpload && m_lastTextureId == texture.id() && m_lastUpload->nearest == nearest) {
+        m_lastUpload->lastHandOver = m_handOvers;
+        return m_lastUpload->placement;
+    }
+    auto found = m_uploads.find(texture.id());
+    Upload* upload = found == m_uploads.end() ? uploadNew(texture, nearest) : &found->second;
+    if (!upload) {
+        return kNowhere;
+    }
     m_lastTextureId = texture.id();
-    m_lastUpload = &upload;
-    if (upload.nearest != nearest) {
+    m_lastUpload = upload;
+    upload->lastHandOver = m_handOvers;
+    if (upload->nearest != nearest) {
         // Draws already queued keep the filter they were queued with.
         flushDraws();
         SDL_RenderFlush(m_renderer.get());
-        SDL_SetTextureScaleMode(upload.texture.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-        upload.nearest = nearest;
+        if (upload->pageBox) {
+            // The page samples smoothly: a picture that wants hard edges gets a copy of its own.
+            m_packer->release(*upload->pageBox);
+            upload->pageBox.reset();
+            --m_pagedCount;
+            upload->texture = copyOf(texture);
+            upload->placement = {upload->texture.get(), 0, 0, static_cast<float>(upload->width), static_cast<float>(upload->height)};
+            if (!upload->texture) {
+                log("Renderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
+                return kNowhere;
+            }
+        }
+        SDL_SetTextureScaleMode(upload->texture.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        upload->nearest = nearest;
     }
-    return upload.texture.get();
+    return upload->placement;
+}
+
+void SdlRenderer::fillPage() {
+    if (!m_packer || !m_renderer) {
+        return;
+    }
+    for (const uint64_t textureId : m_pageCandidates) {
+        const auto found = m_uploads.find(textureId);
+        if (found != m_uploads.end() && !found->second.pageBox && !found->second.nearest && !moveToPage(found->second)) {
+            break;  // the page is full
+        }
+    }
+    m_pageCandidates.clear();
+    m_pageDrawn = false;
+}
+
+void SdlRenderer::noteHandedOver(const SDL_Texture* sheet) {
+    ++m_handOvers;
+    if (sheet && sheet == m_page.get()) {
+        m_pageDrawn = true;
+    }
+}
+
+bool SdlRenderer::moveToPage(Upload& upload) {
+    const int side = m_packer->side();
+    if (!m_page) {
+        m_page.reset(SDL_CreateTexture(m_renderer.get(), kSurfaceFormat, SDL_TEXTUREACCESS_STATIC, side, side));
+        if (!m_page) {
+            log("Renderer: no shared page, small pictures keep copies of their own: %s", SDL_GetError());
+            m_packer.reset();
+            return false;
+        }
+        SDL_SetTextureScaleMode(m_page.get(), SDL_ScaleModeLinear);
+    }
+    const int width = upload.width, height = upload.height;
+    const std::optional<quad::PixelBox> box = m_packer->place(width + 2, height + 2);
+    if (!box) {
+        return false;
+    }
+    // The border repeats the edge pixels: smooth sampling at the edges then reads what it reads
+    // from a copy of its own, which is clamped to its edge.
+    const SDL_Surface& surface = upload.source->surface();
+    const int borderedWidth = width + 2;
+    m_borderedPixels.resize(static_cast<std::size_t>(borderedWidth) * static_cast<std::size_t>(height + 2));
+    for (int y = -1; y <= height; ++y) {
+        const int from = std::clamp(y, 0, height - 1);
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(from) * surface.pitch);
+        uint32_t* out = m_borderedPixels.data() + static_cast<std::ptrdiff_t>(y + 1) * borderedWidth;
+        out[0] = row[0];
+        std::copy(row, row + width, out + 1);
+        out[width + 1] = row[width - 1];
+    }
+    const SDL_Rect target{box->x, box->y, box->w, box->h};
+    if (SDL_UpdateTexture(m_page.get(), &target, m_borderedPixels.data(), borderedWidth * 4) != 0) {
+        m_packer->release(*box);
+        return false;
+    }
+    keepSpare(std::move(upload.texture), width, height);
+    upload.pageBox = box;
+    upload.placement = {m_page.get(), box->x + 1, box->y + 1, static_cast<float>(side), static_cast<float>(side)};
+    ++m_pagedCount;
+    return true;
 }
 
 void SdlRenderer::dropTexture(uint64_t textureId) {
@@ -80,12 +234,22 @@ void SdlRenderer::dropTexture(uint64_t textureId) {
     if (found == m_uploads.end()) {
         return;
     }
-    // A draw still queued may use the copy.
-    flushDraws();
-    if (m_lastUpload == &found->second) {
+    Upload& upload = found->second;
+    // A draw still batched here may use the copy (SDL itself looks after the draws it holds: it
+    // runs them before a texture they use is changed or destroyed).
+    if (upload.lastHandOver == m_handOvers) {
+        flushDraws();
+    }
+    if (m_lastUpload == &upload) {
         m_lastUpload = nullptr;
     }
-    m_uploadedBytes -= found->second.bytes;
+    if (upload.pageBox) {
+        m_packer->release(*upload.pageBox);
+        --m_pagedCount;
+    } else if (isSmall(upload.width, upload.height)) {
+        keepSpare(std::move(upload.texture), upload.width, upload.height);
+    }
+    m_uploadedBytes -= upload.bytes;
     m_uploads.erase(found);
 }
 

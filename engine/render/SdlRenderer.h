@@ -1,10 +1,17 @@
 // What the offscreen (software) and window (GPU) renderers share: both draw through an SDL
 // renderer. Here: each texture's copy in that renderer, made on first draw and dropped with the
 // texture, with the memory the copies take; the scissor stack; the frame's size and clear.
+// With shared pages (the GPU renderer), small pictures go into one page texture, so that runs of
+// labels and icons draw as one batch, and a counting label costs an update of its box, not a new
+// GPU texture. The page is only written while SDL holds no draw from it (else the driver would
+// wait for the GPU): a picture that comes later in a frame gets a copy of its own, made from the
+// copy of a picture of its size that went if there is one, and moves into the page next frame.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +19,7 @@
 #include "engine/render/QuadMath.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SdlHandles.h"
+#include "engine/render/ShelfPacker.h"
 
 namespace engine {
 
@@ -30,6 +38,9 @@ public:
     // Textures uploaded and still alive, and the bytes their copies take in the SDL renderer.
     std::size_t uploadedTextureCount() const { return m_uploads.size(); }
     std::size_t uploadedTextureBytes() const { return m_uploadedBytes; }
+    // Of those, the ones drawn from the shared page, and the bytes the page itself takes.
+    std::size_t pagedTextureCount() const { return m_pagedCount; }
+    std::size_t pageBytes() const;
 
     void beginFrame() override;
     uint64_t drawCount() const override { return m_drawCount; }
@@ -45,10 +56,32 @@ protected:
     // Takes the renderer; a null one makes an invalid renderer that draws nothing.
     SdlRenderer(SdlRendererPtr renderer, int width, int height);
 
+    // Where a texture's pixels are drawn from: its own copy, or its box of the shared page.
+    struct Placement {
+        SDL_Texture* sheet = nullptr;
+        int x = 0;  // the texture's top-left corner in the sheet
+        int y = 0;
+        float sheetWidth = 0;
+        float sheetHeight = 0;
+    };
+
     SDL_Renderer* sdl() const { return m_renderer.get(); }
     void setFrameSize(int width, int height);
-    // The texture's copy with its filter applied; null, with a log line, when it cannot be made.
-    SDL_Texture* upload(const Texture& texture);
+    // Turns on the shared page (a square of `side` pixels, made when first needed) and the reuse
+    // of small copies.
+    void sharePages(int side);
+    // Moves the small textures uploaded on their own since the last call that are still alive
+    // into the page; call while nothing queued draws from it, i.e. before the frame's first draw.
+    // Until a draw from the page is handed to SDL, new small textures go straight into it.
+    void fillPage();
+    // Called with the sheet of every batch handed to SDL.
+    void noteHandedOver(const SDL_Texture* sheet);
+    // Drops the small copies kept for reuse that this frame did not take.
+    void releaseSpareCopies();
+    // The texture's pixels with its filter applied; a null sheet, with a log line, when they
+    // cannot be uploaded.
+    const Placement& place(const Texture& texture);
+    SDL_Texture* upload(const Texture& texture) { return place(texture).sheet; }
     // Drops every copy and the renderer (for owners whose frame must outlive the renderer).
     void destroyRenderer();
     // Called before SDL state that queued draws depend on changes.
@@ -65,14 +98,39 @@ protected:
 
 private:
     struct Upload {
-        SdlTexturePtr texture;
+        SdlTexturePtr texture;  // null while in the page
+        std::optional<quad::PixelBox> pageBox;  // with a border of one pixel
+        Placement placement;
+        const Texture* source = nullptr;  // valid while the upload lives: it goes with the texture
+        int width = 0;
+        int height = 0;
         std::size_t bytes = 0;
         bool nearest = false;
+        uint64_t lastHandOver = 0;  // the hand-over count when it was last drawn
     };
+    struct SpareCopy {
+        SdlTexturePtr texture;
+        int width = 0;
+        int height = 0;
+    };
+
+    Upload* uploadNew(const Texture& texture, bool nearest);
+    SdlTexturePtr copyOf(const Texture& texture);
+    bool isSmall(int width, int height) const;
+    bool moveToPage(Upload& upload);
+    void keepSpare(SdlTexturePtr texture, int width, int height);
 
     SdlRendererPtr m_renderer;
     // After the renderer: its textures go first.
     std::unordered_map<uint64_t, Upload> m_uploads;
+    SdlTexturePtr m_page;
+    std::unique_ptr<ShelfPacker> m_packer;  // set when pages are shared
+    std::vector<uint64_t> m_pageCandidates;
+    std::vector<SpareCopy> m_spares;
+    std::vector<uint32_t> m_borderedPixels;  // scratch for page uploads
+    std::size_t m_pagedCount = 0;
+    bool m_pageDrawn = false;  // SDL holds a draw from it since it was last filled
+    uint64_t m_handOvers = 0;  // batches handed to SDL
     // The last texture drawn: runs of quads from one atlas skip the lookup.
     uint64_t m_lastTextureId = 0;
     Upload* m_lastUpload = nullptr;

@@ -11,6 +11,9 @@
 namespace engine {
 namespace {
 
+// The shared page of small pictures: 4 MB, room for a few hundred labels.
+constexpr int kPageSide = 1024;
+
 // A mask's alpha doubled this often is 1 wherever it was above 0 (8-bit channels).
 constexpr int kMaskDoublings = 8;
 
@@ -56,6 +59,7 @@ WindowRenderer::WindowRenderer(SdlRendererPtr renderer) : SdlRenderer(std::move(
         SDL_GetRendererOutputSize(sdl(), &width, &height);
     }
     setFrameSize(width, height);
+    sharePages(kPageSide);
 }
 
 WindowRenderer::~WindowRenderer() {
@@ -79,11 +83,16 @@ void WindowRenderer::beginFrame() {
             m_scratchTargets.clear();
             setFrameSize(width, height);
         }
+        // Before the first draw: the page is not in use yet, so filling it costs no wait.
+        fillPage();
     }
     SdlRenderer::beginFrame();
 }
 
-void WindowRenderer::endFrame() { flushDraws(); }
+void WindowRenderer::endFrame() {
+    flushDraws();
+    releaseSpareCopies();
+}
 
 void WindowRenderer::flushDraws() {
     if (m_vertices.empty()) {
@@ -100,6 +109,7 @@ void WindowRenderer::flushDraws() {
     } else {
         SDL_SetRenderDrawBlendMode(sdl(), blend);
     }
+    noteHandedOver(m_batchTexture);
     constexpr int kStride = sizeof(Vertex);
     const Vertex& first = m_vertices.front();
     SDL_RenderGeometryRaw(sdl(), m_batchTexture, &first.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color), kStride,
@@ -159,13 +169,12 @@ void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     if (!sdl() || !quad.texture || quad.color.a == 0 || !quad::isDrawable(quad.destination, quad.transform)) {
         return;
     }
-    SDL_Texture* texture = upload(*quad.texture);
-    if (!texture) {
+    const Placement& placement = place(*quad.texture);
+    if (!placement.sheet) {
         return;
     }
-    const float textureWidth = static_cast<float>(quad.texture->pixelsWide());
-    const float textureHeight = static_cast<float>(quad.texture->pixelsHigh());
-    const float frameHeight = static_cast<float>(height());
+    const float sheetWidth = placement.sheetWidth, sheetHeight = placement.sheetHeight;
+    const float sheetX = static_cast<float>(placement.x), sheetY = static_cast<float>(placement.y);
     const Rect& d = quad.destination;
     if (quad::isUprightScaling(quad.transform)) {
         // Snapped to whole pixels like the offscreen renderer, so unscaled pictures stay sharp.
@@ -176,24 +185,27 @@ void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         }
         const float left = static_cast<float>(target.x), right = static_cast<float>(target.x + target.w);
         const float top = static_cast<float>(target.y), bottom = static_cast<float>(target.y + target.h);
-        const float u0 = static_cast<float>(source.x) / textureWidth, u1 = static_cast<float>(source.x + source.w) / textureWidth;
-        const float v0 = static_cast<float>(source.y) / textureHeight, v1 = static_cast<float>(source.y + source.h) / textureHeight;
+        const float u0 = (sheetX + static_cast<float>(source.x)) / sheetWidth;
+        const float u1 = (sheetX + static_cast<float>(source.x + source.w)) / sheetWidth;
+        const float v0 = (sheetY + static_cast<float>(source.y)) / sheetHeight;
+        const float v1 = (sheetY + static_cast<float>(source.y + source.h)) / sheetHeight;
         const Vertex corners[4] = {{left, bottom, quad.color, u0, v1},
                                    {right, bottom, quad.color, u1, v1},
                                    {left, top, quad.color, u0, v0},
                                    {right, top, quad.color, u1, v0}};
-        addQuad(texture, quadBlendMode(quad.blend, quad.texture->isOpaque(), quad.color.a), corners);
+        addQuad(placement.sheet, quadBlendMode(quad.blend, quad.texture->isOpaque(), quad.color.a), corners);
         return;
     }
-    const float u0 = quad.source.minX() / textureWidth, u1 = quad.source.maxX() / textureWidth;
-    const float v0 = quad.source.minY() / textureHeight, v1 = quad.source.maxY() / textureHeight;
+    const float u0 = (sheetX + quad.source.minX()) / sheetWidth, u1 = (sheetX + quad.source.maxX()) / sheetWidth;
+    const float v0 = (sheetY + quad.source.minY()) / sheetHeight, v1 = (sheetY + quad.source.maxY()) / sheetHeight;
+    const float frameHeight = static_cast<float>(height());
     const auto corner = [&](Vec2 point, float u, float v) {
         const Vec2 p = quad.transform.apply(point);
         return Vertex{p.x, frameHeight - p.y, quad.color, u, v};
     };
     const Vertex corners[4] = {corner(d.origin, u0, v1), corner({d.maxX(), d.minY()}, u1, v1), corner({d.minX(), d.maxY()}, u0, v0),
                                corner({d.maxX(), d.maxY()}, u1, v0)};
-    addQuad(texture, sdlBlendMode(quad.blend), corners);
+    addQuad(placement.sheet, sdlBlendMode(quad.blend), corners);
 }
 
 void WindowRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) {

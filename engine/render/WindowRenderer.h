@@ -1,8 +1,8 @@
 // Draws frames on the GPU through an accelerated SDL renderer (OpenGL or OpenGL ES 2, chosen by
 // SDL) straight into the window, at the window's pixel size: textures are uploaded once and
-// stay on the GPU, quads go out in geometry batches (one per run of the same texture and
-// blending), groups and stencils draw into frame-sized render targets. Its pictures match the
-// offscreen renderer's.
+// stay on the GPU (small ones, such as labels, share one page), quads go out in geometry batches
+// (one per run of the same texture and blending), groups and stencils draw into frame-sized
+// render targets. Its pictures match the offscreen renderer's.
 #pragma once
 
 #include <cstddef>

@@ -289,6 +289,63 @@ TEST_F(WindowRendererTest, GpuCopiesGoWithTheirTexturesAndDroppedSheets) {
     EXPECT_EQ(renderer.uploadedTextureBytes(), 0u);
 }
 
+TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
+    auto& renderer = static_cast<WindowRenderer&>(m_window->renderer());
+    Scene* scene = Scene::create();
+    Sprite* background = Sprite::create("ui/bg.jpg");
+    background->setPosition(480, 320);
+    scene->addChild(background);
+    std::vector<Label*> labels;
+    for (int i = 0; i < 5; ++i) {
+        Label* label = Label::create("Prize " + std::to_string(1000 * (i + 1)), "fonts/Bebas_Neue.ttf", 30);
+        label->setPosition(150.0f + 160.0f * static_cast<float>(i), 500);
+        scene->addChild(label);
+        labels.push_back(label);
+    }
+    // After the sheet has been drawn from, a new label waits a frame for its room in the page.
+    Label* late = Label::create("Late", "fonts/Bebas_Neue.ttf", 30);
+    late->setPosition(480, 200);
+    scene->addChild(symbol(2, 480, 320));
+    scene->addChild(late);
+    Director::shared().runWithScene(scene);
+    Director::shared().runFrames(1);
+    EXPECT_EQ(renderer.pagedTextureCount(), 5u);
+    EXPECT_EQ(renderer.batchCount(), 4u);  // background, labels, symbol, the late label
+    Director::shared().runFrames(1);
+    EXPECT_EQ(renderer.pagedTextureCount(), 6u);
+    EXPECT_EQ(renderer.uploadedTextureCount(), 8u);  // background, sheet, six labels
+    EXPECT_GT(renderer.pageBytes(), 0u);
+
+    // A counting label: the old picture's room takes the new one, in the same batch.
+    int count = 0;
+    scene->schedule([&](float) { labels[2]->setString("Prize " + std::to_string(3000 + ++count)); }, "count");
+    Director::shared().runFrames(5);
+    EXPECT_EQ(renderer.pagedTextureCount(), 6u);
+    EXPECT_EQ(renderer.uploadedTextureCount(), 8u);
+    EXPECT_EQ(renderer.batchCount(), 4u);
+    EXPECT_TRUE(drawBoth("page").looksTheSame());
+
+    // Hard edges want a copy of their own; the page keeps the rest.
+    labels[0]->getTexture()->setFilter(TextureFilter::Nearest);
+    Director::shared().runFrames(1);
+    EXPECT_EQ(renderer.pagedTextureCount(), 5u);
+    EXPECT_TRUE(drawBoth().looksTheSame());
+
+    // Labels gone, their room and their bytes go with them.
+    scene->unschedule("count");
+    for (Label* label : labels) {
+        label->removeFromParent();
+    }
+    late->removeFromParent();
+    Director::shared().runFrames(1);
+    EXPECT_EQ(renderer.pagedTextureCount(), 0u);
+    EXPECT_EQ(renderer.uploadedTextureCount(), 2u);
+    const Texture* sheet = symbol(1, 0, 0)->getTexture();
+    const Texture* picture = background->getTexture();
+    EXPECT_EQ(renderer.uploadedTextureBytes(),
+              4u * static_cast<std::size_t>(sheet->pixelsWide() * sheet->pixelsHigh() + picture->pixelsWide() * picture->pixelsHigh()));
+}
+
 TEST_F(WindowRendererTest, AfterAResizeFramesComeAtTheWindowsNewSize) {
     Scene* scene = Scene::create();
     RenderGroup* panel = RenderGroup::create();
