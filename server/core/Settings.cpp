@@ -70,7 +70,8 @@ const std::vector<Field>& fields() {
         text("data_dir", &Settings::dataDir),
         text("database_url", &Settings::databaseUrl, true),
         text("public_url", &Settings::publicUrl),
-        number("threads", &Settings::threads, 1),
+        {"threads", false, [](Settings& s, const std::string& t) { return parseNumber(t, s.threads, 0); },
+         [](const Settings& s) { return std::to_string(gameThreads(s)); }},
         number("io_threads", &Settings::ioThreads, 1),
         number("max_connections", &Settings::maxConnections, 1),
         number("idle_timeout_ms", &Settings::idleTimeoutMs, 1),
@@ -257,6 +258,13 @@ std::string describeSettings(const Settings& settings) {
         }
     }
     return out.str();
+}
+
+int gameThreads(const Settings& settings) {
+    if (settings.threads > 0) {
+        return settings.threads;
+    }
+    return settings.databaseUrl.empty() ? 64 : 16;
 }
 
 }  // namespace server
