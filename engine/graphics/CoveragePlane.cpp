@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 // Where the processor has AVX2, the loops run twice as wide (chosen once, when the program loads).
 #if defined(__x86_64__) && defined(__has_attribute)
@@ -16,12 +17,22 @@
 namespace engine {
 
 LANTERNA_PIXEL_LOOP void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const PixelBox& clip) {
-    const int left = std::max({x, clip.x, 0}), right = std::min({x + block.width, clip.x + clip.width, plane.width});
-    const int top = std::max({y, clip.y, 0}), bottom = std::min({y + block.rows, clip.y + clip.height, plane.height});
-    for (int row = top; row < bottom; ++row) {
+    const int left = std::max({x, clip.x, 0}), right = std::min({x + block.width, clip.right(), plane.width});
+    const int top = std::max({y, clip.y, 0}), bottom = std::min({y + block.rows, clip.bottom(), plane.height});
+    const int width = right - left;
+    for (int row = top; row < bottom && width > 0; ++row) {
         const uint8_t* in = block.pixels + static_cast<std::ptrdiff_t>(row - y) * block.pitch + (left - x);
         uint8_t* out = plane.pixels + static_cast<std::ptrdiff_t>(row) * plane.pitch + left;
-        for (int i = 0; i < right - left; ++i) {
+        // Glyph rows are short: eight bytes at a time, then the rest.
+        int i = 0;
+        for (; i + 8 <= width; i += 8) {
+            uint64_t into = 0, from = 0;
+            std::memcpy(&into, out + i, sizeof into);
+            std::memcpy(&from, in + i, sizeof from);
+            into |= from;
+            std::memcpy(out + i, &into, sizeof into);
+        }
+        for (; i < width; ++i) {
             out[i] |= in[i];
         }
     }
@@ -47,7 +58,33 @@ LANTERNA_PIXEL_LOOP void coverOver(const AlphaPlane& destination, const AlphaPla
 BoxDivisor::BoxDivisor(int box)
     : m_box(box), m_narrow((1u << 24) / static_cast<uint32_t>(box) + 1), m_wide((uint64_t{1} << 40) / static_cast<uint64_t>(box) + 1) {}
 
+namespace {
+
+// The common boxes with their width known to the compiler: the sum of each window stays in
+// registers.
+template <int kBox>
+void blurAcrossBox(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide) {
+    for (int x = 0; x < width; ++x) {
+        uint32_t sum = 0;
+        for (int k = 0; k < kBox; ++k) {
+            sum += in[x + k];
+        }
+        out[x] = static_cast<uint8_t>(divide.narrow(sum));
+    }
+}
+
+}  // namespace
+
 LANTERNA_PIXEL_LOOP void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums) {
+    switch (divide.box()) {
+    case 1: return blurAcrossBox<1>(in, out, width, divide);
+    case 3: return blurAcrossBox<3>(in, out, width, divide);
+    case 5: return blurAcrossBox<5>(in, out, width, divide);
+    case 7: return blurAcrossBox<7>(in, out, width, divide);
+    case 9: return blurAcrossBox<9>(in, out, width, divide);
+    case 11: return blurAcrossBox<11>(in, out, width, divide);
+    default: break;
+    }
     for (int x = 0; x < width; ++x) {
         sums[x] = in[x];
     }
@@ -99,21 +136,37 @@ LANTERNA_PIXEL_LOOP void writeShadow(const uint32_t* sums, uint32_t* out, int wi
     }
 }
 
+namespace {
+
+// White text of coverage `text` over black shadow `pixel`, as compositing the two straight-alpha
+// pixels gives it.
+inline uint32_t textOverShadow(uint32_t text, uint32_t pixel) {
+    const uint32_t shadow = pixel >> 24;
+    // What of the shadow shows through: shadow * (255 - text) / 255, the division exact.
+    const uint32_t product = shadow * (255 - text);
+    const uint32_t keep = (product + 1 + (product >> 8)) >> 8;
+    const uint32_t alpha = text + keep;
+    // 255 * text / alpha in floats is exact after truncation: no quotient lies within a float's
+    // error of the next integer. White where nothing of the shadow shows.
+    const float divisor = static_cast<float>(alpha | (alpha == 0));
+    const auto grey = static_cast<uint32_t>(static_cast<int>(static_cast<float>(255 * text) / divisor));
+    const uint32_t over = (alpha << 24) | (grey * 0x010101u);
+    const uint32_t keepShadow = 0u - static_cast<uint32_t>(text == 0);
+    return (pixel & keepShadow) | (over & ~keepShadow);
+}
+
+}  // namespace
+
 LANTERNA_PIXEL_LOOP void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width) {
-    for (int x = 0; x < width; ++x) {
-        const uint32_t text = coverage[x];
-        const uint32_t shadow = out[x] >> 24;
-        // What of the shadow shows through: shadow * (255 - text) / 255, the division exact.
-        const uint32_t product = shadow * (255 - text);
-        const uint32_t keep = (product + 1 + (product >> 8)) >> 8;
-        const uint32_t alpha = text + keep;
-        // 255 * text / alpha in floats is exact after truncation: no quotient lies within a
-        // float's error of the next integer. White where nothing of the shadow shows.
-        const float divisor = static_cast<float>(alpha | (alpha == 0));
-        const auto grey = static_cast<uint32_t>(static_cast<int>(static_cast<float>(255 * text) / divisor));
-        const uint32_t over = (alpha << 24) | (grey * 0x010101u);
-        const uint32_t keepShadow = 0u - static_cast<uint32_t>(text == 0);
-        out[x] = (out[x] & keepShadow) | (over & ~keepShadow);
+    // Whole vectors first; the few pixels left over mostly lie past the last glyph.
+    const int whole = width - width % 16;
+    for (int x = 0; x < whole; ++x) {
+        out[x] = textOverShadow(coverage[x], out[x]);
+    }
+    for (int x = whole; x < width; ++x) {
+        if (coverage[x] != 0) {
+            out[x] = textOverShadow(coverage[x], out[x]);
+        }
     }
 }
 

@@ -314,8 +314,9 @@ const PlacedLine* GlyphCache::placeLine(std::string_view text) {
         if (i + 1 < text.size() && (!glyphOf(text[i + 1]) || !(after = kerningOf(text[i], text[i + 1])))) {
             return nullptr;
         }
-        if (i + 2 < text.size() && (!glyphOf(text[i + 2]) || !kerningOf(text[i + 1], text[i + 2]) ||
-                                    !addsUp(text[i], text[i + 1], text[i + 2]))) {
+        // A pair that moves nothing cannot be lost to the pair before it.
+        const Kerning* next = i + 2 < text.size() && glyphOf(text[i + 2]) ? kerningOf(text[i + 1], text[i + 2]) : nullptr;
+        if (i + 2 < text.size() && (!next || (next->movesAnything() && !addsUp(text[i], text[i + 1], text[i + 2])))) {
             return nullptr;
         }
         const int column = floorPixels(penX + (before ? before->offset : 0));

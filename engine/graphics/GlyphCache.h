@@ -74,6 +74,7 @@ private:
         int16_t first = 0;
         int16_t second = 0;
         int16_t offset = 0;
+        bool movesAnything() const { return first != 0 || second != 0 || offset != 0; }
     };
     // Null when the pair does not add up pair by pair.
     const Kerning* kerningOf(char first, char second);
