@@ -14,8 +14,6 @@ Font::~Font() { TTF_CloseFont(m_ttf); }
 
 int Font::height() const { return TTF_FontHeight(m_ttf); }
 
-int Font::ascent() const { return TTF_FontAscent(m_ttf); }
-
 int Font::lineSkip() const { return TTF_FontLineSkip(m_ttf); }
 
 LineSize Font::measureLine(const std::string& line) {

@@ -29,7 +29,6 @@ public:
 
     TTF_Font& ttf() const { return *m_ttf; }
     int height() const;
-    int ascent() const;
     int lineSkip() const;
 
     // The size of the line's picture.
@@ -39,10 +38,10 @@ public:
     // The line's coverage with its picture's top-left pixel at (x, y) of `plane`, clipped; the
     // plane must be clear where the picture lies.
     void drawLine(const std::string& line, const AlphaPlane& plane, int x, int y);
-    // The same through SDL_ttf alone, whatever the glyph cache could do.
-    void drawShapedLine(const std::string& line, const AlphaPlane& plane, int x, int y) const;
 
 private:
+    void drawShapedLine(const std::string& line, const AlphaPlane& plane, int x, int y) const;
+
     TTF_Font* m_ttf;
     std::unique_ptr<GlyphCache> m_glyphs;
 };

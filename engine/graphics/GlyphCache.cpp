@@ -76,6 +76,7 @@ struct GlyphCache::Shaper {
     hb_buffer_t* buffer = nullptr;
     // Glyphs a substitution, or positioning that looks at their neighbours, may touch.
     hb_set_t* contextual = nullptr;
+
     ~Shaper() {
         hb_set_destroy(contextual);
         hb_buffer_destroy(buffer);
