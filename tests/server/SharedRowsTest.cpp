@@ -19,6 +19,7 @@
 #include "PostgresCluster.h"
 #include "TestServer.h"
 #include "game/Accounts.h"
+#include "game/DailyBonus.h"
 #include "game/Purchases.h"
 #include "game/Spins.h"
 #include "game/TimedBonus.h"
@@ -178,13 +179,16 @@ TEST_F(SharedRowsTest, ATourDueOnTwoServersAtOnceIsPaidOnceFromEveryBetItCounted
     expectBooksKept(players, books);
 }
 
-// Every round four threads, one per server and player, buy with the same order, collect their
-// player's timed bonus, due again, and spin: the order is credited once, to one of the two
-// players, each bonus once, and no purchase, bonus or spin overwrites another's balance.
+// Every round, a day after the last, four threads, one per server and player, buy with the same
+// order, spin, and collect their player's timed and daily bonus: the order is credited once, to
+// one of the two players, each bonus once, and no purchase, bonus or spin overwrites another's
+// balance.
 TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEveryCoin) {
     constexpr int kOrders = 40;
     constexpr const char* kProduct = "com.vellumarc.lanterna.coins.000003";
     constexpr int64_t kPackageCoins = 10000 + 5000;
+    constexpr int64_t kFirstDay = 1'800'000'000;
+    constexpr int64_t kDaySeconds = 86'400;
     const std::vector<int64_t> players = makePlayers(2);
     const int threadCount = static_cast<int>(players.size() * m_servers.size());
     std::vector<Books> books(players.size());
@@ -212,7 +216,7 @@ TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEvery
                 mine.change += status == "ok" ? kPackageCoins : 0;
             };
             for (int order = 0; order < kOrders; ++order) {
-                requests.at((1'800'000'000 + order * m_settings.bonusInterval) * 1000);
+                requests.at((kFirstDay + order * kDaySeconds) * 1000);
                 meeting.arrive_and_wait();
                 // On each player one server buys first and the other spins first, so that a
                 // purchase and a spin are at the account together.
@@ -223,9 +227,12 @@ TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEvery
                 if (server == 1) {
                     buy(order);
                 }
-                const Answer bonus = collectTimedBonus(requests.context, player);
-                bonuses[static_cast<size_t>(t)].push_back(bonus.body["status"].asString());
-                mine.change += bonus.body["status"].asString() == "ok" ? m_settings.bonusCredits : 0;
+                const Answer timed = collectTimedBonus(requests.context, player);
+                bonuses[static_cast<size_t>(t)].push_back("timed " + timed.body["status"].asString());
+                mine.change += timed.body["status"].asString() == "ok" ? m_settings.bonusCredits : 0;
+                const Answer daily = collectDailyBonus(requests.context, player);
+                bonuses[static_cast<size_t>(t)].push_back("daily " + daily.body["status"].asString());
+                mine.change += daily.body["collected"].asInt64();
             }
             const std::lock_guard lock(booksMutex);
             Books& playerBooks = books[static_cast<size_t>(t) / m_servers.size()];
@@ -249,9 +256,12 @@ TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEvery
         for (size_t p = 0; p < players.size(); ++p) {
             std::map<std::string, int> statuses;
             for (size_t server = 0; server < m_servers.size(); ++server) {
-                ++statuses[bonuses[p * m_servers.size() + server][static_cast<size_t>(round)]];
+                for (const size_t kind : {0, 1}) {
+                    ++statuses[bonuses[p * m_servers.size() + server][static_cast<size_t>(round) * 2 + kind]];
+                }
             }
-            EXPECT_EQ(statuses, (std::map<std::string, int>{{"not_due", 1}, {"ok", 1}}))
+            EXPECT_EQ(statuses, (std::map<std::string, int>{
+                                    {"daily already_collected", 1}, {"daily ok", 1}, {"timed not_due", 1}, {"timed ok", 1}}))
                 << "round " << round << " player " << players[p];
         }
     }
