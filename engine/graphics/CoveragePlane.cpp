@@ -53,23 +53,26 @@ LANTERNA_PIXEL_LOOP void coverOver(const AlphaPlane& destination, const AlphaPla
     }
 }
 
-// With m = floor(2^k / box) + 1, (sum * m) >> k is sum / box while 255 * box * box < 2^k: k = 24
-// covers boxes below 256, k = 40 every box up to 65535.
+// With m = floor(2^k / box) + 1, (sum * m) >> k is sum / box while 255 * box * box < 2^k: k = 16
+// covers boxes up to 16 (m then fits 16 bits from a box of 2 on), k = 24 boxes below 256, k = 40
+// every box up to 65535.
 BoxDivisor::BoxDivisor(int box)
-    : m_box(box), m_narrow((1u << 24) / static_cast<uint32_t>(box) + 1), m_wide((uint64_t{1} << 40) / static_cast<uint64_t>(box) + 1) {}
+    : m_box(box), m_small((1u << 16) / static_cast<uint32_t>(box) + 1), m_narrow((1u << 24) / static_cast<uint32_t>(box) + 1),
+      m_wide((uint64_t{1} << 40) / static_cast<uint64_t>(box) + 1) {}
 
 namespace {
 
 // The common boxes with their width known to the compiler: the sum of each window stays in
-// registers.
+// 16-bit lanes of registers.
 template <int kBox>
 void blurAcrossBox(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide) {
+    static_assert(kBox >= 3 && kBox <= 16);
     for (int x = 0; x < width; ++x) {
-        uint32_t sum = 0;
+        uint16_t sum = 0;
         for (int k = 0; k < kBox; ++k) {
-            sum += in[x + k];
+            sum = static_cast<uint16_t>(sum + in[x + k]);
         }
-        out[x] = static_cast<uint8_t>(divide.narrow(sum));
+        out[x] = static_cast<uint8_t>(divide.small(sum));
     }
 }
 
@@ -77,7 +80,7 @@ void blurAcrossBox(const uint8_t* in, uint8_t* out, int width, const BoxDivisor&
 
 LANTERNA_PIXEL_LOOP void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums) {
     switch (divide.box()) {
-    case 1: return blurAcrossBox<1>(in, out, width, divide);
+    case 1: return static_cast<void>(std::memcpy(out, in, static_cast<std::size_t>(width)));
     case 3: return blurAcrossBox<3>(in, out, width, divide);
     case 5: return blurAcrossBox<5>(in, out, width, divide);
     case 7: return blurAcrossBox<7>(in, out, width, divide);

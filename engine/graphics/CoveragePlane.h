@@ -47,12 +47,15 @@ public:
     explicit BoxDivisor(int box);
     int box() const { return m_box; }
     bool isNarrow() const { return m_box < 256; }
+    // Exact while the box is at most 16 pixels: 16-bit lanes.
+    uint16_t small(uint16_t sum) const { return static_cast<uint16_t>((static_cast<uint32_t>(sum) * m_small) >> 16); }
     // Exact while the box is narrow.
     uint32_t narrow(uint32_t sum) const { return (sum * m_narrow) >> 24; }
     uint32_t wide(uint32_t sum) const { return static_cast<uint32_t>((static_cast<uint64_t>(sum) * m_wide) >> 40); }
 
 private:
     int m_box;
+    uint32_t m_small;
     uint32_t m_narrow;
     uint64_t m_wide;
 };
