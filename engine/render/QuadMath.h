@@ -2,13 +2,19 @@
 // stays upright, and how its corners land on whole frame pixels.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Geometry.h"
 
 namespace engine::quad {
 
-inline int roundToPixel(float value) { return static_cast<int>(std::lround(value)); }
+// Halves away from zero, as std::lround does, without the library call (eight per quad). Exact:
+// a float plus one half is exact as a double. Far-off values stop at the ends of int.
+inline int roundToPixel(float value) {
+    const double shifted = static_cast<double>(value) + (value < 0.0f ? -0.5 : 0.5);
+    return static_cast<int>(std::clamp(shifted, -2147483648.0, 2147483647.0));
+}
 
 // A node scaled to nothing, or moved to NaN or infinity, draws nothing.
 inline bool isDrawable(const Rect& rect, const AffineTransform& t) {

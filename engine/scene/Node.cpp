@@ -411,13 +411,20 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentTransform) {
     }
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     sortAllChildren();
+    // Siblings lie apart in memory: asking for the next one early hides most of the wait for it.
+    const auto visitChild = [&](std::size_t index) {
+        if (index + 1 < m_children.size()) {
+            __builtin_prefetch(m_children[index + 1]);
+        }
+        m_children[index]->visit(renderer, transform);
+    };
     std::size_t i = 0;
     for (; i < m_children.size() && m_children[i]->m_zOrder < 0; ++i) {
-        m_children[i]->visit(renderer, transform);
+        visitChild(i);
     }
     draw(renderer, transform);
     for (; i < m_children.size(); ++i) {
-        m_children[i]->visit(renderer, transform);
+        visitChild(i);
     }
 }
 
