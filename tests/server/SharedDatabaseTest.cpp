@@ -124,7 +124,7 @@ TEST(SharedDatabase, TwoServersKeepEveryCoinRightTogether) {
                 const std::string target = "/game/app/lanternaClassic.spin?bet=100&uid=" +
                                            std::to_string(players[static_cast<size_t>(p)].first) +
                                            "&token=" + players[static_cast<size_t>(p)].second;
-                for (int i = 0; i < 3000 && spinning; ++i) {
+                while (spinning) {
                     const auto reply = client.Get(target);
                     const Json::Value body = reply ? parse(reply->body) : Json::Value();
                     if (body["status"].asString() != "ok") {
@@ -140,10 +140,7 @@ TEST(SharedDatabase, TwoServersKeepEveryCoinRightTogether) {
             });
         }
     }
-    while (spinning && single(url, "SELECT count(*) FROM tours WHERE settled = 1") < 2) {
-        std::this_thread::yield();
-        spinning = std::any_of(books.begin(), books.end(), [](const Books& b) { return b.spins < 6000; });
-    }
+    EXPECT_TRUE(eventually([&] { return single(url, "SELECT count(*) FROM tours WHERE settled = 1") >= 2; }));
     spinning = false;
     for (std::thread& client : clients) {
         client.join();
