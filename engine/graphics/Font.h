@@ -27,6 +27,8 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
+    // For measuring only: a style, hinting or kerning set on it would part SDL_ttf's text from
+    // the glyph cache's.
     TTF_Font& ttf() const { return *m_ttf; }
     int height() const;
     int lineSkip() const;

@@ -18,7 +18,6 @@ TextPainter& firstPainter() {
 
 }  // namespace
 
-
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize, const Size& dimensions,
                      TextHAlignment horizontal, TextVAlignment vertical) {
     return createAutoreleased<Label>(text, fontName, fontSize, dimensions, horizontal, vertical);
