@@ -142,14 +142,19 @@ int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t n
     }
     const int64_t stamp = changeStamp(connection, tour.id);
     if (hasEntry) {
+        {
+            auto update = connection.prepare(
+                "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND player_id = ?");
+            update->bindAll(win, bet, stamp, tour.id, playerId);
+            update->run();
+        }
         // The win as stored now: another spin of the player may have added to it while this one
-        // waited for the account.
-        auto update = connection.prepare(
-            "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND player_id = ? "
-            "RETURNING win");
-        update->bindAll(win, bet, stamp, tour.id, playerId);
-        update->stepRow();
-        return update->integer(0);
+        // waited for the account. Read apart, since on SQLite an update with RETURNING keeps a
+        // statement journal of every page it changes.
+        auto stored = connection.prepare("SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = ?");
+        stored->bindAll(tour.id, playerId);
+        stored->stepRow();
+        return stored->integer(0);
     }
     auto insert = connection.prepare(
         "INSERT INTO tour_entries(tour_id, player_id, win, bets, changed) VALUES(?, ?, ?, ?, ?)");
