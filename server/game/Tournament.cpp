@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "game/Accounts.h"
 #include "game/KeptRanking.h"
@@ -182,7 +183,7 @@ Answer standingsAnswer(Connection& connection, const KeptRanking& ranking, const
         }
         top.append(entryJson(connection, leader));
     }
-    body["top_ranks"] = top;
+    body["top_ranks"] = std::move(top);
 
     const std::optional<int64_t> place = ranking.placeOf(playerId);
     const int64_t lastStart = std::max<int64_t>(0, players - kRangeSize);
@@ -192,9 +193,9 @@ Answer standingsAnswer(Connection& connection, const KeptRanking& ranking, const
     for (const RankedEntry& standing : ranking.slice(offset, kRangeSize)) {
         Json::Value entry = entryJson(connection, standing);
         entry["rank"] = Json::Int64(++rank);
-        range.append(entry);
+        range.append(std::move(entry));
     }
-    body["player_range"] = range;
+    body["player_range"] = std::move(range);
 
     body["jackpot"] = Json::Int64(pool);
     body["end_time"] = Json::Int64(tour.endAt);

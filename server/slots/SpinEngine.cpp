@@ -20,7 +20,7 @@ Json::Value combinationsOf(const LineWin& line, int64_t bet)
         combination["winLine"].append(kMiddleRow);
         combination["lineChoose"].append(line.chosen[reel] ? 1 : 0);
     }
-    combinations.append(combination);
+    combinations.append(std::move(combination));
     return combinations;
 }
 
@@ -30,7 +30,7 @@ Json::Value matrixOf(const Window& window)
     for (const Column& column : window) {
         Json::Value cells(Json::arrayValue);
         for (const int symbol : column) cells.append(symbol);
-        matrix.append(cells);
+        matrix.append(std::move(cells));
     }
     return matrix;
 }
@@ -76,7 +76,7 @@ SpinOutcome spin(int machineId, int64_t bet, Random& random)
         data["extraTotalWin"] = 0;
         data["total_win"] = Json::Int64(paidSoFar);
         if (paysPrizes) data["respin_win"] = Json::Int64(prize);
-        outcome.results.append(data);
+        outcome.results.append(std::move(data));
     }
     if (played.results.size() > 1) addRespinColumns(machine, played, outcome.results[1]);
     outcome.totalWin = paidSoFar;
