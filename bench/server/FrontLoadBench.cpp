@@ -4,6 +4,9 @@
 //          spins from fresh clients
 //   fresh  128 clients, each connecting anew for every spin, as the game does
 //   kept   128 clients spinning on kept connections
+//   paced  the same clients at a fixed pace, 50 spins a second each, timed from when each spin
+//          was due, so the figures are the server's answer times rather than the queue that 128
+//          clients spinning without pause make
 //   flood  header and body floods from 64 connections, with the server's resident memory
 //   server_front_load [seconds per phase, default 3] [server executable, default the one built here]
 #include <fcntl.h>
@@ -44,6 +47,7 @@ using namespace std::chrono_literals;
 constexpr int kClients = 128;
 constexpr int kSlowConnections = 1000;
 constexpr int kFloodConnections = 64;
+constexpr int kPacedSpinsPerClient = 50;  // a second
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -252,6 +256,42 @@ void keptPhase(const ServerProcess& server, const std::vector<Player>& players, 
                 *std::max_element(firstAnswer.begin(), firstAnswer.end()), over100);
 }
 
+void pacedPhase(const ServerProcess& server, const std::vector<Player>& players, double seconds) {
+    std::vector<std::vector<double>> latencies(kClients);
+    std::atomic<long long> failures{0};
+    std::vector<std::thread> clients;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(1)) / kPacedSpinsPerClient;
+    const auto start = Clock::now() + 100ms;
+    const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    for (int c = 0; c < kClients; ++c) {
+        clients.emplace_back([&, c] {
+            RawConnection connection(server.port());
+            const std::string request = requestText("GET", spinTarget(players[static_cast<size_t>(c)]));
+            // Spread over the period, so the server sees an even stream rather than bursts.
+            for (auto due = start + period * c / kClients; due < end; due += period) {
+                std::this_thread::sleep_until(due);
+                connection.send(request);
+                const auto answer = connection.readAnswer();
+                if (!answer || answer->httpStatus != 200) {
+                    ++failures;
+                    return;
+                }
+                // From when the spin was due: a late answer makes the next spins late too.
+                latencies[static_cast<size_t>(c)].push_back(msSince(due));
+            }
+        });
+    }
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    std::vector<double> all;
+    for (const auto& mine : latencies) {
+        all.insert(all.end(), mine.begin(), mine.end());
+    }
+    std::printf("paced  %d clients on kept connections, %d spins a second each:\n", kClients, kPacedSpinsPerClient);
+    printLatencies("paced", all, failures, 0, seconds);
+}
+
 void floodPhase(const ServerProcess& server, double seconds) {
     const std::string lastWin = "GET /game/app/lastWin.getLastWin HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     struct Flood {
@@ -312,6 +352,7 @@ int main(int argc, char** argv) {
         slowPhase(server, players.back());
         freshPhase(server, players, seconds);
         keptPhase(server, players, seconds);
+        pacedPhase(server, players, seconds);
         floodPhase(server, seconds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "server_front_load: %s\n", error.what());
