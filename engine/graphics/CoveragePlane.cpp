@@ -54,11 +54,9 @@ LANTERNA_PIXEL_LOOP void coverOver(const AlphaPlane& destination, const AlphaPla
 }
 
 // With m = floor(2^k / box) + 1, (sum * m) >> k is sum / box while 255 * box * box < 2^k: k = 16
-// covers boxes up to 16 (m then fits 16 bits from a box of 2 on), k = 24 boxes below 256, k = 40
-// every box up to 65535.
+// covers boxes up to 16 (m then fits 16 bits from a box of 2 on), k = 24 boxes below 256.
 BoxDivisor::BoxDivisor(int box)
-    : m_box(box), m_small((1u << 16) / static_cast<uint32_t>(box) + 1), m_narrow((1u << 24) / static_cast<uint32_t>(box) + 1),
-      m_wide((uint64_t{1} << 40) / static_cast<uint64_t>(box) + 1) {}
+    : m_box(box), m_small((1u << 16) / static_cast<uint32_t>(box) + 1), m_any((1u << 24) / static_cast<uint32_t>(box) + 1) {}
 
 namespace {
 
@@ -78,7 +76,7 @@ void blurAcrossBox(const uint8_t* in, uint8_t* out, int width, const BoxDivisor&
 
 }  // namespace
 
-LANTERNA_PIXEL_LOOP void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums) {
+LANTERNA_PIXEL_LOOP void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint16_t* sums) {
     switch (divide.box()) {
     case 1: return static_cast<void>(std::memcpy(out, in, static_cast<std::size_t>(width)));
     case 3: return blurAcrossBox<3>(in, out, width, divide);
@@ -92,30 +90,21 @@ LANTERNA_PIXEL_LOOP void blurAcross(const uint8_t* in, uint8_t* out, int width, 
         sums[x] = in[x];
     }
     for (int k = 1; k < divide.box(); ++k) {
-        const uint8_t* shifted = in + k;
-        for (int x = 0; x < width; ++x) {
-            sums[x] += shifted[x];
-        }
+        addToSums(sums, in + k, width, false);
     }
-    if (divide.isNarrow()) {
-        for (int x = 0; x < width; ++x) {
-            out[x] = static_cast<uint8_t>(divide.narrow(sums[x]));
-        }
-    } else {
-        for (int x = 0; x < width; ++x) {
-            out[x] = static_cast<uint8_t>(divide.wide(sums[x]));
-        }
+    for (int x = 0; x < width; ++x) {
+        out[x] = static_cast<uint8_t>(divide.any(sums[x]));
     }
 }
 
-LANTERNA_PIXEL_LOOP void addToSums(uint32_t* sums, const uint8_t* in, int width, bool subtract) {
+LANTERNA_PIXEL_LOOP void addToSums(uint16_t* sums, const uint8_t* in, int width, bool subtract) {
     if (subtract) {
         for (int x = 0; x < width; ++x) {
-            sums[x] -= in[x];
+            sums[x] = static_cast<uint16_t>(sums[x] - in[x]);
         }
     } else {
         for (int x = 0; x < width; ++x) {
-            sums[x] += in[x];
+            sums[x] = static_cast<uint16_t>(sums[x] + in[x]);
         }
     }
 }
@@ -127,14 +116,16 @@ LANTERNA_PIXEL_LOOP void writeWhiteText(const uint8_t* coverage, uint32_t* out, 
     }
 }
 
-LANTERNA_PIXEL_LOOP void writeShadow(const uint32_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale) {
-    if (divide.isNarrow()) {
+LANTERNA_PIXEL_LOOP void writeShadow(const uint16_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale) {
+    if (divide.isSmall()) {
+        const auto scale = static_cast<uint16_t>(alphaScale);
         for (int x = 0; x < width; ++x) {
-            out[x] = ((divide.narrow(sums[x]) * alphaScale) >> 8) << 24;
+            const auto alpha = static_cast<uint16_t>((divide.small(sums[x]) * scale) >> 8);
+            out[x] = static_cast<uint32_t>(alpha) << 24;
         }
     } else {
         for (int x = 0; x < width; ++x) {
-            out[x] = ((divide.wide(sums[x]) * alphaScale) >> 8) << 24;
+            out[x] = ((divide.any(sums[x]) * alphaScale) >> 8) << 24;
         }
     }
 }

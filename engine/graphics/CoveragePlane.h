@@ -41,35 +41,34 @@ void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int 
 // alphas add up. Clipped to the destination.
 void coverOver(const AlphaPlane& destination, const AlphaPlane& source, int x, int y);
 
-// Quotients by a blur box (1 to 65535 pixels) of sums of box values of 0-255, as multiplications.
+// Quotients by a blur box (1 to 255 pixels) of sums of box values of 0-255, as multiplications.
 class BoxDivisor {
 public:
+    static constexpr int kWidest = 255;
+
     explicit BoxDivisor(int box);
     int box() const { return m_box; }
-    bool isNarrow() const { return m_box < 256; }
-    // Exact while the box is at most 16 pixels: 16-bit lanes.
+    // 16-bit lanes, exact while the box is at most 16 pixels.
+    bool isSmall() const { return m_box <= 16; }
     uint16_t small(uint16_t sum) const { return static_cast<uint16_t>((static_cast<uint32_t>(sum) * m_small) >> 16); }
-    // Exact while the box is narrow.
-    uint32_t narrow(uint32_t sum) const { return (sum * m_narrow) >> 24; }
-    uint32_t wide(uint32_t sum) const { return static_cast<uint32_t>((static_cast<uint64_t>(sum) * m_wide) >> 40); }
+    uint32_t any(uint32_t sum) const { return (sum * m_any) >> 24; }
 
 private:
     int m_box;
     uint32_t m_small;
-    uint32_t m_narrow;
-    uint64_t m_wide;
+    uint32_t m_any;
 };
 
 // out[x] = (in[x] + ... + in[x + box - 1]) / box for x in [0, width): one row of the pass across,
 // `in` holding width + box - 1 values (clear past the picture's edges).
-void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint32_t* sums);
-// sums[x] += in[x] (or -= when `subtract`).
-void addToSums(uint32_t* sums, const uint8_t* in, int width, bool subtract);
+void blurAcross(const uint8_t* in, uint8_t* out, int width, const BoxDivisor& divide, uint16_t* sums);
+// sums[x] += in[x] (or -= when `subtract`); a box's sums fit 16 bits.
+void addToSums(uint16_t* sums, const uint8_t* in, int width, bool subtract);
 
 // White pixels of the coverage's alpha; clear pixels keep no colour.
 void writeWhiteText(const uint8_t* coverage, uint32_t* out, int width);
 // Black pixels of alpha (sums[x] / box) * alphaScale / 256: one row of the pass down.
-void writeShadow(const uint32_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale);
+void writeShadow(const uint16_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale);
 // The white text over the black shadow `out` already holds, as compositing the two straight-alpha
 // pixels gives it.
 void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width);

@@ -36,8 +36,8 @@ PictureGeometry geometryOf(const TextLayout& layout, const TextStyle& style) {
     }
     geometry.shadow = style.shadow.enabled;
     if (geometry.shadow) {
-        // A blur beyond this leaves next to nothing of the shadow anyway.
-        constexpr float kLargestBlur = 1024.0f;
+        // A wider blur leaves next to nothing of the shadow anyway.
+        constexpr float kLargestBlur = (BoxDivisor::kWidest - 1) / 2;
         geometry.radius = static_cast<int>(std::ceil(std::clamp(style.shadow.blur, 0.0f, kLargestBlur)));
         geometry.dx = static_cast<int>(std::lround(style.shadow.offset.x));
         geometry.dy = static_cast<int>(std::lround(style.shadow.offset.y));
@@ -128,7 +128,7 @@ void drawShadowed(const PictureGeometry& g, float opacity, const uint8_t* padded
     }
     const BoxDivisor divide(2 * g.radius + 1);
     thread_local std::vector<uint8_t> across;
-    thread_local std::vector<uint32_t> sums;
+    thread_local std::vector<uint16_t> sums;
     across.resize(static_cast<std::size_t>(span) * canvasHeight);
     sums.resize(static_cast<std::size_t>(span));
     // Rows of the pass across that hold any shadow: those of the inked rows, moved.
@@ -139,7 +139,7 @@ void drawShadowed(const PictureGeometry& g, float opacity, const uint8_t* padded
         blurAcross(padded + static_cast<std::ptrdiff_t>(y - g.marginTop + g.dy) * pitch + fromColumn, acrossRow(y), span, divide,
                    sums.data());
     }
-    std::fill(sums.begin(), sums.end(), 0u);
+    std::fill(sums.begin(), sums.end(), uint16_t{0});
     const auto addRow = [&](int y, bool subtract) {
         if (y >= firstRow && y < lastRow) {
             addToSums(sums.data(), acrossRow(y), span, subtract);

@@ -285,12 +285,11 @@ TEST_F(GlyphCacheTest, ShadowsMatchThePlainBoxBlur) {
 }
 
 TEST_F(GlyphCacheTest, BoxQuotientsAreExact) {
-    for (const int box : {1, 2, 3, 5, 7, 9, 11, 13, 15, 16, 99, 255, 256, 257, 2049, 65535}) {
+    for (int box = 1; box <= BoxDivisor::kWidest; box += 2) {
         const BoxDivisor divide(box);
-        for (uint32_t sum = 0; sum <= 255u * static_cast<uint32_t>(box); sum += box > 300 ? 97 : 1) {
-            const uint32_t quotient = divide.isNarrow() ? divide.narrow(sum) : divide.wide(sum);
-            ASSERT_EQ(quotient, sum / static_cast<uint32_t>(box)) << sum << " / " << box;
-            if (box >= 2 && box <= 16) {
+        for (uint32_t sum = 0; sum <= 255u * static_cast<uint32_t>(box); ++sum) {
+            ASSERT_EQ(divide.any(sum), sum / static_cast<uint32_t>(box)) << sum << " / " << box;
+            if (divide.isSmall()) {
                 ASSERT_EQ(divide.small(static_cast<uint16_t>(sum)), sum / static_cast<uint32_t>(box)) << sum << " / " << box;
             }
         }
