@@ -259,6 +259,11 @@ GlyphCache::Kerning GlyphCache::shapePair(char first, char second) const {
 
 bool GlyphCache::addsUp(char first, char second, char third) {
     const auto key = static_cast<uint32_t>(((first - kFirstChar) * kCharCount + (second - kFirstChar)) * kCharCount + (third - kFirstChar));
+    // Bounded for long runs of ever new texts (a ticker of names): forgetting only costs shaping again.
+    constexpr std::size_t kMostTriplesKept = 16384;
+    if (m_triples.size() >= kMostTriplesKept && !m_triples.contains(key)) {
+        m_triples.clear();
+    }
     const auto [found, added] = m_triples.try_emplace(key, false);
     if (added) {
         found->second = shapeTriple(first, second, third);
