@@ -22,10 +22,13 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
 constexpr std::chrono::microseconds kFirstWalRestartPatience{250};
 constexpr std::chrono::microseconds kLongestWalRestartPatience{16'000};
 
-// About as long as a batch takes to commit: the thread that leads next waits for the one that
-// writes without giving up its processor, so that the writer connection does not stand idle
-// while it wakes. Longer batches (a restart of the WAL) put it to sleep.
-constexpr std::chrono::microseconds kNextLeaderSpin{250};
+// About as long as a batch takes to commit: the first writes waiting behind a batch, the next
+// leader and the first to follow it, wait without giving up their processor, so that the writer
+// connection does not stand idle while a thread wakes and a small batch is answered without a
+// wake-up. Longer batches (a restart of the WAL) put them to sleep, and the writes behind them
+// sleep at once, so that a crowd of waiting threads takes no processors from the rest.
+constexpr std::chrono::microseconds kFrontWaitSpin{250};
+constexpr size_t kSpinningWaiters = 2;
 
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
@@ -113,16 +116,16 @@ void SqliteStorage::writeWithoutSavepoint(const std::function<void(Connection&)>
 void SqliteStorage::submit(const std::function<void(Connection&)>& work, bool inSavepoint) {
     Job job(work, inSavepoint);
     bool leads = false;
-    bool leadsNext = false;
+    bool spins = false;
     {
         const std::lock_guard lock(m_queueMutex);
         m_waiting.push_back(&job);
         leads = !std::exchange(m_leading, true);
-        // Alone in the queue while another thread writes its batch: this one leads the next.
-        leadsNext = !leads && m_waiting.size() == 1;
+        // While another thread writes its batch, the first in the queue leads the next.
+        spins = !leads && m_waiting.size() <= kSpinningWaiters;
     }
-    if (leadsNext) {
-        job.woken.wait(kNextLeaderSpin);
+    if (spins) {
+        job.woken.wait(kFrontWaitSpin);
     } else if (!leads) {
         job.woken.wait();
     }
