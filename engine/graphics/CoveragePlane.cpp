@@ -16,6 +16,32 @@
 
 namespace engine {
 
+namespace {
+
+// A glyph row of at least one word: OR gives the same bytes twice over, so the last word may
+// overlap the one before it and no byte is left for a loop of its own. The last word is read
+// before anything is stored, so that no load waits on a store it half overlaps.
+template <typename Word>
+void orRow(uint8_t* out, const uint8_t* in, int width) {
+    constexpr int kWord = sizeof(Word);
+    const auto orWord = [](uint8_t* to, const uint8_t* from) {
+        Word into, add;
+        std::memcpy(&into, to, sizeof into);
+        std::memcpy(&add, from, sizeof add);
+        return into | add;
+    };
+    const Word last = orWord(out + width - kWord, in + width - kWord);
+    for (int i = 0; i + kWord < width; i += kWord) {
+        const Word word = orWord(out + i, in + i);
+        std::memcpy(out + i, &word, sizeof word);
+    }
+    std::memcpy(out + width - kWord, &last, sizeof last);
+}
+
+using Bytes16 = uint8_t __attribute__((vector_size(16)));
+
+}  // namespace
+
 LANTERNA_PIXEL_LOOP void orCoverage(const AlphaPlane& plane, const CoverageBlock& block, int x, int y, const PixelBox& clip) {
     const int left = std::max({x, clip.x, 0}), right = std::min({x + block.width, clip.right(), plane.width});
     const int top = std::max({y, clip.y, 0}), bottom = std::min({y + block.rows, clip.bottom(), plane.height});
@@ -23,17 +49,16 @@ LANTERNA_PIXEL_LOOP void orCoverage(const AlphaPlane& plane, const CoverageBlock
     for (int row = top; row < bottom && width > 0; ++row) {
         const uint8_t* in = block.pixels + static_cast<std::ptrdiff_t>(row - y) * block.pitch + (left - x);
         uint8_t* out = plane.pixels + static_cast<std::ptrdiff_t>(row) * plane.pitch + left;
-        // Glyph rows are short: eight bytes at a time, then the rest.
-        int i = 0;
-        for (; i + 8 <= width; i += 8) {
-            uint64_t into = 0, from = 0;
-            std::memcpy(&into, out + i, sizeof into);
-            std::memcpy(&from, in + i, sizeof from);
-            into |= from;
-            std::memcpy(out + i, &into, sizeof into);
-        }
-        for (; i < width; ++i) {
-            out[i] |= in[i];
+        if (width >= 16) {
+            orRow<Bytes16>(out, in, width);
+        } else if (width >= 8) {
+            orRow<uint64_t>(out, in, width);
+        } else if (width >= 4) {
+            orRow<uint32_t>(out, in, width);
+        } else {
+            for (int i = 0; i < width; ++i) {
+                out[i] |= in[i];
+            }
         }
     }
 }
