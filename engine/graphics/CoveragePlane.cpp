@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 // Where the processor has AVX2, the loops run twice as wide (chosen once, when the program loads).
 #if defined(__x86_64__) && defined(__has_attribute)
@@ -157,36 +158,54 @@ LANTERNA_PIXEL_LOOP void writeShadow(const uint16_t* sums, uint32_t* out, int wi
 
 namespace {
 
-// White text of coverage `text` over black shadow `pixel`, as compositing the two straight-alpha
-// pixels gives it.
-inline uint32_t textOverShadow(uint32_t text, uint32_t pixel) {
-    const uint32_t shadow = pixel >> 24;
-    // What of the shadow shows through: shadow * (255 - text) / 255, the division exact.
-    const uint32_t product = shadow * (255 - text);
-    const uint32_t keep = (product + 1 + (product >> 8)) >> 8;
-    const uint32_t alpha = text + keep;
-    // 255 * text / alpha in floats is exact after truncation: no quotient lies within a float's
-    // error of the next integer. White where nothing of the shadow shows.
-    const float divisor = static_cast<float>(alpha | (alpha == 0));
-    const auto grey = static_cast<uint32_t>(static_cast<int>(static_cast<float>(255 * text) / divisor));
-    const uint32_t over = (alpha << 24) | (grey * 0x010101u);
-    const uint32_t keepShadow = 0u - static_cast<uint32_t>(text == 0);
-    return (pixel & keepShadow) | (over & ~keepShadow);
+// White text of coverage `text` over a black shadow of alpha `shadow`, as compositing the two
+// straight-alpha pixels gives it; white where nothing of the shadow shows.
+uint32_t textOverShadow(uint32_t text, uint32_t shadow) {
+    const uint32_t alpha = text + shadow * (255 - text) / 255;
+    const uint32_t grey = alpha == 0 ? 0 : 255 * text / alpha;
+    return alpha << 24 | grey * 0x010101u;
+}
+
+// Every composite of a coverage and a shadow alpha, made once: 256 KiB, read mostly at the few
+// coverages of glyph edges.
+const uint32_t* textOverShadowTable() {
+    static const std::vector<uint32_t> table = [] {
+        std::vector<uint32_t> pixels(256 * 256);
+        for (uint32_t text = 0; text < 256; ++text) {
+            for (uint32_t shadow = 0; shadow < 256; ++shadow) {
+                pixels[text << 8 | shadow] = textOverShadow(text, shadow);
+            }
+        }
+        return pixels;
+    }();
+    return table.data();
 }
 
 }  // namespace
 
 LANTERNA_PIXEL_LOOP void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width) {
-    // Whole vectors first; the few pixels left over mostly lie past the last glyph.
-    const int whole = width - width % 16;
-    for (int x = 0; x < whole; ++x) {
-        out[x] = textOverShadow(coverage[x], out[x]);
-    }
-    for (int x = whole; x < width; ++x) {
-        if (coverage[x] != 0) {
-            out[x] = textOverShadow(coverage[x], out[x]);
+    const uint32_t* composite = textOverShadowTable();
+    const auto writeRun = [&](int from, int to) {
+        for (int x = from; x < to; ++x) {
+            out[x] = composite[static_cast<uint32_t>(coverage[x]) << 8 | out[x] >> 24];
+        }
+    };
+    // Eight pixels at a time, most of them clear (the shadow shows alone) or solid (white): only
+    // those across a glyph's edge look the composite up.
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        uint64_t run = 0;
+        std::memcpy(&run, coverage + x, sizeof run);
+        if (run == 0) {
+            continue;
+        }
+        if (run == ~uint64_t{0}) {
+            std::fill_n(out + x, 8, 0xffffffffu);
+        } else {
+            writeRun(x, x + 8);
         }
     }
+    writeRun(x, width);
 }
 
 }  // namespace engine
