@@ -70,8 +70,7 @@ const std::vector<Field>& fields() {
         text("data_dir", &Settings::dataDir),
         text("database_url", &Settings::databaseUrl, true),
         text("public_url", &Settings::publicUrl),
-        {"threads", false, [](Settings& s, const std::string& t) { return parseNumber(t, s.threads, 0); },
-         [](const Settings& s) { return std::to_string(gameThreads(s)); }},
+        number("threads", &Settings::threads, 1),
         number("io_threads", &Settings::ioThreads, 1),
         number("max_connections", &Settings::maxConnections, 1),
         number("idle_timeout_ms", &Settings::idleTimeoutMs, 1),
@@ -258,13 +257,6 @@ std::string describeSettings(const Settings& settings) {
         }
     }
     return out.str();
-}
-
-int gameThreads(const Settings& settings) {
-    if (settings.threads > 0) {
-        return settings.threads;
-    }
-    return settings.databaseUrl.empty() ? 64 : 16;
 }
 
 }  // namespace server

@@ -17,9 +17,7 @@ struct Settings {
     // the data in SQLite under dataDir. Never logged: it may hold a password.
     std::string databaseUrl;
     std::string publicUrl;  // account base URL handed to clients; empty: http://bind:port/
-    // Game-work threads, each with its own database connection; 0 leaves the number to the back
-    // end (gameThreads).
-    int threads = 0;
+    int threads = 16;       // game-work threads, each with its own database connection
 
     // The HTTP front: I/O threads and what one client may hold or send.
     int ioThreads = 1;           // each with its own share of the connections
@@ -65,10 +63,5 @@ SettingsResult loadSettings(const std::vector<std::string>& arguments);
 
 // The names and values of the settings that may be shown; secrets are left out.
 std::string describeSettings(const Settings& settings);
-
-// The game-work threads to run: as set, else 64 on SQLite, where the writes waiting together
-// share one commit, so more of them at once make commits fewer; 16 on PostgreSQL, where each
-// connection is a server process and servers sharing a database share its connection limit.
-int gameThreads(const Settings& settings);
 
 }  // namespace server

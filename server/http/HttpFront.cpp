@@ -112,7 +112,7 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
           }
           return contexts;
       }()),
-      workers(static_cast<size_t>(gameThreads(settings))),
+      workers(static_cast<size_t>(settings.threads)),
       acceptor(*io.front()),
       acceptPause(*io.front()) {
     for (const auto& each : io) {
@@ -140,7 +140,7 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
         context.log("max_connections lowered to " + std::to_string(maxConnections) +
                     " by the limit on open files");
     }
-    context.log("http front: " + std::to_string(io.size()) + " I/O threads, " + std::to_string(gameThreads(settings)) +
+    context.log("http front: " + std::to_string(io.size()) + " I/O threads, " + std::to_string(settings.threads) +
                 " game threads, at most " + std::to_string(maxConnections) + " connections, listen backlog " +
                 std::to_string(backlog));
     accept();

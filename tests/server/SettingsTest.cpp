@@ -67,26 +67,6 @@ TEST_F(SettingsTest, BadInputIsRefusedWithAReason) {
     }
 }
 
-TEST_F(SettingsTest, GameThreadsAreTheBackEndsUnlessSet) {
-    const struct {
-        std::vector<std::string> arguments;
-        int threads;
-    } cases[] = {
-        {{}, 64},
-        {{"--database_url", "host=/tmp dbname=lanterna"}, 16},
-        {{"--threads", "5", "--database_url", "host=/tmp dbname=lanterna"}, 5},
-        {{"--threads", "0"}, 64},
-    };
-    for (const auto& c : cases) {
-        std::vector<std::string> arguments = {"--data-dir", m_dir.path()};
-        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-        const SettingsResult result = loadSettings(arguments);
-        ASSERT_TRUE(result.settings) << result.error;
-        EXPECT_EQ(gameThreads(*result.settings), c.threads) << c.arguments.size();
-        EXPECT_NE(describeSettings(*result.settings).find("threads=" + std::to_string(c.threads)), std::string::npos);
-    }
-}
-
 TEST_F(SettingsTest, DescriptionLeavesSecretsOut) {
     Settings settings;
     settings.signSecret = "top-secret-signing";
