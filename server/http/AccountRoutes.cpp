@@ -104,11 +104,11 @@ Answer amazonPurchase(const GameContext& context, const Request& request) {
 }
 
 Answer userInfoRoute(const GameContext& context, const Request& request) {
-    const auto playerId = parsePlayerId(request.matches[1].str());
+    const auto playerId = parsePlayerId(request.groups[0]);
     if (!playerId) {
         return badParameter();
     }
-    return userInfo(context, *playerId, request.matches[2].str());
+    return userInfo(context, *playerId, request.groups[1]);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const slots::MachineInfo* machineOfPath(std::string stem) {
 }
 
 Answer spinRoute(const GameContext& context, const Request& request) {
-    const slots::MachineInfo* machine = machineOfPath(request.matches[1].str());
+    const slots::MachineInfo* machine = machineOfPath(std::string(request.groups[0]));
     if (!machine) {
         return refused(404, "unknown_machine");
     }

@@ -1,15 +1,16 @@
 #pragma once
 
-#include <regex>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace server {
 
-// A GET request as a route sees it. `matches` points into `path`, so a request is never copied.
+// A GET request as a route sees it. `groups` point into `path`, so a request is never copied.
 struct Request {
     std::string target;   // path and query as sent
     std::string path;     // the path, percent-decoded
-    std::smatch matches;  // the route's pattern over the whole path
+    std::vector<std::string_view> groups;  // of the route's pattern, in order
 
     explicit Request(std::string sentTarget);
     Request(const Request&) = delete;

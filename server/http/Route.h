@@ -8,7 +8,7 @@
 
 namespace server {
 
-// A GET address (a regular expression over the path) and what answers it.
+// A GET address (a RoutePattern over the path) and what answers it.
 struct Route {
     std::string pattern;
     std::function<Answer(const Request&)> answer;

@@ -64,13 +64,13 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
 
 Server::~Server() { stop(); }
 
-void Server::addRoute(Route route) { m_routes.push_back({std::regex(route.pattern), std::move(route.answer)}); }
+void Server::addRoute(Route route) { m_routes.push_back({RoutePattern(route.pattern), std::move(route.answer)}); }
 
 FrontAnswer Server::answerTarget(std::string target) const {
     const auto started = std::chrono::steady_clock::now();
     Request request(std::move(target));
     for (const CompiledRoute& route : m_routes) {
-        if (std::regex_match(request.path, request.matches, route.pattern)) {
+        if (route.pattern.match(request.path, request.groups)) {
             return finish(request, serve(route, request), started);
         }
     }

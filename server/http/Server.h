@@ -5,7 +5,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "game/GameContext.h"
 #include "http/HttpFront.h"
 #include "http/Route.h"
+#include "http/RoutePattern.h"
 #include "storage/OpenStorage.h"
 
 namespace server {
@@ -51,7 +51,7 @@ public:
 
 private:
     struct CompiledRoute {
-        std::regex pattern;
+        RoutePattern pattern;
         std::function<Answer(const Request&)> answer;
     };
 
