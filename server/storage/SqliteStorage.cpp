@@ -22,13 +22,15 @@ std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
 constexpr std::chrono::microseconds kFirstWalRestartPatience{250};
 constexpr std::chrono::microseconds kLongestWalRestartPatience{16'000};
 
-// About as long as a batch takes to commit: the first writes waiting behind a batch, the next
+// About as long as a small batch takes to commit: behind one, the first writes waiting, the next
 // leader and the first to follow it, wait without giving up their processor, so that the writer
 // connection does not stand idle while a thread wakes and a small batch is answered without a
-// wake-up. Longer batches (a restart of the WAL) put them to sleep, and the writes behind them
-// sleep at once, so that a crowd of waiting threads takes no processors from the rest.
+// wake-up. Behind a larger batch, under load, every waiting write sleeps, since a spinning thread
+// would take a processor the others need; so do the writes behind the first two, and a batch
+// that takes longer (a restart of the WAL) puts its spinners to sleep too.
 constexpr std::chrono::microseconds kFrontWaitSpin{250};
 constexpr size_t kSpinningWaiters = 2;
+constexpr size_t kLargestBatchToSpinFor = 4;
 
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
@@ -122,7 +124,7 @@ void SqliteStorage::submit(const std::function<void(Connection&)>& work, bool in
         m_waiting.push_back(&job);
         leads = !std::exchange(m_leading, true);
         // While another thread writes its batch, the first in the queue leads the next.
-        spins = !leads && m_waiting.size() <= kSpinningWaiters;
+        spins = !leads && m_waiting.size() <= kSpinningWaiters && m_batchSize <= kLargestBatchToSpinFor;
     }
     if (spins) {
         job.woken.wait(kFrontWaitSpin);
@@ -149,6 +151,7 @@ void SqliteStorage::lead() {
         // The leader's job is the first waiting: a job waits behind others only while a thread
         // leads, and that thread hands on to the first.
         batch.swap(m_waiting);
+        m_batchSize = batch.size();
     }
     commitBatch(batch);
     Job* next = nullptr;

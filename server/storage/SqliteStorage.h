@@ -97,6 +97,7 @@ private:
     bool m_checkpointWanted = false;  // a leader asks for a checkpoint before its restart
     std::vector<Job*> m_waiting;
     bool m_leading = false;  // a thread holds the writer connection, or has been woken to
+    size_t m_batchSize = 0;  // of the batch written last
     bool m_stopping = false;
     std::thread m_checkpointer;
 };
