@@ -142,16 +142,19 @@ LANTERNA_PIXEL_LOOP void writeWhiteText(const uint8_t* coverage, uint32_t* out, 
     }
 }
 
-LANTERNA_PIXEL_LOOP void writeShadow(const uint16_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale) {
+LANTERNA_PIXEL_LOOP void writeShadow(uint16_t* sums, const uint8_t* entering, const uint8_t* leaving, uint32_t* out, int width,
+                                     const BoxDivisor& divide, uint32_t alphaScale) {
     if (divide.isSmall()) {
         const auto scale = static_cast<uint16_t>(alphaScale);
         for (int x = 0; x < width; ++x) {
             const auto alpha = static_cast<uint16_t>((divide.small(sums[x]) * scale) >> 8);
             out[x] = static_cast<uint32_t>(alpha) << 24;
+            sums[x] = static_cast<uint16_t>(sums[x] + entering[x] - leaving[x]);
         }
     } else {
         for (int x = 0; x < width; ++x) {
             out[x] = ((divide.any(sums[x]) * alphaScale) >> 8) << 24;
+            sums[x] = static_cast<uint16_t>(sums[x] + entering[x] - leaving[x]);
         }
     }
 }

@@ -67,8 +67,10 @@ void addToSums(uint16_t* sums, const uint8_t* in, int width, bool subtract);
 
 // White pixels of the coverage's alpha; clear pixels keep no colour.
 void writeWhiteText(const uint8_t* coverage, uint32_t* out, int width);
-// Black pixels of alpha (sums[x] / box) * alphaScale / 256: one row of the pass down.
-void writeShadow(const uint16_t* sums, uint32_t* out, int width, const BoxDivisor& divide, uint32_t alphaScale);
+// Black pixels of alpha (sums[x] / box) * alphaScale / 256: one row of the pass down. The box
+// then moves a row down, in the same pass: sums[x] += entering[x] - leaving[x].
+void writeShadow(uint16_t* sums, const uint8_t* entering, const uint8_t* leaving, uint32_t* out, int width, const BoxDivisor& divide,
+                 uint32_t alphaScale);
 // The white text over the black shadow `out` already holds, as compositing the two straight-alpha
 // pixels gives it.
 void writeTextOverShadow(const uint8_t* coverage, uint32_t* out, int width);

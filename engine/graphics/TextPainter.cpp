@@ -129,7 +129,8 @@ void drawShadowed(const PictureGeometry& g, float opacity, const uint8_t* padded
     const BoxDivisor divide(2 * g.radius + 1);
     thread_local std::vector<uint8_t> across;
     thread_local std::vector<uint16_t> sums;
-    across.resize(static_cast<std::size_t>(span) * canvasHeight);
+    // One clear row past the picture's, for the rows of the pass across that hold no shadow.
+    across.resize(static_cast<std::size_t>(span) * (canvasHeight + 1));
     sums.resize(static_cast<std::size_t>(span));
     // Rows of the pass across that hold any shadow: those of the inked rows, moved.
     const int firstRow = std::clamp(ink.y + g.marginTop - g.dy, 0, canvasHeight);
@@ -139,34 +140,31 @@ void drawShadowed(const PictureGeometry& g, float opacity, const uint8_t* padded
         blurAcross(padded + static_cast<std::ptrdiff_t>(y - g.marginTop + g.dy) * pitch + fromColumn, acrossRow(y), span, divide,
                    sums.data());
     }
+    uint8_t* const clear = acrossRow(canvasHeight);
+    std::fill_n(clear, span, uint8_t{0});
+    const auto shadowRow = [&](int y) { return y >= firstRow && y < lastRow ? acrossRow(y) : clear; };
     std::fill(sums.begin(), sums.end(), uint16_t{0});
-    const auto addRow = [&](int y, bool subtract) {
-        if (y >= firstRow && y < lastRow) {
-            addToSums(sums.data(), acrossRow(y), span, subtract);
-        }
-    };
     for (int k = 0; k <= std::min(g.radius, canvasHeight - 1); ++k) {
-        addRow(k, false);
+        addToSums(sums.data(), shadowRow(k), span, false);
     }
     const auto alphaScale = static_cast<uint32_t>(std::clamp(opacity, 0.0f, 1.0f) * 256.0f);
     const int textFrom = std::max(ink.x, fromColumn - g.marginLeft), textTo = ink.right();
     for (int y = 0; y < canvasHeight; ++y) {
         uint32_t* out = rowOf(surface, y);
+        const uint8_t* entering = shadowRow(y + g.radius + 1);
         if (y + g.radius >= firstRow && y - g.radius < lastRow) {
-            writeShadow(sums.data(), out + fromColumn, span, divide, alphaScale);
+            writeShadow(sums.data(), entering, shadowRow(y - g.radius), out + fromColumn, span, divide, alphaScale);
         } else {
+            // No shadow reaches this row: only a row entering the box below may hold some.
             clearPixels(out + fromColumn, span);
+            if (entering != clear) {
+                addToSums(sums.data(), entering, span, false);
+            }
         }
         const int textRow = y - g.marginTop;
         if (textRow >= ink.y && textRow < ink.bottom() && textFrom < textTo) {
             writeTextOverShadow(padded + static_cast<std::ptrdiff_t>(textRow) * pitch + textColumn + textFrom, out + g.marginLeft + textFrom,
                                 textTo - textFrom);
-        }
-        if (y + g.radius + 1 < canvasHeight) {
-            addRow(y + g.radius + 1, false);
-        }
-        if (y - g.radius >= 0) {
-            addRow(y - g.radius, true);
         }
     }
 }
