@@ -80,9 +80,11 @@ LANTERNA_PIXEL_LOOP void coverOver(const AlphaPlane& destination, const AlphaPla
 }
 
 // With m = floor(2^k / box) + 1, (sum * m) >> k is sum / box while 255 * box * box < 2^k: k = 16
-// covers boxes up to 16 (m then fits 16 bits from a box of 2 on), k = 24 boxes below 256.
+// covers boxes up to 16 (m fits 16 bits from a box of 2 on), k = 24 boxes below 256.
 BoxDivisor::BoxDivisor(int box)
-    : m_box(box), m_small((1u << 16) / static_cast<uint32_t>(box) + 1), m_any((1u << 24) / static_cast<uint32_t>(box) + 1) {}
+    : m_box(box),
+      m_small(static_cast<uint16_t>((1u << 16) / static_cast<uint32_t>(box) + 1)),
+      m_any((1u << 24) / static_cast<uint32_t>(box) + 1) {}
 
 namespace {
 
@@ -147,7 +149,8 @@ LANTERNA_PIXEL_LOOP void writeShadow(uint16_t* sums, const uint8_t* entering, co
     if (divide.isSmall()) {
         const auto scale = static_cast<uint16_t>(alphaScale);
         for (int x = 0; x < width; ++x) {
-            const auto alpha = static_cast<uint16_t>((divide.small(sums[x]) * scale) >> 8);
+            // At most 255 * 256: the product fits 16-bit lanes.
+            const auto alpha = static_cast<uint16_t>(static_cast<uint16_t>(divide.small(sums[x]) * scale) >> 8);
             out[x] = static_cast<uint32_t>(alpha) << 24;
             sums[x] = static_cast<uint16_t>(sums[x] + entering[x] - leaving[x]);
         }

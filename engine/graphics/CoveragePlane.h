@@ -48,14 +48,14 @@ public:
 
     explicit BoxDivisor(int box);
     int box() const { return m_box; }
-    // 16-bit lanes, exact while the box is at most 16 pixels.
-    bool isSmall() const { return m_box <= 16; }
+    // 16-bit lanes (a high-half multiply), exact for boxes of 2 to 16 pixels.
+    bool isSmall() const { return m_box >= 2 && m_box <= 16; }
     uint16_t small(uint16_t sum) const { return static_cast<uint16_t>((static_cast<uint32_t>(sum) * m_small) >> 16); }
     uint32_t any(uint32_t sum) const { return (sum * m_any) >> 24; }
 
 private:
     int m_box;
-    uint32_t m_small;
+    uint16_t m_small;
     uint32_t m_any;
 };
 
