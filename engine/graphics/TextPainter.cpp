@@ -114,13 +114,25 @@ int firstChangedColumn(const std::vector<PlacedGlyph>& before, const std::vector
     return std::max(column, 0);
 }
 
+struct RowSpan {
+    int top = 0;
+    int bottom = 0;
+};
+
+// The canvas rows that the text of `ink` or its shadow may reach.
+RowSpan drawnRowsOf(const PictureGeometry& g, const PixelBox& ink) {
+    const int textTop = ink.y + g.marginTop, textBottom = ink.bottom() + g.marginTop;
+    const int top = std::min(textTop, textTop - g.dy - g.radius), bottom = std::max(textBottom, textBottom - g.dy + g.radius);
+    return {std::clamp(top, 0, g.canvasHeight()), std::clamp(bottom, 0, g.canvasHeight())};
+}
+
 // The shadow is the text's coverage moved, box-blurred across and then down (each pass clipped at
 // the picture's edges and divided by the whole box), darkened by its opacity, under the text.
 // `padded` holds the text's coverage at `textColumn` of rows `pitch` apart, with clear pixels on
 // both sides so that the pass across never leaves it. Only canvas columns from `fromColumn` on
-// are drawn; only the rows of `ink` hold coverage.
+// are drawn; only the rows of `ink` hold coverage. Rows outside `drawnRows` are clear already.
 void drawShadowed(const PictureGeometry& g, float opacity, const uint8_t* padded, int pitch, int textColumn, const PixelBox& ink,
-                  int fromColumn, SDL_Surface& surface) {
+                  int fromColumn, const RowSpan& drawnRows, SDL_Surface& surface) {
     const int canvasWidth = g.canvasWidth(), canvasHeight = g.canvasHeight();
     const int span = canvasWidth - fromColumn;
     if (span <= 0) {
@@ -156,7 +168,9 @@ void drawShadowed(const PictureGeometry& g, float opacity, const uint8_t* padded
             writeShadow(sums.data(), entering, shadowRow(y - g.radius), out + fromColumn, span, divide, alphaScale);
         } else {
             // No shadow reaches this row: only a row entering the box below may hold some.
-            clearPixels(out + fromColumn, span);
+            if (y >= drawnRows.top && y < drawnRows.bottom) {
+                clearPixels(out + fromColumn, span);
+            }
             if (entering != clear) {
                 addToSums(sums.data(), entering, span, false);
             }
@@ -243,7 +257,9 @@ void TextPainter::paint(Font& font, const TextLayout& layout, const TextStyle& s
     const PixelBox ink = placed ? line.ink(g.width, g.height) : PixelBox{0, 0, g.width, g.height};
     if (g.shadow) {
         const int fromColumn = again ? std::clamp(firstColumn + g.marginLeft + std::min(0, g.dx - g.radius), 0, g.canvasWidth()) : 0;
-        drawShadowed(g, style.shadow.opacity, m_coverage.data(), pitch, textColumn, ink, fromColumn, surface);
+        // The last picture of this line left clear what neither its text nor its shadow reached.
+        const RowSpan drawnRows = again ? drawnRowsOf(g, m_lastInk) : RowSpan{0, g.canvasHeight()};
+        drawShadowed(g, style.shadow.opacity, m_coverage.data(), pitch, textColumn, ink, fromColumn, drawnRows, surface);
     } else {
         // Rows that held coverage before and hold none now are cleared as well.
         const int top = again ? std::min(ink.y, m_lastInk.y) : 0;
