@@ -6,7 +6,17 @@
 #include <vector>
 
 // Where the processor has AVX2, the loops run twice as wide (chosen once, when the program loads).
-#if defined(__x86_64__) && defined(__has_attribute)
+// Not under ThreadSanitizer: the choice runs while the program is relocated, before its runtime
+// is up, and crashes there.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define LANTERNA_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_THREAD__)
+#define LANTERNA_THREAD_SANITIZER 1
+#endif
+#if defined(__x86_64__) && defined(__has_attribute) && !defined(LANTERNA_THREAD_SANITIZER)
 #if __has_attribute(target_clones)
 #define LANTERNA_PIXEL_LOOP __attribute__((target_clones("avx2", "default")))
 #endif
