@@ -50,7 +50,10 @@ std::vector<SpinRecord> spinRecords(const std::string& output) {
     long long lastNumber = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
-        const auto balance = i + 1 < lines.size() && line == "syncAccount" ? bareNumber(lines[i + 1]) : std::nullopt;
+        std::optional<long long> balance;
+        if (line == "syncAccount" && i + 1 < lines.size()) {
+            balance = bareNumber(lines[i + 1]);
+        }
         if (line.rfind("spinCount=", 0) == 0) {
             open = SpinRecord{};
             betTaken = false;
