@@ -146,6 +146,18 @@ double freshSpin(int port, const Player& player, bool& refused, std::chrono::mil
     return answer && answer->httpStatus == 200 ? msSince(started) : -1;
 }
 
+// Waits for every client thread, then gathers what each measured into one list.
+std::vector<double> joinClients(std::vector<std::thread>& clients, const std::vector<std::vector<double>>& latencies) {
+    for (std::thread& client : clients) {
+        client.join();
+    }
+    std::vector<double> all;
+    for (const auto& mine : latencies) {
+        all.insert(all.end(), mine.begin(), mine.end());
+    }
+    return all;
+}
+
 void printLatencies(const char* name, const std::vector<double>& values, long long failures, long long refused,
                     double seconds) {
     std::printf("%-6s %8zu requests %9.0f/s  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms  failed %lld  refused %lld\n",
@@ -207,13 +219,7 @@ void freshPhase(const ServerProcess& server, const std::vector<Player>& players,
             }
         });
     }
-    for (std::thread& client : clients) {
-        client.join();
-    }
-    std::vector<double> all;
-    for (const auto& mine : latencies) {
-        all.insert(all.end(), mine.begin(), mine.end());
-    }
+    const std::vector<double> all = joinClients(clients, latencies);
     printLatencies("fresh", all, failures, refused, seconds);
 }
 
@@ -243,13 +249,7 @@ void keptPhase(const ServerProcess& server, const std::vector<Player>& players, 
             }
         });
     }
-    for (std::thread& client : clients) {
-        client.join();
-    }
-    std::vector<double> all;
-    for (const auto& mine : latencies) {
-        all.insert(all.end(), mine.begin(), mine.end());
-    }
+    const std::vector<double> all = joinClients(clients, latencies);
     printLatencies("kept", all, failures, 0, seconds);
     const long long over100 = std::count_if(firstAnswer.begin(), firstAnswer.end(), [](double ms) { return ms > 100; });
     std::printf("kept   first answer after connecting: longest wait %.2f ms, clients waiting over 100 ms: %lld\n",
@@ -281,13 +281,7 @@ void pacedPhase(const ServerProcess& server, const std::vector<Player>& players,
             }
         });
     }
-    for (std::thread& client : clients) {
-        client.join();
-    }
-    std::vector<double> all;
-    for (const auto& mine : latencies) {
-        all.insert(all.end(), mine.begin(), mine.end());
-    }
+    const std::vector<double> all = joinClients(clients, latencies);
     std::printf("paced  %d clients on kept connections, %d spins a second each:\n", kClients, kPacedSpinsPerClient);
     printLatencies("paced", all, failures, 0, seconds);
 }
