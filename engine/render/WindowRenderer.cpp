@@ -286,6 +286,15 @@ void WindowRenderer::copyLayer(SDL_Texture* from, const quad::PixelBox* box, int
     SDL_RenderCopy(sdl(), from, &part, &part);
 }
 
+bool WindowRenderer::flushIntoInnermostLayer(const char* misuse) {
+    if (!sdl() || m_layers.empty()) {
+        ENGINE_ASSERT(!m_layers.empty(), misuse);
+        return false;
+    }
+    flushDraws();
+    return true;
+}
+
 void WindowRenderer::beginGroup() {
     if (sdl()) {
         m_layers.push_back(openLayer());
@@ -293,11 +302,9 @@ void WindowRenderer::beginGroup() {
 }
 
 void WindowRenderer::endGroup(uint8_t opacity) {
-    if (!sdl() || m_layers.empty()) {
-        ENGINE_ASSERT(!m_layers.empty(), "endGroup follows beginGroup");
+    if (!flushIntoInnermostLayer("endGroup follows beginGroup")) {
         return;
     }
-    flushDraws();
     const Layer layer = m_layers.back();
     m_layers.pop_back();
     if (!layer.content) {
@@ -319,11 +326,9 @@ void WindowRenderer::beginStencilContent() {
 }
 
 void WindowRenderer::beginStencilMask() {
-    if (!sdl() || m_layers.empty()) {
-        ENGINE_ASSERT(!m_layers.empty(), "beginStencilMask follows beginStencilContent");
+    if (!flushIntoInnermostLayer("beginStencilMask follows beginStencilContent")) {
         return;
     }
-    flushDraws();
     Layer& layer = m_layers.back();
     if (!layer.content) {
         return;
@@ -383,11 +388,9 @@ SDL_Texture* WindowRenderer::binaryMask(SDL_Texture* mask, const quad::PixelBox&
 }
 
 void WindowRenderer::endStencil(float alphaThreshold, bool inverted) {
-    if (!sdl() || m_layers.empty()) {
-        ENGINE_ASSERT(!m_layers.empty(), "endStencil follows beginStencilContent");
+    if (!flushIntoInnermostLayer("endStencil follows beginStencilContent")) {
         return;
     }
-    flushDraws();
     const Layer layer = m_layers.back();
     m_layers.pop_back();
     if (!layer.content) {

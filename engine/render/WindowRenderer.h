@@ -64,6 +64,8 @@ private:
     SDL_Texture* pooledTarget(std::vector<SdlTexturePtr>& pool, std::size_t index);
     void clearToTransparent();
     Layer openLayer();
+    // Whether a layer is open (`misuse` is the assertion otherwise); what was drawn so far goes into it.
+    bool flushIntoInnermostLayer(const char* misuse);
     // Lays `from` over the current target inside `box` (the whole frame when null).
     void copyLayer(SDL_Texture* from, const quad::PixelBox* box, int blendMode, uint8_t modulation);
     SDL_Texture* binaryMask(SDL_Texture* mask, const quad::PixelBox& box, float alphaThreshold);
