@@ -18,6 +18,7 @@
 
 #include "ServerBenchSupport.h"
 #include "http/Server.h"
+#include "storage/SqliteStorage.h"
 
 namespace {
 
@@ -112,9 +113,11 @@ int main(int argc, char** argv) {
             (close != restarts.end() ? near : away).push_back(sample.micros);
         }
     }
-    std::printf("%d s, %d clients: %zu spins (%.0f/s), WAL at most %.1f MiB, %zu restarts seen\n", seconds, clients,
-                all.size(), static_cast<double>(all.size()) / seconds, static_cast<double>(largestWal) / (1 << 20),
-                restarts.size());
+    // The bound the restarts keep, as a multiple of the size that asks for one.
+    const double walBound = static_cast<double>(largestWal) / static_cast<double>(server::SqliteStorage::kWalRestartBytes);
+    std::printf("%d s, %d clients: %zu spins (%.0f/s), WAL at most %.1f MiB (%.2fx the restart size), %zu restarts seen\n",
+                seconds, clients, all.size(), static_cast<double>(all.size()) / seconds,
+                static_cast<double>(largestWal) / (1 << 20), walBound, restarts.size());
     std::printf("%-22s %10s %10s %10s %10s\n", "spins", "count", "p50 us", "p99 us", "max us");
     const auto row = [](const char* name, const std::vector<double>& values) {
         std::printf("%-22s %10zu %10.0f %10.0f %10.0f\n", name, values.size(), server_bench::percentile(values, 0.5),

@@ -217,7 +217,9 @@ void SqliteStorage::restartLongWal() {
         m_checkpointWake.notify_one();
         return;
     }
+    ++m_walRestartsAttempted;
     if (m_writerConnection->tryRestartWal(m_walRestartPatience)) {
+        ++m_walRestartsDone;
         m_nextWalRestart = m_walRestartFrames;
         m_walRestartPatience = kFirstWalRestartPatience;
         return;

@@ -51,6 +51,14 @@ public:
     // One process serves a database file.
     bool claimBackgroundWork() override { return true; }
 
+    // How often a long WAL was to be started over, and how often that worked (a reader in the way
+    // makes an attempt give up).
+    struct WalRestarts {
+        int64_t attempted = 0;
+        int64_t done = 0;
+    };
+    WalRestarts walRestarts() const { return {m_walRestartsAttempted.load(), m_walRestartsDone.load()}; }
+
 private:
     struct Job {
         Job(const std::function<void(Connection&)>& work, bool inSavepoint) : work(&work), inSavepoint(inSavepoint) {}
@@ -90,6 +98,8 @@ private:
     int m_walRestartFrames = 0;
     int m_nextWalRestart = 0;  // frames; raised after an attempt a reader was in the way of
     std::chrono::microseconds m_walRestartPatience{};
+    std::atomic<int64_t> m_walRestartsAttempted{0};
+    std::atomic<int64_t> m_walRestartsDone{0};
     std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
     std::atomic<bool> m_checkpointFresh{false};  // a background checkpoint ended since the last restart attempt
     std::mutex m_queueMutex;
