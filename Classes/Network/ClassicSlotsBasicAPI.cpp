@@ -7,6 +7,7 @@
 #include "Data/DataCenter.h"
 #include "Network/JsonReading.h"
 #include "Network/RequestSigning.h"
+#include "engine/base/Log.h"
 
 using namespace json_reading;
 
@@ -23,8 +24,27 @@ std::vector<int> valuesOfKeys(const JsonValue& value, std::initializer_list<std:
     return values;
 }
 
+// What an accepted answer must carry before any of it is applied: results to play and the
+// balance after the spin. Names the first that is missing or unusable; null when none is.
+const char* missingSpinField(const JsonValue& result) {
+    if (!isObject(result)) {
+        return "result";
+    }
+    if (!member(result, "data").isArray()) {
+        return "result.data";
+    }
+    const JsonValue& account = member(result, "account");
+    if (!isObject(account)) {
+        return "result.account";
+    }
+    if (!readWholeNumber(account, "credits")) {
+        return "result.account.credits";
+    }
+    return nullptr;
+}
+
 void applyAccount(const JsonValue& account, DataCenter& data) {
-    data.setCoin(readInt64(account, "credits"));
+    data.setCoin(*readWholeNumber(account, "credits"));
     data.m_isLevelUp = readBool(account, "is_level_up");
     data.m_levelUpBonus = readInt(account, "level_up_bonus");
     if (const JsonValue* const level = findMember(account, "level")) {
@@ -108,6 +128,11 @@ void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
         return;
     }
     const JsonValue& result = member(answer, "result");
+    if (const char* const missing = missingSpinField(result)) {
+        engine::log("spin answer refused: no usable %s", missing);
+        m_success = false;
+        return;
+    }
     const JsonValue& results = member(result, "data");
     applyAccount(member(result, "account"), data);
 

@@ -23,7 +23,13 @@ void CollectBonusAPI::decode(std::string body) {
     }
     DataCenter& data = *DataCenter::getInstance();
     DataCenter::timeOffset = bonus_clock::serverOffset(readInt64(root, "server_time"), CustomUtil::getCurrentTime());
-    // The balance after the bonus, not the amount added.
-    data.setCoin(readInt64(root, "newCredits"));
+    // The balance after the bonus, not the amount added. Without a usable one the balance stays
+    // as it was rather than dropping to nothing; the next account refresh brings it.
+    const std::optional<int64_t> credits = readWholeNumber(root, "newCredits");
+    if (!credits) {
+        engine::log("CollectBonusAPI: no usable newCredits, balance kept");
+        return;
+    }
+    data.setCoin(*credits);
     engine::log("collect coin=%lld", data.getCoin());
 }

@@ -19,10 +19,10 @@ void CollectDailyBonusAPI::decode(std::string body) {
     }
     // The balance after the bonus, not the amount added. Without a usable one the balance stays
     // as it was rather than dropping to nothing; the next account refresh brings it.
-    const json_reading::JsonValue* credits = json_reading::findMember(root, "newCredits");
-    if (!credits || !credits->isInt64()) {
+    const std::optional<int64_t> credits = json_reading::readWholeNumber(root, "newCredits");
+    if (!credits) {
         engine::log("CollectDailyBonusAPI: no usable newCredits, balance kept");
         return;
     }
-    DataCenter::getInstance()->setCoin(credits->asInt64());
+    DataCenter::getInstance()->setCoin(*credits);
 }

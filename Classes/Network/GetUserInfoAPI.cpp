@@ -3,6 +3,7 @@
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
 #include "Network/JsonReading.h"
+#include "Network/LoginAnswer.h"
 #include "Network/RequestSigning.h"
 #include "engine/base/Log.h"
 
@@ -27,8 +28,14 @@ void GetUserInfoAPI::decode(std::string body) {
         m_success = false;
         return;
     }
+    const std::optional<int64_t> credits = readWholeNumber(root, "credits");
+    if (!credits || !isPlayerId(member(root, "playerId"))) {
+        engine::log("GetUserInfoAPI answer refused: no usable credits or playerId");
+        m_success = false;
+        return;
+    }
     DataCenter& data = *DataCenter::getInstance();
-    data.setCoin(readInt64(root, "credits"));
+    data.setCoin(*credits);
     data.m_playerId = readText(root, "playerId");
     data.m_name = readText(root, "name");
 }

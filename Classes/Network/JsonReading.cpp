@@ -113,6 +113,28 @@ int toInt(const JsonValue& value, int fallback) { return toInteger<int>(value, f
 
 int64_t toInt64(const JsonValue& value, int64_t fallback) { return toInteger<int64_t>(value, fallback); }
 
+std::optional<int64_t> toWholeNumber(const JsonValue& value) {
+    switch (value.type()) {
+        case Json::intValue:
+        case Json::uintValue:
+            return value.isInt64() ? std::optional<int64_t>(value.asInt64()) : std::nullopt;
+        case Json::realValue: {
+            const double real = value.asDouble();
+            if (!fitsIn<int64_t>(real) || real != static_cast<double>(static_cast<int64_t>(real))) {
+                return std::nullopt;
+            }
+            return static_cast<int64_t>(real);
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<int64_t> readWholeNumber(const JsonValue& object, std::string_view key) {
+    const JsonValue* const found = findMember(object, key);
+    return found ? toWholeNumber(*found) : std::nullopt;
+}
+
 bool toBool(const JsonValue& value, bool fallback) {
     switch (value.type()) {
         case Json::nullValue:

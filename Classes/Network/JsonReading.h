@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,12 @@ int64_t toInt64(const JsonValue& value, int64_t fallback = 0);
 bool toBool(const JsonValue& value, bool fallback = false);
 // Texts as they are; numbers and booleans as their decimal or literal text.
 std::string toText(const JsonValue& value, const std::string& fallback = {});
+
+// A whole number that fits 64 bits, written as an integer or as a fraction without a fractional
+// part; nothing for anything else (null, texts, booleans, fractions, arrays, objects). What a
+// balance must be before it replaces the one the player sees.
+std::optional<int64_t> toWholeNumber(const JsonValue& value);
+std::optional<int64_t> readWholeNumber(const JsonValue& object, std::string_view key);
 
 // Member reads: a missing member gives `fallback`, a present one converts as above.
 int readInt(const JsonValue& object, std::string_view key, int fallback = 0);

@@ -17,9 +17,40 @@ bool isKnownMachine(int slotId) { return slotId >= 101 && slotId <= 120 && slotI
 
 int drawPercent() { return static_cast<int>(CustomUtil::randNum() % 100); }
 
+// Whether an element of "slots_order" names a machine this build can show.
+bool isPlayableEntry(const JsonValue& item) { return isKnownMachine(readInt(item, "slot_id")); }
+
+bool holdsPlayableMachine(const std::vector<SlotsInfo>& order) {
+    for (const SlotsInfo& info : order) {
+        if (isKnownMachine(info.slotId)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What an accepted answer must carry before any of it is applied: who the player is, the balance,
+// and at least one machine to show (from this answer, or kept from an earlier one when it sends no
+// list). Names the first that is missing or unusable; null when none is.
+const char* missingLoginField(const JsonValue& root, const DataCenter& data) {
+    if (!isPlayerId(member(root, "playerId"))) {
+        return "playerId";
+    }
+    if (!readWholeNumber(root, "credits")) {
+        return "credits";
+    }
+    const JsonValue* const order = findMember(root, "slots_order");
+    if (!order) {
+        return holdsPlayableMachine(data.m_slotsOrder) ? nullptr : "slots_order";
+    }
+    bool playable = false;
+    forEachElement(*order, [&playable](const JsonValue& item) { playable = playable || isPlayableEntry(item); });
+    return playable ? nullptr : "slots_order";
+}
+
 void applyIdentityAndProgress(const JsonValue& root, DataCenter& data) {
     data.m_playerId = readText(root, "playerId");
-    data.setCoin(readInt64(root, "credits"));
+    data.setCoin(*readWholeNumber(root, "credits"));
     data.setGem(readInt64(root, "gems"));
     data.m_level = readInt(root, "level");
     data.m_experience = readInt64(root, "experience");
@@ -143,6 +174,10 @@ void applySlotsOrder(const JsonValue& root, LoginKind kind, DataCenter& data) {
 
 }  // namespace
 
+bool isPlayerId(const JsonValue& value) {
+    return (value.isString() && !toText(value).empty()) || toWholeNumber(value).has_value();
+}
+
 bool applyLoginAnswer(std::string_view body, LoginKind kind) {
     const JsonDocument answer = parse(body);
     const JsonValue& root = answer.root();
@@ -150,6 +185,10 @@ bool applyLoginAnswer(std::string_view body, LoginKind kind) {
         return false;
     }
     DataCenter& data = *DataCenter::getInstance();
+    if (const char* const missing = missingLoginField(root, data)) {
+        engine::log("login answer refused: no usable %s", missing);
+        return false;
+    }
     applyIdentityAndProgress(root, data);
     applyServices(root, data);
     applyDailyBonus(root, data);

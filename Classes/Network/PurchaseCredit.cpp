@@ -15,7 +15,10 @@ std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
         return std::nullopt;
     }
     PurchaseCredit credit;
-    credit.coins = json_reading::readInt64(root, "newCredits");
+    credit.coins = json_reading::readWholeNumber(root, "newCredits");
+    if (!credit.coins) {
+        engine::log("purchase credit without a usable newCredits, coin balance kept");
+    }
     credit.gems = json_reading::readInt64(root, "newGems");
     credit.tickets = json_reading::readInt(root, "newTickets");
     return credit;
@@ -23,7 +26,9 @@ std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
 
 void applyPurchaseCredit(const PurchaseCredit& credit) {
     DataCenter& data = *DataCenter::getInstance();
-    data.setCoin(credit.coins);
+    if (credit.coins) {
+        data.setCoin(*credit.coins);
+    }
     data.setGem(credit.gems);
     data.m_tickets = credit.tickets;
     engine::MessageBox::shared().show("Thank you for your payment", "Purchase");

@@ -6,7 +6,8 @@
 #include <string_view>
 
 struct PurchaseCredit {
-    int64_t coins = 0;
+    // Empty when the text carries no usable balance: the shown one is then kept.
+    std::optional<int64_t> coins;
     int64_t gems = 0;
     int tickets = 0;
 };

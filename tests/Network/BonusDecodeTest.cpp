@@ -73,6 +73,27 @@ TEST_F(BonusDecodeTest, CollectAnswersReplaceTheBalance) {
     EXPECT_EQ(data().m_coin, 9000000000LL);
 }
 
+TEST_F(BonusDecodeTest, CollectAnswersWithoutAUsableBalanceKeepTheShownOne) {
+    const RefPtr<CollectBonusAPI> collect = CollectBonusAPI::create(nullptr);
+    const RefPtr<CollectDailyBonusAPI> daily = CollectDailyBonusAPI::create(nullptr);
+    struct Case {
+        BaseNetworkRequest* request;
+        const char* line;
+    };
+    for (const Case& c : {Case{collect.get(), "CollectBonusAPI: no usable newCredits, balance kept"},
+                          Case{daily.get(), "CollectDailyBonusAPI: no usable newCredits, balance kept"}}) {
+        for (const char* answer : {R"({"status":"ok"})", R"({"status":"ok","newCredits":null})",
+                                   R"({"status":"ok","newCredits":"1500"})", R"({"status":"ok","newCredits":{}})"}) {
+            SCOPED_TRACE(answer);
+            data().setCoin(1000);
+            const engine::LogCapture log;
+            c.request->decodeAnswer(answer);
+            EXPECT_EQ(data().m_coin, 1000);
+            EXPECT_TRUE(log.contains(c.line));
+        }
+    }
+}
+
 TEST_F(BonusDecodeTest, DeclinedAnswersChangeNothing) {
     data().setCoin(1000);
     data().m_nextBonusTime = 5;

@@ -26,6 +26,12 @@ constexpr const char* kFullAnswer = R"({
   "slots_order": [{"slot_id": 106, "flag": "NEW"}, {"slot_id": 101, "flag": "POPULAR"}, {"slot_id": 120}]
 })";
 
+// `answer` with what every accepted log-in answer carries put first; members of `answer` with the
+// same names come later and win.
+std::string complete(const std::string& answer) {
+    return R"({"playerId":1,"credits":0,"slots_order":[{"slot_id":101}],)" + answer.substr(1);
+}
+
 class LoginDecodeTest : public NetworkTest {
 protected:
     DataCenter& data() { return *DataCenter::getInstance(); }
@@ -91,9 +97,10 @@ TEST_F(LoginDecodeTest, FacebookAnswerKeepsEveryMachine) {
 
 TEST_F(LoginDecodeTest, PlayerIdAsNumberOrTextStoresTheSameText) {
     const RefPtr<LoginAPI> login = LoginAPI::create(nullptr);
-    for (const char* answer : {R"({"status":"ok","playerId":12345})", R"({"status":"ok","playerId":"12345"})"}) {
+    for (const char* answer : {R"({"status":"ok","playerId":12345})", R"({"status":"ok","playerId":"12345"})",
+                               R"({"status":"ok","playerId":12345.0})"}) {
         data().m_playerId.clear();
-        login->decodeAnswer(answer);
+        login->decodeAnswer(complete(answer));
         EXPECT_TRUE(login->m_success);
         EXPECT_EQ(data().m_playerId, "12345") << answer;
     }
@@ -113,6 +120,67 @@ TEST_F(LoginDecodeTest, RefusedOrUnreadableAnswersChangeNothing) {
     EXPECT_FALSE(engine::SettingsStore::shared().contains(DataCenter::kUserDataKey));
 }
 
+// An "ok" answer without a player id, a balance or a machine to show would open the game for
+// nobody, at $0, on an empty screen: it is refused whole, for both log-ins.
+TEST_F(LoginDecodeTest, AnswerWithoutWhatTheGameNeedsIsRefusedWhole) {
+    struct Case {
+        const char* field;
+        const char* members;
+    };
+    const Case cases[] = {
+        {"playerId", R"("credits":10,"slots_order":[{"slot_id":101}])"},
+        {"playerId", R"("playerId":null,"credits":10,"slots_order":[{"slot_id":101}])"},
+        {"playerId", R"("playerId":"","credits":10,"slots_order":[{"slot_id":101}])"},
+        {"playerId", R"("playerId":true,"credits":10,"slots_order":[{"slot_id":101}])"},
+        {"playerId", R"("playerId":1.5,"credits":10,"slots_order":[{"slot_id":101}])"},
+        {"playerId", R"("playerId":[7],"credits":10,"slots_order":[{"slot_id":101}])"},
+        {"playerId", R"("playerId":{"id":7},"credits":10,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":null,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":"10","slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":true,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":10.5,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":1e30,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":18446744073709551615,"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":[10],"slots_order":[{"slot_id":101}])"},
+        {"credits", R"("playerId":7,"credits":{"v":10},"slots_order":[{"slot_id":101}])"},
+        {"slots_order", R"("playerId":7,"credits":10)"},
+        {"slots_order", R"("playerId":7,"credits":10,"slots_order":null)"},
+        {"slots_order", R"("playerId":7,"credits":10,"slots_order":"101")"},
+        {"slots_order", R"("playerId":7,"credits":10,"slots_order":{"slot_id":101})"},
+        {"slots_order", R"("playerId":7,"credits":10,"slots_order":[])"},
+        {"slots_order", R"("playerId":7,"credits":10,"slots_order":[{"slot_id":"101"}])"},
+        {"slots_order", R"("playerId":7,"credits":10,"slots_order":[{"slot_id":106},101])"},
+    };
+    const RefPtr<LoginAPI> guest = LoginAPI::create(nullptr);
+    const RefPtr<LoginFacebookAPI> facebook = LoginFacebookAPI::create(nullptr, "token");
+    for (const Case& c : cases) {
+        for (BaseNetworkRequest* login : {static_cast<BaseNetworkRequest*>(guest.get()),
+                                          static_cast<BaseNetworkRequest*>(facebook.get())}) {
+            SCOPED_TRACE(c.members);
+            data().setCoin(55);
+            data().m_playerId = "keep";
+            data().m_name = "kept";
+            const engine::LogCapture log;
+            login->decodeAnswer(std::string(R"({"status":"ok","name":"new",)") + c.members + "}");
+            EXPECT_FALSE(login->m_success);
+            EXPECT_TRUE(log.contains(std::string("login answer refused: no usable ") + c.field));
+            EXPECT_EQ(data().m_coin, 55);
+            EXPECT_EQ(data().m_playerId, "keep");
+            EXPECT_EQ(data().m_name, "kept");
+            EXPECT_TRUE(data().m_slotsOrder.empty());
+            EXPECT_FALSE(engine::SettingsStore::shared().contains(DataCenter::kUserDataKey));
+        }
+    }
+}
+
+TEST_F(LoginDecodeTest, BalanceWrittenAsAWholeFractionIsTaken) {
+    const RefPtr<LoginAPI> login = LoginAPI::create(nullptr);
+    login->decodeAnswer(R"({"status":"ok","playerId":7,"credits":2500.0,"slots_order":[{"slot_id":101}]})");
+    EXPECT_TRUE(login->m_success);
+    EXPECT_EQ(data().m_coin, 2500);
+}
+
 TEST_F(LoginDecodeTest, MissingMembersReadAsDefaultsAndOptionalOnesKeepTheirValues) {
     DataCenter& d = data();
     d.m_versionAvailable = 1;
@@ -125,10 +193,12 @@ TEST_F(LoginDecodeTest, MissingMembersReadAsDefaultsAndOptionalOnesKeepTheirValu
     d.m_slotsOrder = {{101, ""}};
     d.m_avatarViewSrv = "old view";
     const RefPtr<LoginAPI> login = LoginAPI::create(nullptr);
-    login->decodeAnswer(R"({"status":"ok","daily_bonus":0})");
+    // Only what the game cannot go without is given; the machine list is the one kept.
+    login->decodeAnswer(R"({"status":"ok","playerId":"p","credits":5,"daily_bonus":0})");
     ASSERT_TRUE(login->m_success);
-    EXPECT_EQ(d.m_playerId, "");
-    EXPECT_EQ(d.m_coin, 0);
+    EXPECT_EQ(d.m_playerId, "p");
+    EXPECT_EQ(d.m_coin, 5);
+    EXPECT_EQ(d.m_name, "");
     EXPECT_EQ(d.m_avatarViewSrv, "");
     EXPECT_EQ(d.m_versionAvailable, 1);
     EXPECT_EQ(d.m_updateUrl, "old");
@@ -140,7 +210,7 @@ TEST_F(LoginDecodeTest, MissingMembersReadAsDefaultsAndOptionalOnesKeepTheirValu
     EXPECT_EQ(d.m_applovinInterval, 99);
     EXPECT_EQ(d.m_slotsOrder.size(), 1u);
 
-    login->decodeAnswer(R"({"status":"ok","app":{}})");
+    login->decodeAnswer(complete(R"({"status":"ok","app":{}})"));
     EXPECT_EQ(d.m_versionAvailable, 0);
     EXPECT_EQ(d.m_updateUrl, "old");
 }
@@ -155,7 +225,7 @@ TEST_F(LoginDecodeTest, ApplovinIntervalThatIsNoIntegerReadsAsThirty) {
                           Case{R"({"applovin_interval":1.5})", 30}, Case{R"({"applovin_interval":0})", 0},
                           Case{R"({"applovin_interval":12})", 12}}) {
         data().m_applovinInterval = -1;
-        login->decodeAnswer(std::string(R"({"status":"ok","config":)") + c.config + "}");
+        login->decodeAnswer(complete(std::string(R"({"status":"ok","config":)") + c.config + "}"));
         EXPECT_EQ(data().m_applovinInterval, c.interval) << c.config;
     }
 }
@@ -163,18 +233,18 @@ TEST_F(LoginDecodeTest, ApplovinIntervalThatIsNoIntegerReadsAsThirty) {
 TEST_F(LoginDecodeTest, ShowTapjoyIsReadOnlyWhenItIsAnInteger) {
     const RefPtr<LoginAPI> login = LoginAPI::create(nullptr);
     data().m_showTapjoy = true;
-    login->decodeAnswer(R"({"status":"ok","config":{"show_tapjoy":"0"}})");
+    login->decodeAnswer(complete(R"({"status":"ok","config":{"show_tapjoy":"0"}})"));
     EXPECT_TRUE(data().m_showTapjoy);
-    login->decodeAnswer(R"({"status":"ok","config":{"show_tapjoy":2}})");
+    login->decodeAnswer(complete(R"({"status":"ok","config":{"show_tapjoy":2}})"));
     EXPECT_FALSE(data().m_showTapjoy);
 }
 
 TEST_F(LoginDecodeTest, FacebookOffersRunOverTheKeptListWhenTheAnswerHasNone) {
     const RefPtr<LoginFacebookAPI> login = LoginFacebookAPI::create(nullptr, "token");
     // A rate above 100 always draws, 0 never.
-    login->decodeAnswer(R"({"status":"ok","frees":[
+    login->decodeAnswer(complete(R"({"status":"ok","frees":[
         {"id":"TAPJOY","rate":101,"click":4,"active":1,"show_offer_wall":true},
-        {"id":"FYBER","rate":0},{"id":"SSA","rate":101},{"id":"PAPAYA","rate":101},{"id":"OTHER","rate":101}]})");
+        {"id":"FYBER","rate":0},{"id":"SSA","rate":101},{"id":"PAPAYA","rate":101},{"id":"OTHER","rate":101}]})"));
     ASSERT_EQ(data().m_frees.size(), 5u);
     EXPECT_TRUE(data().m_frees[0].showOfferWall);
     EXPECT_EQ(data().m_tapjoyClick, 4);
@@ -182,7 +252,7 @@ TEST_F(LoginDecodeTest, FacebookOffersRunOverTheKeptListWhenTheAnswerHasNone) {
 
     data().m_tapjoyClick = 0;
     const engine::LogCapture log;
-    login->decodeAnswer(R"({"status":"ok"})");
+    login->decodeAnswer(complete(R"({"status":"ok"})"));
     EXPECT_EQ(data().m_frees.size(), 5u);
     EXPECT_EQ(data().m_tapjoyClick, 4);
     EXPECT_TRUE(log.contains("jni:initTapjoy"));
@@ -195,7 +265,8 @@ TEST_F(LoginDecodeTest, GuestLogInIgnoresOffersAndAdvertisingFollowsTheRate) {
     const RefPtr<LoginAPI> login = LoginAPI::create(nullptr);
     {
         const engine::LogCapture log;
-        login->decodeAnswer(R"({"status":"ok","applovin_rate":0,"frees":[{"id":"TAPJOY","rate":101,"click":9}]})");
+        login->decodeAnswer(
+            complete(R"({"status":"ok","applovin_rate":0,"frees":[{"id":"TAPJOY","rate":101,"click":9}]})"));
         EXPECT_TRUE(data().m_frees.empty());
         EXPECT_EQ(data().m_tapjoyClick, 0);
         EXPECT_FALSE(log.contains("jni:initTapjoy"));
@@ -203,7 +274,7 @@ TEST_F(LoginDecodeTest, GuestLogInIgnoresOffersAndAdvertisingFollowsTheRate) {
     }
     for (const char* answer : {R"({"status":"ok"})", R"({"status":"ok","applovin_rate":100})"}) {
         const engine::LogCapture log;
-        login->decodeAnswer(answer);
+        login->decodeAnswer(complete(answer));
         EXPECT_TRUE(log.contains("adApplovin")) << answer;
     }
 }
@@ -224,6 +295,30 @@ TEST_F(LoginDecodeTest, UserInfoStoresBalanceIdAndNameWithoutSaving) {
     info->decodeAnswer(R"({"status":"failed","credits":1})");
     EXPECT_FALSE(info->m_success);
     EXPECT_EQ(data().m_coin, 8000000000LL);
+}
+
+TEST_F(LoginDecodeTest, UserInfoWithoutAUsableBalanceOrIdIsRefused) {
+    const char* const answers[] = {
+        R"({"status":"ok","playerId":987})",
+        R"({"status":"ok","credits":null,"playerId":987})",
+        R"({"status":"ok","credits":"5","playerId":987})",
+        R"({"status":"ok","credits":[5],"playerId":987})",
+        R"({"status":"ok","credits":5})",
+        R"({"status":"ok","credits":5,"playerId":null})",
+        R"({"status":"ok","credits":5,"playerId":{}})",
+    };
+    const RefPtr<GetUserInfoAPI> info = GetUserInfoAPI::create(nullptr);
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        data().setCoin(55);
+        data().m_playerId = "keep";
+        const engine::LogCapture log;
+        info->decodeAnswer(answer);
+        EXPECT_FALSE(info->m_success);
+        EXPECT_TRUE(log.contains("GetUserInfoAPI answer refused: no usable credits or playerId"));
+        EXPECT_EQ(data().m_coin, 55);
+        EXPECT_EQ(data().m_playerId, "keep");
+    }
 }
 
 }  // namespace

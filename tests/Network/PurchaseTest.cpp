@@ -83,11 +83,17 @@ TEST_F(PurchaseTest, CreditReplacesTheBalancesThanksAndPostsPayment) {
     EXPECT_FALSE(reread.contains(DataCenter::kUserDataKey));
 }
 
-TEST_F(PurchaseTest, CreditWithMissingMembersSetsZeros) {
-    DataCenter::getInstance()->setCoin(5);
-    PlatformAPI::googlePayFinish(R"({"newGems":2})");
-    EXPECT_EQ(DataCenter::getInstance()->m_coin, 0);
-    EXPECT_EQ(DataCenter::getInstance()->m_gem, 2);
+TEST_F(PurchaseTest, CreditWithoutAUsableCoinBalanceKeepsTheShownOne) {
+    for (const char* text : {R"({"newGems":2})", R"({"newCredits":null,"newGems":2})",
+                             R"({"newCredits":"120000","newGems":2})", R"({"newCredits":[1],"newGems":2})"}) {
+        SCOPED_TRACE(text);
+        DataCenter::getInstance()->setCoin(5);
+        const engine::LogCapture log;
+        PlatformAPI::googlePayFinish(text);
+        EXPECT_EQ(DataCenter::getInstance()->m_coin, 5);
+        EXPECT_EQ(DataCenter::getInstance()->m_gem, 2);
+        EXPECT_TRUE(log.contains("purchase credit without a usable newCredits, coin balance kept"));
+    }
 }
 
 TEST_F(PurchaseTest, CreditTextThatIsNoObjectChangesNothingAndShowsNothing) {

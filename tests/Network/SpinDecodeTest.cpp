@@ -4,6 +4,7 @@
 #include "Data/DataCenter.h"
 #include "Network/SpinAPIs.h"
 #include "NetworkTestSupport.h"
+#include "engine/base/Log.h"
 
 namespace {
 
@@ -28,8 +29,12 @@ constexpr const char* kThreeResults = R"({"status":"ok","result":{
   "total_win_type":{"BIG_WIN":1000,"MEGA_WIN":3000},
   "level_up_unlock":{"unlock_bet":20000,"unlock_game":{"name":"Royal"}}}})";
 
+// An accepted answer around `result`, with the results and the account every accepted answer
+// carries put first; members of `result` with the same names come later and win.
 std::string answerWithResult(const std::string& result) {
-    return R"({"status":"ok","result":)" + result + "}";
+    const std::string required = result == "{}" ? R"({"data":[],"account":{"credits":1})"
+                                                 : R"({"data":[],"account":{"credits":1},)";
+    return R"({"status":"ok","result":)" + required + result.substr(1) + "}";
 }
 
 class SpinDecodeTest : public NetworkTest {
@@ -138,13 +143,56 @@ TEST_F(SpinDecodeTest, MissingMembersReadAsEmptyAndOptionalAccountMembersKeepThe
 TEST_F(SpinDecodeTest, UnusableShapesReadAsDefaultsWithoutFailing) {
     const RefPtr<ClassicAPI> spin = ClassicAPI::create(nullptr, 50);
     spin->decodeAnswer(answerWithResult(
-        R"({"data":[7,{"matrix":[[1,"x",2.9,true],5,{"a":1}],"combinations":{"win":1}}],"account":[1]})"));
+        R"({"data":[7,{"matrix":[[1,"x",2.9,true],5,{"a":1}],"combinations":{"win":1}}]})"));
     ASSERT_TRUE(spin->m_success);
     ASSERT_EQ(spin->m_spins.size(), 2u);
     EXPECT_EQ(spin->m_spins[0].win, 0);
     EXPECT_EQ(spin->m_spins[1].matrix, (std::vector<std::vector<int>>{{1, 0, 2, 1}, {}, {}}));
     EXPECT_TRUE(spin->m_spins[1].combinations.empty());
-    EXPECT_EQ(data().m_coin, 0);
+}
+
+// An "ok" answer without its results or the balance after the spin would show a balance the
+// services never sent (0, then the store on the next spin): it is refused whole.
+TEST_F(SpinDecodeTest, AnswerWithoutResultsOrBalanceIsRefusedWhole) {
+    struct Case {
+        const char* field;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"result", R"({"status":"ok"})"},
+        {"result", R"({"status":"ok","result":null})"},
+        {"result", R"({"status":"ok","result":[1]})"},
+        {"result", R"({"status":"ok","result":"x"})"},
+        {"result.data", R"({"status":"ok","result":{"account":{"credits":10}}})"},
+        {"result.data", R"({"status":"ok","result":{"data":null,"account":{"credits":10}}})"},
+        {"result.data", R"({"status":"ok","result":{"data":{"win":1},"account":{"credits":10}}})"},
+        {"result.account", R"({"status":"ok","result":{"data":[]}})"},
+        {"result.account", R"({"status":"ok","result":{"data":[],"account":null}})"},
+        {"result.account", R"({"status":"ok","result":{"data":[],"account":[10]}})"},
+        {"result.account", R"({"status":"ok","result":{"data":[],"account":10}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{}}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{"credits":null}}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{"credits":"10"}}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{"credits":false}}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{"credits":9.5}}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{"credits":[10]}}})"},
+        {"result.account.credits", R"({"status":"ok","result":{"data":[],"account":{"credits":1e300}}})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        data().setCoin(1000);
+        data().m_level = 3;
+        data().m_betIndex = 2;
+        const RefPtr<ClassicAPI> spin = ClassicAPI::create(nullptr, 50);
+        const engine::LogCapture log;
+        spin->decodeAnswer(c.answer);
+        EXPECT_FALSE(spin->m_success);
+        EXPECT_TRUE(log.contains(std::string("spin answer refused: no usable ") + c.field));
+        EXPECT_EQ(data().m_coin, 1000);
+        EXPECT_EQ(data().m_level, 3);
+        EXPECT_EQ(data().m_betIndex, 2);
+        EXPECT_TRUE(spin->m_spins.empty());
+    }
 }
 
 TEST_F(SpinDecodeTest, MaintenanceIsASuccessWithoutResults) {

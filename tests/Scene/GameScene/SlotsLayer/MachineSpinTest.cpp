@@ -221,7 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
                     R"({"status":"ok","result":{"data":[{"matrix":[[1,7,2],[3,7]]}],"account":{"credits":99990}}})",
                     "classic: the answer holds no result to stop on", 99990},
         FailureCase{"maintenance", 200, R"({"status":"maintance","maintance_time":600})",
-                    "classic: the answer holds no result to stop on", MachineTest::kStartCoins}),
+                    "classic: the answer holds no result to stop on", MachineTest::kStartCoins},
+        // Results without the balance after them: the balance is the one the player had, less
+        // the bet, never a 0 that would open the store on the next spin.
+        FailureCase{"no_account", 200, R"({"status":"ok","result":{"data":[{"matrix":[[1,1,1],[1,1,1],[1,1,1]]}]}})",
+                    "spin answer refused: no usable result.account", MachineTest::kStartCoins - 10},
+        FailureCase{"text_balance", 200,
+                    R"({"status":"ok","result":{"data":[{"matrix":[[1,1,1],[1,1,1],[1,1,1]]}],)"
+                    R"("account":{"credits":"99990"}}})",
+                    "spin answer refused: no usable result.account.credits", MachineTest::kStartCoins - 10}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST_F(MachineSpinTest, AFailedTransferShowsTheConnectionErrorDialog) {
