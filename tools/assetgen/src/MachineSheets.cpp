@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ImageFiles.h"
+#include "MotionBlur.h"
 #include "PanelGeometry.h"
 #include "SpriteSheet.h"
 #include "Style.h"
@@ -13,6 +14,8 @@ namespace assetgen {
 namespace {
 
 constexpr int kSymbolHeight = 68;
+// Pixels of travel a blurred symbol is smeared over: most of the band's 40 points a frame.
+constexpr int kBlurSmear = 28;
 
 Canvas makeBlankCell(const MachineArt& m, bool lit) {
     Canvas c(m.cellWidth, panel::kCellHeight);
@@ -148,6 +151,10 @@ void writeMachineAssets(const MachineArt& m, const OutputDir& out, const Texture
         const std::string stem = m.key + "_item_" + std::to_string(id);
         Canvas picture = makeSymbolPicture(m, id);
         Canvas lit = id == m.blankId ? makeBlankCell(m, true) : makeLitSymbol(picture);
+        if (id != m.blankId) {
+            // The blank cell is even from top to bottom: blurred, it would look the same.
+            sheet.add(stem + "_blur.png", makeMotionBlurred(picture, kBlurSmear));
+        }
         sheet.add(stem + ".png", std::move(picture));
         sheet.add(stem + "_2.png", std::move(lit));
     }

@@ -53,6 +53,7 @@ void SlotsColumn::start() {
     m_isRolling = true;
     m_isSettled = false;
     m_isRollStoped = false;
+    setCellsBlurred(true);
 }
 
 void SlotsColumn::stop(const std::vector<int>& symbols, float delay) {
@@ -68,6 +69,8 @@ void SlotsColumn::stop(const std::vector<int>& symbols, float delay) {
 
 void SlotsColumn::stopInMain() {
     m_isRolling = false;
+    // Sharp again as the band slows, so the result comes in readable.
+    setCellsBlurred(false);
     m_stopIndex = static_cast<int>(-m_offset / m_cellHeight) + m_rows + 2;
 }
 
@@ -84,6 +87,12 @@ void SlotsColumn::reset(const std::vector<int>& symbols) {
         showSymbol(cell, symbol);
         const auto image = m_images.find(symbol);
         cell->setZOrder((image != m_images.end() ? image->second.level : 0) * 100 + 1);
+    }
+}
+
+void SlotsColumn::setCellsBlurred(bool blurred) {
+    for (SlotsItem* cell : m_cells) {
+        cell->setBlurred(blurred);
     }
 }
 

@@ -1,7 +1,8 @@
 // One reel: a clipped window a few cells high over an endless band of symbol cells. It scrolls
 // a fixed distance per frame while spinning, slows down over n + 2 more cells once told
 // where to stop, lands half a cell low, rises into place and reports that it has stopped.
-// Only n + 2 cells exist; each is re-pointed to another symbol as it enters at the top.
+// Only n + 2 cells exist; each is re-pointed to another symbol as it enters at the top. At full
+// speed the cells show motion-blurred symbols; from the stop on, sharp ones.
 #pragma once
 
 #include <map>
@@ -61,6 +62,8 @@ public:
     bool m_isRollStoped = true;
 
 private:
+    // Full speed shows the symbols' motion-blurred pictures.
+    void setCellsBlurred(bool blurred);
     void settle();
     void rebase();
     // Puts the cells of a reel at rest onto the band's grid without changing the picture.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <utility>
 #include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
@@ -139,6 +141,61 @@ TEST_F(SlotsColumnTest, NoGapOpensBetweenTheCellsWhenASpinStarts) {
         reel->stop({1, 2, 3}, 0.0f);
         director().runFrames(60);
         EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+    }
+}
+
+// How each cell of the reel's window is drawn: 'B' a blurred symbol, 'S' a sharp one, '-' the
+// sharp blank (the blank has no blurred picture), '?' anything else; bottom row first.
+std::string drawnWindow(const SlotsColumn& reel) {
+    const engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+    std::string drawn;
+    const float bottom = -reel.getContentOffset().y;
+    for (const SlotsItem* cell : reel.m_cells) {
+        const float centre = cell->getPositionY() - bottom;
+        if (centre < 0 || centre >= reel.m_rows * kCell) {
+            continue;
+        }
+        const int symbol = slots_testing::symbolOf(reel, *cell);
+        const std::string& image = reel.m_images.at(symbol).image;
+        const engine::SpriteFrame* frame = cell->m_symbol->getSpriteFrame();
+        drawn += frame == frames.spriteFrameByName(SlotsItem::blurredFrameName(image)) ? 'B'
+                 : frame != frames.spriteFrameByName(image)                               ? '?'
+                 : symbol == 7                                                            ? '-'
+                                                                                          : 'S';
+    }
+    return drawn;
+}
+
+TEST_F(SlotsColumnTest, FullSpeedDrawsBlurredSymbolsAndTheStopBringsSharpOnesBack) {
+    SlotsColumn* reel = addReel(kStrip);
+    director().runFrames(1);
+    EXPECT_EQ(drawnWindow(*reel).find_first_not_of("S-"), std::string::npos) << drawnWindow(*reel);
+    reel->start();
+    for (int frame = 0; frame < 40; ++frame) {
+        director().runFrames(1);
+        const std::string drawn = drawnWindow(*reel);
+        EXPECT_EQ(drawn.find_first_not_of("B-"), std::string::npos) << "frame " << frame << ": " << drawn;
+        EXPECT_NE(drawn.find('B'), std::string::npos) << "frame " << frame << ": " << drawn;
+    }
+    reel->stop({1, 2, 3}, 0.0f);
+    EXPECT_EQ(drawnWindow(*reel).find_first_not_of("S-"), std::string::npos) << "sharp from the stop on";
+    for (int frame = 0; frame < 40; ++frame) {
+        director().runFrames(1);
+        const std::string drawn = drawnWindow(*reel);
+        EXPECT_EQ(drawn.find_first_not_of("S-"), std::string::npos) << "frame " << frame << ": " << drawn;
+    }
+    EXPECT_EQ(visibleColumn(*reel), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(reel->m_isRollStoped);
+}
+
+TEST_F(SlotsColumnTest, EveryMachineHasABlurredPictureOfEverySymbolButTheBlank) {
+    for (const auto& [key, pictures, blank] : std::vector<std::tuple<std::string, int, int>>{
+             {"diamond", 7, 5}, {"cherry", 13, 13}, {"dice", 7, 7}, {"sicbo", 5, 5}, {"royal", 8, 8}}) {
+        ASSERT_TRUE(engine::SpriteFrameCache::shared().addSpriteFramesWithFile("ui/" + key + "/" + key + ".plist"));
+        for (int id = 1; id <= pictures; ++id) {
+            const std::string blurred = SlotsItem::blurredFrameName(key + "_item_" + std::to_string(id) + ".png");
+            EXPECT_EQ(engine::SpriteFrameCache::shared().spriteFrameByName(blurred) != nullptr, id != blank) << blurred;
+        }
     }
 }
 

@@ -53,8 +53,10 @@ std::map<int, WheelImageData> symbolImages(const std::string& key, int pictures)
 
 int symbolOf(const SlotsColumn& column, const SlotsItem& cell) {
     const engine::SpriteFrame* frame = cell.m_symbol->getSpriteFrame();
+    const engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     for (const auto& [id, image] : column.m_images) {
-        if (frame && engine::SpriteFrameCache::shared().spriteFrameByName(image.image) == frame) {
+        if (frame && (frames.spriteFrameByName(image.image) == frame ||
+                      frames.spriteFrameByName(SlotsItem::blurredFrameName(image.image)) == frame)) {
             return id;
         }
     }
