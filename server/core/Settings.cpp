@@ -69,6 +69,7 @@ const std::vector<Field>& fields() {
         number("port", &Settings::port, 0),
         text("data_dir", &Settings::dataDir),
         text("database_url", &Settings::databaseUrl, true),
+        text("sqlite_synchronous", &Settings::sqliteSynchronous),
         text("public_url", &Settings::publicUrl),
         number("threads", &Settings::threads, 1),
         number("io_threads", &Settings::ioThreads, 1),
@@ -240,6 +241,9 @@ SettingsResult loadSettings(const std::vector<std::string>& arguments) {
     }
     if (!isWellFormedSignSecret(settings.signSecret)) {
         return {std::nullopt, "sign_secret must be 32 ASCII letters and digits"};
+    }
+    if (settings.sqliteSynchronous != "full" && settings.sqliteSynchronous != "normal") {
+        return {std::nullopt, "sqlite_synchronous must be full or normal"};
     }
     if (settings.storeKey.empty()) {
         return {std::nullopt, "store_key must not be empty"};

@@ -16,6 +16,9 @@ struct Settings {
     // A PostgreSQL address ("postgresql://user@host/db" or "host=... dbname=..."); empty keeps
     // the data in SQLite under dataDir. Never logged: it may hold a password.
     std::string databaseUrl;
+    // "full": every commit is on disk before its requests are answered; "normal": a commit
+    // survives a crash of the process but may be lost with the power until the next checkpoint.
+    std::string sqliteSynchronous = "full";
     std::string publicUrl;  // account base URL handed to clients; empty: http://bind:port/
     int threads = 16;       // game-work threads, each with its own database connection
 

@@ -17,7 +17,8 @@ std::unique_ptr<Storage> openStorage(const Settings& settings) {
     if (error) {
         throw std::runtime_error("cannot create data folder " + settings.dataDir + ": " + error.message());
     }
-    return std::make_unique<SqliteStorage>(settings.dataDir + "/lanterna.db");
+    const SqliteSync sync = settings.sqliteSynchronous == "normal" ? SqliteSync::normal : SqliteSync::full;
+    return std::make_unique<SqliteStorage>(settings.dataDir + "/lanterna.db", sync);
 }
 
 }  // namespace server

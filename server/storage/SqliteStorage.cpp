@@ -8,11 +8,10 @@
 namespace server {
 namespace {
 
-std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
+std::unique_ptr<SqliteConnection> openConnection(const std::string& path, SqliteSync sync) {
     auto connection = std::make_unique<SqliteConnection>(path);
-    // NORMAL keeps WAL commits durable across a process crash and loses at most the last
-    // transactions on a power cut, at a fraction of FULL's fsync cost.
-    connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
+    connection->execute(sync == SqliteSync::full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
+    connection->execute("PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
     return connection;
 }
 
@@ -70,8 +69,8 @@ bool rollBackSavepoint(Connection& writer) {
 
 }  // namespace
 
-SqliteStorage::SqliteStorage(std::string path, int64_t walRestartBytes)
-    : m_path(std::move(path)), m_writerConnection(openConnection(m_path)) {
+SqliteStorage::SqliteStorage(std::string path, SqliteSync sync, int64_t walRestartBytes)
+    : m_path(std::move(path)), m_sync(sync), m_writerConnection(openConnection(m_path, m_sync)) {
     refuseDamage(*m_writerConnection, m_path);
     m_writerConnection->execute("PRAGMA journal_mode=WAL;");
     m_writerConnection->trackWalFrames();
@@ -106,7 +105,7 @@ Connection& SqliteStorage::connection() {
     const std::lock_guard lock(m_connectionsMutex);
     auto& slot = m_connections[std::this_thread::get_id()];
     if (!slot) {
-        slot = openConnection(m_path);
+        slot = openConnection(m_path, m_sync);
     }
     return *slot;
 }

@@ -30,13 +30,19 @@
 
 namespace server {
 
+// When a commit reaches the disk: before its requests are answered (full: the WAL is synced at
+// every commit, so once per batch), or at the next checkpoint (normal: a power cut may take the
+// last commits, a crash of the process takes none).
+enum class SqliteSync { full, normal };
+
 class SqliteStorage final : public Storage {
 public:
     // Past this size the WAL is started over, and cut back to it when it grew beyond.
     static constexpr int64_t kWalRestartBytes = int64_t{32} << 20;
 
     // Opens (or creates) the database at `path` in WAL mode and brings its schema up to date.
-    explicit SqliteStorage(std::string path, int64_t walRestartBytes = kWalRestartBytes);
+    explicit SqliteStorage(std::string path, SqliteSync sync = SqliteSync::full,
+                           int64_t walRestartBytes = kWalRestartBytes);
     ~SqliteStorage() override;
 
     Connection& connection() override;
@@ -89,6 +95,7 @@ private:
     void stopThreads();
 
     std::string m_path;
+    SqliteSync m_sync;
     std::mutex m_connectionsMutex;
     std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> m_connections;
 

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <thread>
 
+#include "PostgresCluster.h"
 #include "TestServer.h"
+#include "WalSyncWatch.h"
 #include "game/Receipts.h"
 
 namespace server::test {
@@ -44,6 +46,46 @@ TEST(Durability, ARestartKeepsAccountsTokensReceiptsAndTheTournament) {
     EXPECT_EQ(back.id, player.id);
     EXPECT_EQ(back.login["total_lifetime_spins"].asInt(), 10);
     EXPECT_EQ(back.login["credits"].asInt64(), credits);
+}
+
+// Every write the client was answered for is on disk, not only in the kernel's cache: after each
+// answer, no write to the WAL is left unsynced. The file layer stalls each sync, so an answer sent
+// before the sync ended would arrive first. With "normal", commits reach the disk only at the
+// background checkpoints, and answers overtake them.
+TEST(Durability, AWriteIsSyncedBeforeItIsAnswered) {
+    if (testsUsePostgres()) {
+        GTEST_SKIP() << "SQLite's file layer";
+    }
+    for (const auto& [sync, everyAnswerSynced] : {std::pair{"full", true}, std::pair{"normal", false}}) {
+        const WalSyncWatch watch;
+        Settings settings = quickSettings();
+        settings.sqliteSynchronous = sync;
+        const TestServer server(settings);
+        const Player player = server.loginGuest("tv-synced");
+        const std::string id = std::to_string(player.id);
+        int unsyncedAnswers = 0;
+        constexpr int kWrites = 40;
+        for (int i = 0; i < kWrites; ++i) {
+            Reply reply;
+            if (i % 10 == 9) {
+                const GoogleReceipt receipt = makeGoogleReceipt(settings.storeKey, "com.vellumarc.lanterna.coins.000002",
+                                                                "order-synced-" + std::to_string(i));
+                reply = server.get(server.signedTarget(
+                    "/pay/verifyGoogleTVPay", {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}},
+                    {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}}));
+            } else {
+                reply = server.get(server.spinTarget("Bomb", 100, player));
+            }
+            ASSERT_EQ(reply.status(), "ok") << sync << " " << i;
+            unsyncedAnswers += watch.unsyncedWrites() > 0 ? 1 : 0;
+        }
+        if (everyAnswerSynced) {
+            EXPECT_EQ(unsyncedAnswers, 0) << sync;
+            EXPECT_GE(watch.syncs(), kWrites) << sync;
+        } else {
+            EXPECT_GT(unsyncedAnswers, 0) << sync;
+        }
+    }
 }
 
 TEST(Startup, ASecondServerCannotTakeAPortAlreadyServed) {

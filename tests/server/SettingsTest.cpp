@@ -25,6 +25,7 @@ TEST_F(SettingsTest, DefaultsMatchTheClientsDevelopmentValues) {
     EXPECT_EQ(result.settings->port, 8377);
     EXPECT_EQ(result.settings->signSecret, "LanternaDevelopmentSignSecret032");
     EXPECT_EQ(result.settings->storeKey, "lanterna-dev-store-key");
+    EXPECT_EQ(result.settings->sqliteSynchronous, "full");
 }
 
 TEST_F(SettingsTest, FlagsOverrideEnvironmentWhichOverridesTheFile) {
@@ -57,6 +58,7 @@ TEST_F(SettingsTest, BadInputIsRefusedWithAReason) {
         {{"--sign_secret", "Short0"}, "sign_secret must be 32 ASCII letters and digits"},
         {{"--sign_secret", "LanternaDevelopmentSignSecret0321"}, "sign_secret must be 32 ASCII letters and digits"},
         {{"--store_key", ""}, "store_key must not be empty"},
+        {{"--sqlite_synchronous", "off"}, "sqlite_synchronous must be full or normal"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"--data-dir", m_dir.path()};

@@ -182,7 +182,7 @@ protected:
 
     TempDir m_dir;
     std::string m_path = m_dir.path() + "/wal.db";
-    SqliteStorage m_storage{m_path, kSmallWal};
+    SqliteStorage m_storage{m_path, SqliteSync::full, kSmallWal};
 };
 
 // Writers and readers that never pause: the WAL never finds a quiet moment, so only a restart
