@@ -1,5 +1,5 @@
 // The exact expected return of each machine: every stop combination of the three strips is
-// weighed equally, and the features' expectations are summed over their own respin stops with
+// weighed by its chance under the stop weights, and the features' expectations are summed over their own respin stops with
 // the same rules that live play follows.
 #include "FeatureRules.h"
 #include "Simulation.h"
@@ -43,9 +43,9 @@ private:
         const auto known = m_cache.find(held);
         if (known != m_cache.end()) return known->second;
 
-        int64_t sum = 0;
-        int64_t paying = 0;
-        int64_t outcomes = 0;
+        double sum = 0;
+        double paying = 0;
+        double outcomes = 0;
         Stops respun = stops;
         const int length = m_machine.stripLength();
         const int first = m_rule.respun[0] ? length : 1;
@@ -57,13 +57,15 @@ private:
                     if (m_rule.respun[0]) respun[0] = a;
                     if (m_rule.respun[1]) respun[1] = b;
                     if (m_rule.respun[2]) respun[2] = c;
+                    double weight = 1;
+                    for (int reel = 0; reel < kReels; ++reel)
+                        if (m_rule.respun[reel]) weight *= m_machine.stopWeight(respun[reel]);
                     const int pays = evaluateResult(m_machine, respun, true).total();
-                    sum += pays;
-                    paying += pays > 0;
-                    ++outcomes;
+                    sum += weight * pays;
+                    paying += pays > 0 ? weight : 0;
+                    outcomes += weight;
                 }
-        const RespinStatistics statistics{static_cast<double>(sum) / outcomes,
-                                          static_cast<double>(paying) / outcomes};
+        const RespinStatistics statistics{sum / outcomes, paying / outcomes};
         return m_cache.emplace(held, statistics).first->second;
     }
 
@@ -93,9 +95,11 @@ Returns computeReturns(const Machine& machine)
     for (stops[0] = 0; stops[0] < length; ++stops[0])
         for (stops[1] = 0; stops[1] < length; ++stops[1])
             for (stops[2] = 0; stops[2] < length; ++stops[2]) {
+                const double chance =
+                    machine.stopChance(stops[0]) * machine.stopChance(stops[1]) * machine.stopChance(stops[2]);
                 const ResultPays first = evaluateResult(machine, stops, false);
                 double pays = first.total();
-                base += pays;
+                base += chance * pays;
                 if (slide) {
                     if (const auto nudged = chooseSlide(machine, *slide, stops, first.line))
                         pays = evaluateResult(machine, *nudged, false).total();
@@ -106,10 +110,9 @@ Returns computeReturns(const Machine& machine)
                     if (const auto reel = chooseRespinReel(machine, *single, stops, first.line))
                         pays += meanRespinPays(machine, stops, *reel);
                 }
-                total += pays;
+                total += chance * pays;
             }
-    const double combinations = static_cast<double>(length) * length * length;
-    return {base / combinations, total / combinations};
+    return {base, total};
 }
 
 const Returns& returnsOf(int machineId)

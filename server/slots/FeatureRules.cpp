@@ -70,9 +70,9 @@ double meanRespinPays(const Machine& machine, const Stops& stops, int reel)
     int64_t sum = 0;
     for (int stop = 0; stop < machine.stripLength(); ++stop) {
         respun[reel] = stop;
-        sum += evaluateResult(machine, respun, true).total();
+        sum += int64_t{machine.stopWeight(stop)} * evaluateResult(machine, respun, true).total();
     }
-    return static_cast<double>(sum) / machine.stripLength();
+    return static_cast<double>(sum) / machine.stopWeightTotal();
 }
 
 std::optional<int> chooseRespinReel(const Machine& machine, const SingleRespinRule& rule,

@@ -29,8 +29,8 @@ int seriesRespins(const Machine& machine, const SeriesRule& rule, const Stops& s
 std::optional<int> chooseRespinReel(const Machine& machine, const SingleRespinRule& rule,
                                     const Stops& stops, const LineWin& line);
 
-// Holds and repeats the stops except on `reel`, which takes every position in turn:
-// the mean of what the respun result pays.
+// Holds the stops except on `reel`, which takes every position in turn: the mean of what the
+// respun result pays, each position weighed by its chance.
 double meanRespinPays(const Machine& machine, const Stops& stops, int reel);
 
 }  // namespace server::slots

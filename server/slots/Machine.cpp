@@ -65,6 +65,29 @@ MiddleRow Machine::middleRow(const Stops& stops) const
     return row;
 }
 
+// Strips lay out symbol, blank, symbol, blank...: cell 2k holds a symbol, 2k + 1 the blank.
+int Machine::drawStop(Random& random) const
+{
+    const StopWeights weights = m_definition->stopWeights;
+    const int pairWeight = weights.symbol + weights.blank;
+    const int draw = static_cast<int>(random.below(static_cast<uint32_t>(stopWeightTotal())));
+    const int middle = 2 * (draw / pairWeight) + (draw % pairWeight < weights.symbol ? 0 : 1);
+    return (middle - kMiddleRow + stripLength()) % stripLength();
+}
+
+int Machine::stopWeight(int stop) const
+{
+    const StopWeights weights = m_definition->stopWeights;
+    const int middle = ((stop + kMiddleRow) % stripLength() + stripLength()) % stripLength();
+    return middle % 2 == 0 ? weights.symbol : weights.blank;
+}
+
+int Machine::stopWeightTotal() const
+{
+    const StopWeights weights = m_definition->stopWeights;
+    return stripLength() / 2 * (weights.symbol + weights.blank);
+}
+
 const Machine& machineById(int machineId)
 {
     static const std::vector<Machine> machines = [] {

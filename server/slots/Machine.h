@@ -2,6 +2,7 @@
 #pragma once
 
 #include "MachineDefinition.h"
+#include "Random.h"
 
 #include <array>
 #include <vector>
@@ -28,6 +29,13 @@ public:
     Column column(int reel, int stop) const;
     Window window(const Stops& stops) const;
     MiddleRow middleRow(const Stops& stops) const;
+
+    // A stop of a reel drawn by the machine's stop weights (every reel draws alike).
+    int drawStop(Random& random) const;
+    // The weight with which drawStop picks `stop`; stopWeightTotal() is their sum over the strip.
+    int stopWeight(int stop) const;
+    int stopWeightTotal() const;
+    double stopChance(int stop) const { return static_cast<double>(stopWeight(stop)) / stopWeightTotal(); }
 
 private:
     const MachineDefinition* m_definition;

@@ -36,6 +36,15 @@ struct SymbolCount {
 
 // The middle row pays when every reel with a non-empty set shows one of its symbols (or a wild
 // standing in for it). A reel with an empty set takes no part in the win.
+// How often a reel stops with a symbol in the middle row against a blank: a stop whose middle
+// cell holds a symbol is drawn with weight `symbol`, one whose middle holds the blank with weight
+// `blank`. Strips alternate the two, so the middle row shows a symbol with chance
+// symbol / (symbol + blank); among the symbol stops every copy is equally likely.
+struct StopWeights {
+    int symbol;
+    int blank;
+};
+
 struct PayRule {
     int element;                       // reported as the combination's "element"
     std::array<SymbolSet, kReels> reels;
@@ -91,6 +100,7 @@ struct SingleRespinRule {
 struct MachineDefinition {
     MachineInfo info;
     std::array<std::vector<SymbolCount>, kReels> reelSymbols;  // counts sum to stripLength / 2
+    StopWeights stopWeights;
     std::vector<PayRule> payRules;
     std::vector<Wild> wilds;
     // monostate for line machines; the alternative matches info.feature.

@@ -1,6 +1,8 @@
 // Pay data of the eighteen machines. Strips hold the symbols of each reel (counts below; every
-// symbol cell is followed by a blank cell), so a symbol shows in the middle row with
-// probability count / strip length. Returns are checked by the tests against 90-97%.
+// symbol cell is followed by a blank cell); the stop weights decide how often the middle row shows
+// a symbol rather than the blank, and among the symbols a copy is as likely as any other. The
+// tests hold every machine to a return of 92-96%, a win on 25-40% of spins and a big win at least
+// once in 300 spins.
 #include "MachineDefinition.h"
 
 namespace server::slots {
@@ -19,6 +21,14 @@ PayRule line(int element, SymbolSet first, SymbolSet second, SymbolSet third, in
     return {element, {first, second, third}, pays};
 }
 
+// The same symbol on two neighbouring reels, starting at `firstReel` (0 or 1).
+PayRule pair(int symbol, int firstReel, int pays)
+{
+    PayRule rule{symbol, {kNone, kNone, kNone}, pays};
+    rule.reels[firstReel] = rule.reels[firstReel + 1] = symbolSet({symbol});
+    return rule;
+}
+
 SeriesRule heldMiddleSeries(std::vector<TriggerSymbol> triggers, bool whileWinning)
 {
     return {{true, false, true}, {false, true, false}, std::move(triggers), whileWinning, 0, 0, 0};
@@ -29,32 +39,36 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 2}, {6, 2}, {7, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {6, 2}, {7, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {6, 2}, {7, 1}}}},
-     .payRules = {triple(7, 750), triple(6, 150), triple(4, 75), triple(3, 40), triple(2, 25), triple(1, 12),
-                  line(1, symbolSet({1, 2, 3, 4, 6}), symbolSet({1, 2, 3, 4, 6}), symbolSet({1, 2, 3, 4, 6}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(7, 316), triple(6, 80), triple(4, 36), triple(3, 20), triple(2, 10), triple(1, 6),
+                  line(1, symbolSet({1, 2, 3, 4, 6}), symbolSet({1, 2, 3, 4, 6}), symbolSet({1, 2, 3, 4, 6}), 1)},
      .wilds = {{7, 2}},
      .feature = {}},
     {.info = {102, "redhot", "Red Hot", 8, 5, 40, Feature::None},
      .reelSymbols = {{{{1, 7}, {2, 6}, {3, 4}, {4, 3}},
                       {{1, 6}, {2, 4}, {3, 3}, {4, 2}, {6, 2}, {7, 2}, {8, 1}},
                       {{1, 7}, {2, 6}, {3, 4}, {4, 3}}}},
-     .payRules = {triple(4, 80), triple(3, 30), triple(2, 15), triple(1, 8),
-                  line(1, symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), 2)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(4, 30), triple(3, 13), triple(2, 6), triple(1, 3),
+                  line(1, symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), 1)},
      .wilds = {{6, 2}, {7, 3}, {8, 5}},
      .feature = {}},
     {.info = {103, "america", "America", 7, 7, 42, Feature::None},
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 1}}}},
-     .payRules = {triple(6, 2000), triple(5, 400), triple(4, 200), triple(3, 100), triple(2, 60), triple(1, 40),
-                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 4)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(6, 700), triple(5, 150), triple(4, 72), triple(3, 36), triple(2, 21), triple(1, 14),
+                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 2)},
      .wilds = {},
      .feature = {}},
     {.info = {104, "clover", "Clover", 6, 4, 40, Feature::None},
      .reelSymbols = {{{{1, 7}, {2, 6}, {3, 4}, {5, 2}, {6, 1}},
                       {{1, 7}, {2, 6}, {3, 4}, {5, 2}, {6, 1}},
                       {{1, 7}, {2, 6}, {3, 4}, {5, 2}, {6, 1}}}},
-     .payRules = {triple(6, 600), triple(5, 85), triple(3, 34), triple(2, 17), triple(1, 10),
-                  line(1, symbolSet({1, 2, 3, 5}), symbolSet({1, 2, 3, 5}), symbolSet({1, 2, 3, 5}), 2)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(6, 253), triple(5, 36), triple(3, 14), triple(2, 7), triple(1, 4),
+                  line(1, symbolSet({1, 2, 3, 5}), symbolSet({1, 2, 3, 5}), symbolSet({1, 2, 3, 5}), 1)},
      .wilds = {{6, 3}},
      .feature = {}},
     // Cherry: each reel has its own third of three pictures (2-3-1, 5-6-4, 8-9-7 complete one);
@@ -64,9 +78,10 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{2, 4}, {5, 5}, {8, 7}, {10, 4}},
                       {{3, 4}, {6, 5}, {9, 7}, {10, 4}},
                       {{1, 4}, {4, 4}, {7, 5}, {10, 4}, {11, 2}, {12, 1}}}},
-     .payRules = {triple(10, 27), line(2, symbolSet({2}), symbolSet({3}), symbolSet({1}), 13),
-                  line(5, symbolSet({5}), symbolSet({6}), symbolSet({4}), 7),
-                  line(8, symbolSet({8}), symbolSet({9}), symbolSet({7}), 3),
+     .stopWeights = {2, 1},
+     .payRules = {triple(10, 19), line(2, symbolSet({2}), symbolSet({3}), symbolSet({1}), 9),
+                  line(5, symbolSet({5}), symbolSet({6}), symbolSet({4}), 4),
+                  line(8, symbolSet({8}), symbolSet({9}), symbolSet({7}), 2),
                   line(2, symbolSet({2, 5, 8}), symbolSet({3, 6, 9}), symbolSet({1, 4, 7}), 1)},
      .wilds = {{11, 2}, {12, 3}},
      .feature = SlideRule{{1, -1, 0}, false}},
@@ -75,9 +90,12 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 10}, {2, 9}, {3, 7}, {4, 5}, {5, 4}, {6, 3}, {8, 2}},
                       {{1, 10}, {2, 9}, {3, 7}, {4, 5}, {5, 4}, {6, 3}, {8, 2}},
                       {{1, 10}, {2, 9}, {3, 7}, {4, 5}, {5, 4}, {6, 3}, {8, 2}}}},
-     .payRules = {triple(8, 500), triple(6, 200), triple(5, 100), triple(4, 60), triple(3, 30), triple(2, 15),
-                  triple(1, 8), line(8, symbolSet({8}), symbolSet({8}), kNone, 10),
-                  line(8, symbolSet({8}), kNone, kNone, 2)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(8, 250), triple(6, 100), triple(5, 50), triple(4, 30), triple(3, 20), triple(2, 14),
+                  triple(1, 10), line(8, symbolSet({8}), symbolSet({8}), kNone, 5),
+                  line(8, symbolSet({8}), kNone, kNone, 1),
+                  pair(1, 0, 1), pair(2, 0, 1), pair(3, 0, 1), pair(4, 0, 1), pair(5, 0, 1), pair(6, 0, 1),
+                  pair(1, 1, 1), pair(2, 1, 1), pair(3, 1, 1), pair(4, 1, 1), pair(5, 1, 1), pair(6, 1, 1)},
      .wilds = {},
      .feature = SlideRule{{1, 1, 1}, true}},
     // SWheel: the wheels 6, 7, 8 of reel 2 are wilds that hold reel 2 for 1, 2 or 3 respins of
@@ -86,10 +104,11 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 2}, {9, 2}, {10, 1}},
                       {{1, 6}, {2, 5}, {3, 3}, {4, 2}, {6, 2}, {7, 1}, {8, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {9, 2}, {10, 1}}}},
-     .payRules = {line(10, symbolSet({10}), symbolSet({10}), symbolSet({10}), 80),
-                  line(9, symbolSet({9}), symbolSet({9}), symbolSet({9}), 40),
-                  triple(4, 80), triple(3, 40), triple(2, 22), triple(1, 11),
-                  line(1, symbolSet({1, 2, 3, 4, 9, 10}), symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4, 9, 10}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {line(10, symbolSet({10}), symbolSet({10}), symbolSet({10}), 40),
+                  line(9, symbolSet({9}), symbolSet({9}), symbolSet({9}), 17),
+                  triple(4, 34), triple(3, 20), triple(2, 11), triple(1, 7),
+                  line(1, symbolSet({1, 2, 3, 4, 9, 10}), symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4, 9, 10}), 1)},
      .wilds = {{6, 1}, {7, 1}, {8, 1}},
      .feature = heldMiddleSeries({{6, 1}, {7, 2}, {8, 3}}, false)},
     // Money: the money bag 7 of reel 2 is a wild and gives reel 3 one more spin.
@@ -97,8 +116,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 4}, {3, 3}, {4, 2}, {5, 2}, {6, 1}, {7, 2}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}}}},
-     .payRules = {triple(6, 400), triple(5, 200), triple(4, 100), triple(3, 50), triple(2, 30), triple(1, 20),
-                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 4)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(6, 169), triple(5, 84), triple(4, 42), triple(3, 20), triple(2, 9), triple(1, 4),
+                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 2)},
      .wilds = {{7, 1}},
      .feature = SingleRespinRule{RespinChoice::FixedReel, 2, 1, symbolSet({7})}},
     // SSeven: a losing line with two equal symbols holds them and respins the third reel.
@@ -106,8 +126,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}}}},
-     .payRules = {triple(6, 520), triple(5, 175), triple(4, 88), triple(3, 44), triple(2, 26), triple(1, 17),
-                  line(1, symbolSet({1}), symbolSet({1}), kNone, 5), line(1, symbolSet({1}), kNone, kNone, 2)},
+     .stopWeights = {3, 1},
+     .payRules = {triple(6, 180), triple(5, 60), triple(4, 30), triple(3, 20), triple(2, 9), triple(1, 5),
+                  line(1, symbolSet({1}), symbolSet({1}), kNone, 2), line(1, symbolSet({1}), kNone, kNone, 1)},
      .wilds = {},
      .feature = SingleRespinRule{RespinChoice::MatchingPair, 0, 0, kNone}},
     // Dice: the die 6 of reel 2 is a wild held while reels 1 and 3 roll again, as long as they
@@ -116,16 +137,18 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}},
                       {{1, 6}, {2, 5}, {3, 3}, {4, 2}, {5, 2}, {6, 2}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}}}},
-     .payRules = {triple(5, 170), triple(4, 85), triple(3, 42), triple(2, 25), triple(1, 17),
-                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 4)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(5, 72), triple(4, 36), triple(3, 22), triple(2, 16), triple(1, 12),
+                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 1)},
      .wilds = {{6, 1}},
      .feature = heldMiddleSeries({{6, 5}}, true)},
     {.info = {113, "classic", "Classic", 7, 7, 40, Feature::None},
      .reelSymbols = {{{{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 3}, {6, 3}},
                       {{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 3}, {6, 3}},
                       {{1, 5}, {2, 4}, {3, 3}, {4, 2}, {5, 3}, {6, 3}}}},
-     .payRules = {triple(4, 750), triple(6, 250), triple(5, 190), triple(3, 125), triple(2, 60), triple(1, 25),
-                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 4)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(4, 250), triple(6, 90), triple(5, 80), triple(3, 53), triple(2, 20), triple(1, 7),
+                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 2)},
      .wilds = {},
      .feature = {}},
     // Equation: the signs 6, 7, 8 of reel 2 are wilds multiplying by 2, 3 and 4.
@@ -133,8 +156,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}},
                       {{1, 6}, {2, 4}, {3, 3}, {4, 2}, {5, 1}, {6, 2}, {7, 1}, {8, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}}}},
-     .payRules = {triple(5, 145), triple(4, 72), triple(3, 36), triple(2, 22), triple(1, 14),
-                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 2)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(5, 61), triple(4, 30), triple(3, 15), triple(2, 9), triple(1, 5),
+                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 1)},
      .wilds = {{6, 2}, {7, 3}, {8, 4}},
      .feature = {}},
     // Bomb: the bomb 5 of reel 2 lights three respins of every reel; a bomb landing in the
@@ -143,8 +167,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 7}, {2, 6}, {3, 4}, {4, 3}},
                       {{1, 7}, {2, 5}, {3, 3}, {4, 2}, {5, 3}},
                       {{1, 7}, {2, 6}, {3, 4}, {4, 3}}}},
-     .payRules = {triple(4, 150), triple(3, 80), triple(2, 40), triple(1, 20),
-                  line(1, symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(4, 63), triple(3, 34), triple(2, 15), triple(1, 5),
+                  line(1, symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), symbolSet({1, 2, 3, 4}), 1)},
      .wilds = {},
      .feature = SeriesRule{{true, true, true}, {false, true, false}, {{5, 3}}, false, 5, 1, 10}},
     // Sicbo: the cup 4 of reel 2 is a wild held for three respins of reels 1 and 3.
@@ -152,8 +177,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 9}, {2, 7}, {3, 4}},
                       {{1, 9}, {2, 6}, {3, 3}, {4, 2}},
                       {{1, 9}, {2, 7}, {3, 4}}}},
-     .payRules = {triple(3, 60), triple(2, 24), triple(1, 12),
-                  line(1, symbolSet({1, 2, 3}), symbolSet({1, 2, 3}), symbolSet({1, 2, 3}), 2)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(3, 25), triple(2, 11), triple(1, 4),
+                  line(1, symbolSet({1, 2, 3}), symbolSet({1, 2, 3}), symbolSet({1, 2, 3}), 1)},
      .wilds = {{4, 1}},
      .feature = heldMiddleSeries({{4, 3}}, false)},
     // Chip: every chip 5 in the middle row gives one respin of all reels; the 6 of reel 2 is a
@@ -162,8 +188,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}},
                       {{1, 6}, {2, 5}, {3, 3}, {4, 2}, {5, 2}, {6, 2}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 3}, {5, 2}}}},
-     .payRules = {triple(5, 190), triple(4, 95), triple(3, 48), triple(2, 29), triple(1, 19),
-                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(5, 80), triple(4, 40), triple(3, 20), triple(2, 14), triple(1, 10),
+                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 1)},
      .wilds = {{6, 2}},
      .feature = SeriesRule{{true, true, true}, {true, true, true}, {{5, 1}}, false, 0, 0, 0}},
     // Fruit: cherries 1 pay from the left.
@@ -171,9 +198,10 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 5}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 2}},
                       {{1, 5}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 2}},
                       {{1, 5}, {2, 5}, {3, 4}, {4, 3}, {5, 2}, {6, 2}}}},
-     .payRules = {triple(6, 600), triple(5, 300), triple(4, 150), triple(3, 75), triple(2, 50), triple(1, 30),
-                  line(1, symbolSet({1}), symbolSet({1}), kNone, 5), line(1, symbolSet({1}), kNone, kNone, 2),
-                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(6, 253), triple(5, 127), triple(4, 40), triple(3, 25), triple(2, 20), triple(1, 6),
+                  line(1, symbolSet({1}), symbolSet({1}), kNone, 2), line(1, symbolSet({1}), kNone, kNone, 1),
+                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 2)},
      .wilds = {},
      .feature = {}},
     // Royal: the crown 7 is a doubling wild on every reel.
@@ -181,9 +209,10 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 5}, {2, 4}, {3, 4}, {4, 3}, {5, 2}, {6, 1}, {7, 1}},
                       {{1, 5}, {2, 4}, {3, 4}, {4, 3}, {5, 2}, {6, 1}, {7, 1}},
                       {{1, 5}, {2, 4}, {3, 4}, {4, 3}, {5, 2}, {6, 1}, {7, 1}}}},
-     .payRules = {triple(7, 1300), triple(6, 260), triple(5, 130), triple(4, 65), triple(3, 32), triple(2, 20),
-                  triple(1, 11),
-                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(7, 549), triple(6, 110), triple(5, 55), triple(4, 30), triple(3, 20), triple(2, 9),
+                  triple(1, 6),
+                  line(1, symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), symbolSet({1, 2, 3, 4, 5, 6}), 1)},
      .wilds = {{7, 2}},
      .feature = {}},
     // Flash: the bolt 6 is a wild; a losing line with a bolt respins the reel whose respin has
@@ -192,8 +221,9 @@ const std::vector<MachineDefinition> kMachines = {
      .reelSymbols = {{{{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}},
                       {{1, 6}, {2, 5}, {3, 4}, {4, 2}, {5, 2}, {6, 1}}}},
-     .payRules = {triple(6, 400), triple(5, 160), triple(4, 80), triple(3, 40), triple(2, 24), triple(1, 16),
-                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 3)},
+     .stopWeights = {2, 1},
+     .payRules = {triple(6, 169), triple(5, 68), triple(4, 40), triple(3, 24), triple(2, 16), triple(1, 10),
+                  line(1, symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), symbolSet({1, 2, 3, 4, 5}), 1)},
      .wilds = {{6, 1}},
      .feature = SingleRespinRule{RespinChoice::BestChance, 0, 0, symbolSet({6})}},
 };

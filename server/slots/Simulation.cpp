@@ -2,6 +2,7 @@
 
 #include "MachineCatalogue.h"
 #include "SpinPlay.h"
+#include "SpinTiers.h"
 
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,7 @@ SimulationReport simulate(int machineId, int64_t spins, uint64_t seed)
     double sumOfSquares = 0;
     int64_t hits = 0;
     int64_t features = 0;
+    int64_t bigWins = 0;
     for (int64_t spin = 0; spin < spins; ++spin) {
         const PlayedSpin played = playSpin(machine, random);
         const double pays = played.totalPays();
@@ -28,11 +30,12 @@ SimulationReport simulate(int machineId, int64_t spins, uint64_t seed)
         sumOfSquares += pays * pays;
         hits += pays > 0;
         features += played.results.size() > 1;
+        bigWins += pays >= kBigTiers[0].fromMultiple;
     }
     const double count = static_cast<double>(spins);
     const double mean = sum / count;
     const double variance = std::max(0.0, sumOfSquares / count - mean * mean);
-    return {spins, mean, std::sqrt(variance / count), hits / count, features / count};
+    return {spins, mean, std::sqrt(variance / count), hits / count, features / count, bigWins / count};
 }
 
 namespace {
@@ -64,20 +67,22 @@ int runSimulateCommand(int argc, char** argv)
     if (allMachines) machines.assign(machineCatalogue().begin(), machineCatalogue().end());
     else machines.push_back(*chosen);
 
-    std::printf("%-13s %9s %9s %9s %8s %9s %9s %12s\n", "machine", "base", "designed", "measured", "std.err",
-                "deviation", "hit rate", "feature rate");
+    std::printf("%-13s %9s %9s %9s %8s %9s %9s %12s %9s %13s\n", "machine", "base", "designed", "measured",
+                "std.err", "deviation", "hit rate", "feature rate", "big wins", "spins per big");
     for (const MachineInfo& info : machines) {
         const double designed = designedReturn(info.id);
         const SimulationReport report = simulate(info.id, spins, static_cast<uint64_t>(seed));
         const double deviation =
             report.standardError > 0 ? (report.returnToPlayer - designed) / report.standardError : 0;
-        std::printf("%3d %-9s %8.3f%% %8.3f%% %8.3f%% %7.3f%% %+8.2fs %8.3f%% %11.3f%%\n", info.id,
+        const double spinsPerBigWin = report.bigWinRate > 0 ? 1 / report.bigWinRate : 0;
+        std::printf("%3d %-9s %8.3f%% %8.3f%% %8.3f%% %7.3f%% %+8.2fs %8.3f%% %11.3f%% %8.3f%% %13.0f\n", info.id,
                     std::string(info.key).c_str(), 100 * designedBaseReturn(info.id), 100 * designed,
-                    100 * report.returnToPlayer,
-                    100 * report.standardError, deviation, 100 * report.hitRate, 100 * report.featureRate);
+                    100 * report.returnToPlayer, 100 * report.standardError, deviation, 100 * report.hitRate,
+                    100 * report.featureRate, 100 * report.bigWinRate, spinsPerBigWin);
     }
     std::printf("base: exact return of the first result alone; designed: exact, features included;\n"
-                "deviation: (measured - designed) / std.err\n");
+                "deviation: (measured - designed) / std.err; big wins: spins paying %lld times the bet or more\n",
+                static_cast<long long>(kBigTiers[0].fromMultiple));
     std::printf("%lld spins per machine, seed %lld\n", static_cast<long long>(spins), static_cast<long long>(seed));
     return 0;
 }

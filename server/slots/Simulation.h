@@ -11,6 +11,7 @@ struct SimulationReport {
     double standardError = 0;   // of returnToPlayer, from the per-spin variance
     double hitRate = 0;         // spins that paid anything
     double featureRate = 0;     // spins with a slide or a respin
+    double bigWinRate = 0;      // spins whose total win reaches the first big tier
 };
 
 // Plays `spins` spins of one bet unit each on a generator seeded with `seed`.

@@ -6,7 +6,7 @@ namespace {
 Stops drawStops(const Machine& machine, Random& random)
 {
     Stops stops{};
-    for (int& stop : stops) stop = static_cast<int>(random.below(machine.stripLength()));
+    for (int& stop : stops) stop = machine.drawStop(random);
     return stops;
 }
 
@@ -25,7 +25,7 @@ void playSeries(const Machine& machine, const SeriesRule& rule, Random& random, 
     for (int respin = 0; respin < respins; ++respin) {
         Stops stops = spin.results.back().stops;
         for (int reel = 0; reel < kReels; ++reel)
-            if (rule.respun[reel]) stops[reel] = static_cast<int>(random.below(machine.stripLength()));
+            if (rule.respun[reel]) stops[reel] = machine.drawStop(random);
         const ResultPays pays = evaluateResult(machine, stops, true);
         spin.results.push_back({stops, pays, true});
         if (rule.whileWinning && pays.total() == 0) break;
@@ -38,7 +38,7 @@ void playSingleRespin(const Machine& machine, const SingleRespinRule& rule, Rand
     spin.respinReel = chooseRespinReel(machine, rule, first.stops, first.pays.line);
     if (!spin.respinReel) return;
     Stops stops = first.stops;
-    stops[*spin.respinReel] = static_cast<int>(random.below(machine.stripLength()));
+    stops[*spin.respinReel] = machine.drawStop(random);
     spin.results.push_back({stops, evaluateResult(machine, stops, true), true});
 }
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <vector>
 
 namespace server::slots {
 namespace {
@@ -15,12 +16,12 @@ constexpr int64_t kSimulatedSpins = 150000;
 constexpr double kSigmas = 4.5;
 constexpr uint64_t kSeed = 20261223;
 
-TEST(Return, EveryMachineIsDesignedBetween90And97Percent)
+TEST(Return, EveryMachineIsDesignedBetween92And96Percent)
 {
     for (const MachineInfo& info : machineCatalogue()) {
         const double designed = designedReturn(info.id);
-        EXPECT_GE(designed, 0.90) << info.key;
-        EXPECT_LE(designed, 0.97) << info.key;
+        EXPECT_GE(designed, 0.92) << info.key;
+        EXPECT_LE(designed, 0.96) << info.key;
     }
 }
 
@@ -34,8 +35,43 @@ TEST(Return, SimulatedReturnMatchesTheDesign)
         EXPECT_NEAR(report.returnToPlayer, designed, kSigmas * report.standardError) << info.key;
         // The band must stay narrow enough to catch a return that drifted from its design.
         EXPECT_LT(kSigmas * report.standardError, 0.15 * designed) << info.key;
-        EXPECT_GT(report.hitRate, 0.05) << info.key;
         EXPECT_EQ(report.featureRate > 0, info.feature != Feature::None) << info.key;
+    }
+}
+
+// A player should see a win on about every third spin and a big win now and then, on every
+// machine. The seed is fixed, so the figures are too; the bounds leave the standard error aside
+// (about 0.1% for the hit rate and 0.02% for the big wins at this count).
+TEST(Return, EveryMachineWinsOftenAndBigNowAndThen)
+{
+    for (const MachineInfo& info : machineCatalogue()) {
+        const SimulationReport report = simulate(info.id, kSimulatedSpins, kSeed);
+        EXPECT_GE(report.hitRate, 0.25) << info.key;
+        EXPECT_LE(report.hitRate, 0.40) << info.key;
+        EXPECT_GE(report.bigWinRate, 1.0 / 300) << info.key;
+    }
+}
+
+TEST(Return, StopWeightsDecideHowOftenTheMiddleRowShowsASymbol)
+{
+    for (const MachineInfo& info : machineCatalogue()) {
+        const Machine& machine = machineById(info.id);
+        const StopWeights weights = machine.definition().stopWeights;
+        SeededRandom random(kSeed);
+        constexpr int kDraws = 60000;
+        int symbols = 0;
+        std::vector<int> drawn(machine.stripLength());
+        for (int draw = 0; draw < kDraws; ++draw) {
+            const int stop = machine.drawStop(random);
+            ASSERT_GE(stop, 0) << info.key;
+            ASSERT_LT(stop, machine.stripLength()) << info.key;
+            ++drawn[stop];
+            symbols += machine.middleRow({stop, stop, stop})[0] != machine.blank();
+        }
+        const double expected = static_cast<double>(weights.symbol) / (weights.symbol + weights.blank);
+        EXPECT_NEAR(static_cast<double>(symbols) / kDraws, expected, 0.01) << info.key;
+        // Every stop can come up, blank in the middle or not.
+        for (int stop = 0; stop < machine.stripLength(); ++stop) EXPECT_GT(drawn[stop], 0) << info.key << " " << stop;
     }
 }
 
