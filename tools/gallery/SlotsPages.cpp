@@ -1,5 +1,6 @@
-// Pages of slot play: every machine at rest, one spinning, one lighting a win, and each feature
-// (a respin series, a single respin, Bomb's series, a slide) in the middle of its play.
+// Pages of slot play: every machine at rest, reels rolling blurred at full speed, one lighting a
+// win, and each feature (a respin series, a single respin, Bomb's series, a slide) in the middle
+// of its play.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "Scene/GameScene/SlotsLayer/DiceSlots.h"
 #include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
 #include "Scene/GameScene/SlotsLayer/FlashSlots.h"
+#include "Scene/GameScene/SlotsLayer/FruitSlots.h"
+#include "Scene/GameScene/SlotsLayer/RoyalSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 
@@ -87,6 +90,28 @@ GALLERY_PAGE(slots_machines) {
             gallery.runFrames(25);
         }
     }
+}
+
+// Reels at full speed on three machines of different symbol sets, and one reel slowing down sharp.
+template <class Machine>
+void shootRolling(Gallery& gallery, const char* state, bool stopFirst) {
+    Machine* machine = showMachine<Machine>(gallery);
+    for (SlotsColumn* column : machine->m_columns) {
+        column->start();
+    }
+    gallery.runFrames(20);
+    if (stopFirst) {
+        machine->m_columns[0]->stop({1, 2, 3}, 0);
+        gallery.runFrames(8);
+    }
+    gallery.shot(state);
+    machine->removeFromParent();
+}
+
+GALLERY_PAGE(slots_blurred_reels) {
+    shootRolling<FruitSlots>(gallery, "fruit", false);
+    shootRolling<RoyalSlots>(gallery, "royal", false);
+    shootRolling<DiceSlots>(gallery, "dice_first_reel_slowing", true);
 }
 
 GALLERY_PAGE(slots_play) {

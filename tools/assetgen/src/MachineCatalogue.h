@@ -13,7 +13,7 @@ namespace assetgen {
 
 struct MachineArt {
     std::string key;     // names every file of the machine
-    std::string title;   // lettered on its sticker
+    std::string title;   // lettered on its cabinet and its paytable
     Colour theme;        // ground colour of the sticker and reel cells
     Colour accent;       // trims and glows
     int blankId;

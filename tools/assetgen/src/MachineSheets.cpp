@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "Cabinet.h"
 #include "ImageFiles.h"
 #include "MotionBlur.h"
 #include "PanelGeometry.h"
@@ -27,7 +28,29 @@ Canvas makeBlankCell(const MachineArt& m, bool lit) {
     return c;
 }
 
-// Faint diagonal rays and sparkles in the machine's colours behind the reels.
+// Where the sticker shows between the reels: the two gaps, in sticker pixels.
+constexpr double kGapCentres[] = {212, 412};
+constexpr double kMotifSpacing = 44;
+constexpr double kMotifSize = 28;  // the gaps are a little wider
+
+// The machine's first symbol, small and faint, down the gaps between the reels: the machine's
+// own wallpaper where its sticker shows.
+void drawMotifColumns(cairo_t* cr, const MachineArt& m) {
+    const Canvas motif = makeSymbolPicture(m, 1);
+    const double scale = kMotifSize / std::max(motif.width(), motif.height());
+    for (const double x : kGapCentres) {
+        for (double y = 30; y < panel::kStickerHeight - 20; y += kMotifSpacing) {
+            cairo_save(cr);
+            cairo_translate(cr, x - motif.width() * scale / 2, y - motif.height() * scale / 2);
+            cairo_scale(cr, scale, scale);
+            cairo_set_source_surface(cr, motif.surface(), 0, 0);
+            cairo_paint_with_alpha(cr, 0.85);
+            cairo_restore(cr);
+        }
+    }
+}
+
+// Rays and sparkles in the machine's colours behind the reels, with its motif in the gaps.
 Canvas makeSticker(const MachineArt& m) {
     Canvas c(panel::kStickerWidth, panel::kStickerHeight);
     cairo_t* cr = c.cr();
@@ -51,13 +74,14 @@ Canvas makeSticker(const MachineArt& m) {
     for (const auto& s : sparkles) {
         drawSparkle(cr, all.w * s[0], all.h * s[1], s[2], withAlpha(palette::white, 0.8));
     }
+    drawMotifColumns(cr, m);
     return c;
 }
 
 Canvas makePaytableBoard(const MachineArt& m) {
     Canvas c(panel::kBoardWidth, panel::kBoardHeight);
     const Rect r{4, 4, c.width() - 8.0, c.height() - 8.0};
-    drawPanel(c.cr(), r, 26, mix(palette::plum, m.theme, 0.35), 6);
+    drawPanel(c.cr(), r, 26, mix(palette::plum, m.theme, 0.8), 6);
     drawBulbRow(c.cr(), 40, panel::kBoardWidth - 40, 12, 31);
     return c;
 }
@@ -163,6 +187,7 @@ void writeMachineAssets(const MachineArt& m, const OutputDir& out, const Texture
     sheet.add(m.key + "_paytable.png", std::move(paytable));
     sheet.add(m.key + "_paytable_bg.png", makePaytableBoard(m));
     sheet.add(m.key + "_sticker.png", makeSticker(m));
+    sheet.add(m.key + "_cabinet.png", makeCabinet({m.theme, m.accent, lighter(m.accent, 0.2), m.title}));
     sheet.add(m.key + "_payline.png", makePaylineMarker(m));
     sheet.write(out, &key);
 }

@@ -1,5 +1,5 @@
-// Each machine's atlas (symbols, lit symbols, sticker, paytable, pay-line marker) and its
-// stand-alone paytable picture.
+// Each machine's atlas (symbols, their blurred and lit pictures, cabinet, sticker, paytable,
+// pay-line marker) and its stand-alone paytable picture.
 #pragma once
 
 #include "MachineCatalogue.h"

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "Cabinet.h"
 #include "Icons.h"
 #include "PanelGeometry.h"
 #include "ScreenSheets.h"
@@ -11,69 +12,6 @@ namespace assetgen {
 namespace {
 
 using namespace palette;
-
-// Panel points (y up) to picture pixels (y down).
-double flipY(double y) { return panel::kHeight - y; }
-
-Canvas makePanel() {
-    Canvas c(panel::kWidth, panel::kHeight);
-    cairo_t* cr = c.cr();
-    const Rect body{0, 0, static_cast<double>(panel::kWidth), flipY(panel::kBodyBottom)};
-    drawPanel(cr, body, 42, plum, 9);
-
-    // Reel window: cut through, framed in gold with a row of bulbs above.
-    const Rect window{static_cast<double>(panel::kWindowLeft), flipY(panel::kWindowTop),
-                      static_cast<double>(panel::kWindowRight - panel::kWindowLeft),
-                      static_cast<double>(panel::kWindowTop - panel::kWindowBottom)};
-    const Rect frame = window.inset(-14);
-    pathRoundedRect(cr, frame, 26);
-    setVertical(cr, frame, {{0, hex(0x1c0838)}, {1, hex(0x0c0320)}});
-    cairo_fill(cr);
-    drawGoldRim(cr, frame, 26, 7);
-    cairo_save(cr);
-    pathRoundedRect(cr, window, 14);
-    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    drawGoldRim(cr, window.inset(-3), 16, 3);
-
-    // Message slot along the top.
-    const Rect slot{38, flipY(692), panel::kWidth - 76.0, 64};
-    pathRoundedRect(cr, slot, 18);
-    setVertical(cr, slot, {{0, hex(0x0a0216)}, {1, hex(0x22093f)}});
-    cairo_fill(cr);
-
-    // Counters: balance, total bet, win.
-    static const char* captions[] = {"CREDITS", "TOTAL BET", "WIN"};
-    for (int i = 0; i < 3; ++i) {
-        const double cx = panel::kLabelX[i];
-        const Rect box{cx - 84, flipY(panel::kLabelY) - 21, 168, 42};
-        drawInset(cr, box, 10);
-        drawGoldRim(cr, box.inset(-3), 13, 2.5);
-        // A caption tab on the counter's top edge, clear of the number in the middle.
-        const Rect tab{cx - 46, box.y - 11, 92, 16};
-        pathRoundedRect(cr, tab, 8);
-        setVertical(cr, tab, {{0, hex(0x5a2a9a)}, {1, hex(0x2a0d52)}});
-        cairo_fill(cr);
-        drawGoldRim(cr, tab, 8, 1.5);
-        drawCaption(cr, goldLettering(14), captions[i], tab.inset(2.5));
-    }
-
-    // Remote hints between the machine selector and the spin button.
-    const Rect plate{292, flipY(panel::kButtonY) - 27, 262, 54};
-    drawInset(cr, plate, 14);
-    drawArrowHead(cr, 318, flipY(panel::kButtonY) - 8, 14, -M_PI / 2, gold);
-    drawArrowHead(cr, 318, flipY(panel::kButtonY) + 8, 14, M_PI / 2, gold);
-    drawCaption(cr, whiteLettering(22), "BET", {332, flipY(panel::kButtonY) - 12, 56, 24});
-    pathCircle(cr, 430, flipY(panel::kButtonY), 15);
-    setVertical(cr, {415, flipY(panel::kButtonY) - 15, 30, 30}, goldStops());
-    cairo_fill(cr);
-    drawCaption(cr, whiteLettering(16), "OK", {418, flipY(panel::kButtonY) - 8, 24, 16});
-    drawCaption(cr, whiteLettering(22), "SPIN", {452, flipY(panel::kButtonY) - 12, 80, 24});
-
-    drawBulbRow(cr, 70, panel::kWidth - 70, flipY(panel::kBodyBottom) - 14, 21);
-    return c;
-}
 
 Canvas makeBigButton(Colour base, const std::string& caption, bool pressed) {
     Canvas c(168, 80);
@@ -216,7 +154,7 @@ Canvas makeBadgeRibbon(const std::string& text, Colour base) {
 
 void writeSlotsMachineSheet(const OutputDir& out) {
     SpriteSheet sheet("ui/slotsmachine");
-    sheet.add("slots_bg.png", makePanel());
+    sheet.add("slots_bg.png", makeCabinet(houseCabinetLook()));
     sheet.add("spin_btn_normal.png", makeBigButton(emerald, "SPIN", false));
     sheet.add("spin_btn_push.png", makeBigButton(emerald, "SPIN", true));
     sheet.add("autospin_btn_normal.png", makeBigButton(royal, "AUTO", false));

@@ -28,7 +28,7 @@ void drawGoldRim(cairo_t* cr, const Rect& r, double radius, double width) {
     cairo_restore(cr);
 }
 
-void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double rimWidth) {
+void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double rimWidth, Colour innerLine) {
     cairo_save(cr);
     pathRoundedRect(cr, r, radius);
     setVertical(cr, r, bodyStops(base));
@@ -40,7 +40,7 @@ void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double ri
               withAlpha(lighter(base, 0.4), 0.35));
     cairo_reset_clip(cr);
     pathRoundedRect(cr, inner.inset(2), std::max(0.0, radius - rimWidth));
-    setColour(cr, withAlpha(palette::lilac, 0.35));
+    setColour(cr, withAlpha(innerLine, 0.35));
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     cairo_restore(cr);
@@ -77,12 +77,12 @@ void drawButtonBody(cairo_t* cr, const Rect& r, double radius, Colour base, bool
     drawGoldRim(cr, inner, radius, std::max(2.0, std::min(inner.h * 0.07, 4.0)));
 }
 
-void drawBulbRow(cairo_t* cr, double x0, double x1, double y, int count) {
+void drawBulbRow(cairo_t* cr, double x0, double x1, double y, int count, Colour glass) {
     for (int i = 0; i < count; ++i) {
         const double x = x0 + (x1 - x0) * i / (count - 1);
-        paintGlow(cr, x, y, 9, hex(0xffe9a0, 0.7));
+        paintGlow(cr, x, y, 9, withAlpha(lighter(glass, 0.6), 0.7));
         pathCircle(cr, x, y, 3.6);
-        setRadial(cr, x - 1, y - 1, 4, {{0, palette::white}, {1, hex(0xffc640)}});
+        setRadial(cr, x - 1, y - 1, 4, {{0, palette::white}, {1, glass}});
         cairo_fill(cr);
     }
 }

@@ -36,13 +36,14 @@ Stops bodyStops(Colour base);
 // A metallic gold ring along a rounded rectangle.
 void drawGoldRim(cairo_t* cr, const Rect& r, double radius, double width);
 // A panel: deep gradient body, gold rim, inner glow line, faint gloss.
-void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double rimWidth);
+void drawPanel(cairo_t* cr, const Rect& r, double radius, Colour base, double rimWidth,
+               Colour innerLine = palette::lilac);
 // A recessed dark display window (counters, labels).
 void drawInset(cairo_t* cr, const Rect& r, double radius);
 // A glossy button body; lit buttons glow and are brighter.
 void drawButtonBody(cairo_t* cr, const Rect& r, double radius, Colour base, bool lit);
 // A row of glowing light bulbs from x0 to x1.
-void drawBulbRow(cairo_t* cr, double x0, double x1, double y, int count);
+void drawBulbRow(cairo_t* cr, double x0, double x1, double y, int count, Colour glass = hex(0xffc640));
 // A four-pointed sparkle.
 void drawSparkle(cairo_t* cr, double cx, double cy, double size, Colour colour);
 

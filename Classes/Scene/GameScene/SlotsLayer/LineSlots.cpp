@@ -40,6 +40,10 @@ void LineSlots::setStickers() {
     const engine::Size size = m_panel->getContentSize();
     const float halfWidth = std::floor(size.width / 2);
     const float halfHeight = std::floor(size.height / 2);
+    // The machine's own cabinet, of the house panel's size: its colours and its name.
+    if (engine::SpriteFrame* cabinet = engine::SpriteFrameCache::shared().spriteFrameByName(key + "_cabinet.png")) {
+        m_panel->setSpriteFrame(cabinet);
+    }
     if (engine::Sprite* sticker = engine::Sprite::createWithSpriteFrameName(key + "_sticker.png")) {
         sticker->setPosition(halfWidth, 460);
         m_panel->addChild(sticker, -1);

@@ -28,6 +28,7 @@
 #include "Scene/GameScene/SlotsLayer/LineSlots.h"
 #include "Widget/GGButton.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "engine/graphics/SpriteFrameCache.h"
 
 namespace {
 
@@ -179,6 +180,42 @@ TEST_F(SlotsMachineLayerTest, EveryMachineOfTheCatalogueOpensWithItsReelsAndKeys
     }
     EXPECT_EQ(selector->m_nowSlot->m_machineId, 101) << "round the list and back";
     EXPECT_FALSE(m_log->contains("not found"));
+}
+
+// The cabinet's ground colour beside the reel window, where no child is drawn over it.
+engine::Color4B cabinetGround(const engine::SpriteFrame& frame) {
+    const engine::Rect& rect = frame.rect();
+    return frame.texture()->pixelAt(static_cast<int>(rect.minX()) + 40, static_cast<int>(rect.minY()) + 300);
+}
+
+TEST_F(SlotsMachineLayerTest, EveryMachineStandsOnACabinetOfItsOwnColour) {
+    const std::vector<int> ids = {101, 102, 103, 104, 105, 108, 109, 110, 111,
+                                  112, 113, 114, 115, 116, 117, 118, 119, 120};
+    SlotsMachineLayer* selector = addSelector(ids);
+    const engine::SpriteFrame* house = engine::SpriteFrameCache::shared().spriteFrameByName("slots_bg.png");
+    ASSERT_NE(house, nullptr);
+    std::map<std::string, std::string> groundOf = {{"house", ""}};
+    const auto colourText = [](engine::Color4B c) {
+        return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+    };
+    groundOf["house"] = colourText(cabinetGround(*house));
+    for (std::size_t position = 0; position < ids.size(); ++position) {
+        const auto* machine = static_cast<const LineSlots*>(selector->m_nowSlot);
+        const std::string& key = machine->machineData().key;
+        SCOPED_TRACE(key);
+        const engine::SpriteFrame* cabinet = engine::SpriteFrameCache::shared().spriteFrameByName(key + "_cabinet.png");
+        ASSERT_NE(cabinet, nullptr);
+        EXPECT_EQ(machine->m_panel->getSpriteFrame(), cabinet);
+        EXPECT_EQ(machine->m_panel->getContentSize(), house->originalSize()) << "the layout stands on the panel's size";
+        const std::string ground = colourText(cabinetGround(*cabinet));
+        for (const auto& [other, colour] : groundOf) {
+            EXPECT_NE(ground, colour) << "the same ground as " << other;
+        }
+        groundOf[key] = ground;
+        selector->preslots();
+        director().runFrames(40);
+    }
+    EXPECT_EQ(groundOf.size(), ids.size() + 1);
 }
 
 }  // namespace
