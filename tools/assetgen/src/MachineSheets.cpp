@@ -1,5 +1,6 @@
 #include "MachineSheets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "ImageFiles.h"
 #include "MotionBlur.h"
 #include "PanelGeometry.h"
+#include "PaytableCaptions.h"
 #include "SpriteSheet.h"
 #include "Style.h"
 
@@ -86,13 +88,7 @@ Canvas makePaytableBoard(const MachineArt& m) {
     return c;
 }
 
-std::string payoutText(int rank) {
-    static const int multipliers[] = {1000, 500, 250, 100, 75, 50, 40, 30, 25, 20, 15, 10};
-    const int index = std::min(rank, static_cast<int>(std::size(multipliers)) - 1);
-    return "x" + std::to_string(multipliers[index]);
-}
-
-// The machine's title and the payout of three of each symbol, best first.
+// The machine's title and what each symbol pays.
 Canvas makePaytable(const MachineArt& m) {
     Canvas c(panel::kPaytableWidth, panel::kPaytableHeight);
     cairo_t* cr = c.cr();
@@ -119,6 +115,9 @@ Canvas makePaytable(const MachineArt& m) {
             ids.push_back(id);
         }
     }
+    // Best paying first; wilds and feature symbols after them.
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](int a, int b) { return paytableEntry(m.key, a).pays > paytableEntry(m.key, b).pays; });
     const int rows = ids.size() > 8 ? 3 : 2;
     const int columns = static_cast<int>((ids.size() + rows - 1) / rows);
     const Rect grid{220, 8, all.w - 232, all.h - 16};
@@ -136,7 +135,7 @@ Canvas makePaytable(const MachineArt& m) {
         cairo_set_source_surface(cr, symbol.surface(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-        drawCaption(cr, goldLettering(34), payoutText(static_cast<int>(i)),
+        drawCaption(cr, goldLettering(34), paytableEntry(m.key, ids[i]).caption,
                     {cell.x + cell.w * 0.58, cell.y + 6, cell.w * 0.4, cell.h - 12});
     }
     return c;
