@@ -88,7 +88,7 @@ void DesktopShell::loginFacebook() {
 
 void DesktopShell::buyItem(const std::string& item) {
     const std::size_t separator = item.find("||");
-    if (separator == std::string::npos || separator == 0) {
+    if (separator == std::string::npos || separator == 0 || separator + 2 == item.size()) {
         engine::log("desktop store: no product in \"%s\"", item.c_str());
         return;
     }
@@ -96,8 +96,9 @@ void DesktopShell::buyItem(const std::string& item) {
         engine::log("desktop store: a purchase is being checked, try again when it is done");
         return;
     }
-    // The receipt a store would hand over: the product and an order id, signed with the store key.
-    const std::string data = item.substr(0, separator) + ":" + newOrderId();
+    // The receipt a store would hand over: the product, an order id and the player it is bought
+    // for, signed with the store key, so that only that player can be credited with it.
+    const std::string data = item.substr(0, separator) + ":" + newOrderId() + ":" + item.substr(separator + 2);
     const std::string signature = hmacSha256Hex(BuildSettings::storeKey(), data);
     const std::string address = PlatformAPI::getPayUrl(data, signature);
     GGHTTPRequest* const request = GGHTTPRequest::createWithUrl(this, address.c_str(), GGHTTPRequest::kMethodGet);

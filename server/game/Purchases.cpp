@@ -6,6 +6,10 @@
 namespace server {
 
 Answer creditPurchase(const GameContext& context, int64_t playerId, const Receipt& receipt) {
+    // A receipt bought for another player is not this player's to redeem.
+    if (receipt.playerId != playerId) {
+        return refused(403, "invalid_receipt");
+    }
     const CoinPackage* package = findPackage(receipt.productId);
     if (!package) {
         return refused(400, "unknown_product");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Crypto.h"
+#include "game/Accounts.h"
 
 namespace server {
 namespace {
@@ -22,18 +23,20 @@ std::string joined(std::string_view a, std::string_view b) {
     return text;
 }
 
-// "<productId>:<id>" split at its first colon.
+// "<productId>:<id>:<playerId>": the product up to the first colon, the player after the last.
 std::optional<Receipt> parsePurchase(std::string_view store, std::string_view text) {
-    const size_t colon = text.find(':');
-    if (colon == std::string_view::npos) {
+    const size_t first = text.find(':');
+    const size_t last = text.rfind(':');
+    if (first == std::string_view::npos || last == first) {
         return std::nullopt;
     }
-    const std::string_view product = text.substr(0, colon);
-    const std::string_view id = text.substr(colon + 1);
-    if (product.empty() || !isReceiptId(id)) {
+    const std::string_view product = text.substr(0, first);
+    const std::string_view id = text.substr(first + 1, last - first - 1);
+    const std::optional<int64_t> playerId = parsePlayerId(text.substr(last + 1));
+    if (product.empty() || !isReceiptId(id) || !playerId) {
         return std::nullopt;
     }
-    return Receipt{std::string(store), std::string(product), std::string(id)};
+    return Receipt{std::string(store), std::string(product), std::string(id), *playerId};
 }
 
 }  // namespace
@@ -60,15 +63,16 @@ std::optional<Receipt> verifyAmazonReceipt(std::string_view storeKey, std::strin
     return parsePurchase("amazon", purchase);
 }
 
-GoogleReceipt makeGoogleReceipt(std::string_view storeKey, std::string_view productId, std::string_view orderId) {
-    std::string data = joined(productId, orderId);
+GoogleReceipt makeGoogleReceipt(std::string_view storeKey, std::string_view productId, std::string_view orderId,
+                                int64_t playerId) {
+    std::string data = joined(joined(productId, orderId), std::to_string(playerId));
     std::string signature = hmacSha256Hex(storeKey, data);
     return {std::move(data), std::move(signature)};
 }
 
 std::string makeAmazonReceipt(std::string_view storeKey, std::string_view productId, std::string_view receiptId,
-                              std::string_view userId) {
-    const std::string purchase = joined(productId, receiptId);
+                              int64_t playerId, std::string_view userId) {
+    const std::string purchase = joined(joined(productId, receiptId), std::to_string(playerId));
     return joined(purchase, hmacSha256Hex(storeKey, joined(purchase, userId)));
 }
 

@@ -19,6 +19,11 @@ std::optional<int> RequestParams::integer(std::string_view name) const {
     if (!value) {
         return std::nullopt;
     }
+    // One way to write a number: "010" is no bet of 10, as "010" is no player id.
+    const std::string_view digits = value->starts_with('-') ? value->substr(1) : *value;
+    if (digits.size() > 1 && digits.front() == '0') {
+        return std::nullopt;
+    }
     int number = 0;
     const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), number);
     if (error != std::errc() || end != value->data() + value->size()) {

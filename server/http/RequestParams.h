@@ -19,6 +19,7 @@ public:
 
     // A present, well-formed, non-empty value of at most kMaxParameterLength bytes once decoded.
     std::optional<std::string_view> text(std::string_view name) const;
+    // A decimal without leading zeros.
     std::optional<int> integer(std::string_view name) const;
     std::optional<int64_t> playerId(std::string_view name) const;
 

@@ -39,7 +39,7 @@ TEST_F(DefaultSettingsFlowTest, ClientDefaultsAreTheServersDefaults) {
     EXPECT_TRUE(send(CollectDailyBonusAPI::create(delegate())).success) << "the signing secrets differ";
 
     const std::string product = DataCenter::getInstance()->m_payInfos.front().productId;
-    const GoogleReceipt receipt = googleReceipt(BuildSettings::storeKey(), product, "default-order");
+    const GoogleReceipt receipt = googleReceipt(BuildSettings::storeKey(), product, "default-order", DataCenter::getInstance()->m_playerId);
     const Json::Value credit = parseJson(fetch(PlatformAPI::getPayUrl(receipt.data, receipt.signature)));
     EXPECT_EQ(credit["status"].asString(), "ok") << "the store keys differ";
 }

@@ -37,6 +37,20 @@ TEST_F(DesktopStoreFlowTest, PurchaseIsCheckedByTheServerAndCreditedAsItHoldsIt)
     EXPECT_FALSE(log.contains(BuildSettings::storeKey()));
 }
 
+// The receipt names the player it was bought for; the check address names the player logged in.
+TEST_F(DesktopStoreFlowTest, ReceiptBoughtForAnotherPlayerCreditsNothing) {
+    ASSERT_NO_FATAL_FAILURE(logIn());
+    DataCenter& data = *DataCenter::getInstance();
+    const int64_t before = storedAccount().credits;
+    const engine::LogCapture log;
+
+    PlatformAPI::buyItem(data.m_payInfos.front().productId, std::to_string(std::stoll(data.m_playerId) + 1));
+    ASSERT_TRUE(engine::Director::shared().runUntil([&] { return log.contains("purchase was not confirmed"); }, 5.0));
+    EXPECT_TRUE(log.contains("(HTTP 403)"));
+    EXPECT_EQ(storedAccount().credits, before);
+    EXPECT_EQ(data.getCoin(), before);
+}
+
 TEST_F(DesktopStoreFlowTest, ReceiptSignedWithAnotherKeyCreditsNothing) {
     ASSERT_NO_FATAL_FAILURE(logIn());
     DataCenter& data = *DataCenter::getInstance();

@@ -26,12 +26,13 @@ struct Store {
 const Store kStores[] = {
     {"Google",
      [](const std::string& key, const std::string& product, const std::string& order) {
-         const GoogleReceipt receipt = googleReceipt(key, product, order);
+         const GoogleReceipt receipt = googleReceipt(key, product, order, DataCenter::getInstance()->m_playerId);
          return PlatformAPI::getPayUrl(receipt.data, receipt.signature);
      }},
     {"Amazon",
      [](const std::string& key, const std::string& product, const std::string& receiptId) {
-         return PlatformAPI::getAmazonPayUrl(amazonReceipt(key, product, receiptId, kAmazonUserId), kAmazonUserId);
+         return PlatformAPI::getAmazonPayUrl(
+             amazonReceipt(key, product, receiptId, DataCenter::getInstance()->m_playerId, kAmazonUserId), kAmazonUserId);
      }},
 };
 

@@ -5,11 +5,12 @@
 #include <string>
 
 struct GoogleReceipt {
-    std::string data;  // "<productId>:<orderId>"
+    std::string data;  // "<productId>:<orderId>:<playerId>"
     std::string signature;
 };
 
-GoogleReceipt googleReceipt(const std::string& storeKey, const std::string& productId, const std::string& orderId);
-// "<productId>:<receiptId>:<HMAC of "<productId>:<receiptId>:<userId>">"
+GoogleReceipt googleReceipt(const std::string& storeKey, const std::string& productId, const std::string& orderId,
+                            const std::string& playerId);
+// "<productId>:<receiptId>:<playerId>:<HMAC of "<productId>:<receiptId>:<playerId>:<userId>">"
 std::string amazonReceipt(const std::string& storeKey, const std::string& productId, const std::string& receiptId,
-                          const std::string& userId);
+                          const std::string& playerId, const std::string& userId);

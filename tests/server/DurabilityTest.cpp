@@ -16,9 +16,9 @@ TEST(Durability, ARestartKeepsAccountsTokensReceiptsAndTheTournament) {
     Player player;
     int64_t credits = 0;
     Json::Value standings;
-    const GoogleReceipt receipt =
-        makeGoogleReceipt(Settings().storeKey, "com.vellumarc.lanterna.coins.000002", "order-restart");
     const auto purchase = [&](const TestServer& server) {
+        const GoogleReceipt receipt =
+            makeGoogleReceipt(Settings().storeKey, "com.vellumarc.lanterna.coins.000002", "order-restart", player.id);
         const std::string id = std::to_string(player.id);
         return server.get(server.signedTarget("/pay/verifyGoogleTVPay",
                                               {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}},
@@ -69,7 +69,7 @@ TEST(Durability, AWriteIsSyncedBeforeItIsAnswered) {
             Reply reply;
             if (i % 10 == 9) {
                 const GoogleReceipt receipt = makeGoogleReceipt(settings.storeKey, "com.vellumarc.lanterna.coins.000002",
-                                                                "order-synced-" + std::to_string(i));
+                                                                "order-synced-" + std::to_string(i), player.id);
                 reply = server.get(server.signedTarget(
                     "/pay/verifyGoogleTVPay", {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}},
                     {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}}));

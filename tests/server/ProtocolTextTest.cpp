@@ -81,34 +81,43 @@ TEST(MaskTarget, HidesEverySecretValue) {
 
 TEST(Receipts, GoogleReceiptIsCheckedAgainstTheStoreKey) {
     // HMAC-SHA256 computed with `openssl dgst -sha256 -hmac`.
-    const GoogleReceipt receipt = makeGoogleReceipt("lanterna-dev-store-key", "com.vellumarc.lanterna.coins.000001", "order-1");
-    EXPECT_EQ(receipt.data, "com.vellumarc.lanterna.coins.000001:order-1");
-    EXPECT_EQ(receipt.signature, "1d1afdfebf6dca66140d578e70a3a81ecb49b59e2f1b1dc8103546182cb833f0");
+    const GoogleReceipt receipt = makeGoogleReceipt("lanterna-dev-store-key", "com.vellumarc.lanterna.coins.000001", "order-1", 42);
+    EXPECT_EQ(receipt.data, "com.vellumarc.lanterna.coins.000001:order-1:42");
+    EXPECT_EQ(receipt.signature, "38d849b5d041b7e449d3384dd8154e034f77688ea86ead8a113928e8e5c06154");
 
     const auto verified = verifyGoogleReceipt("lanterna-dev-store-key", receipt.data, receipt.signature);
     ASSERT_TRUE(verified);
     EXPECT_EQ(verified->productId, "com.vellumarc.lanterna.coins.000001");
     EXPECT_EQ(verified->receiptId, "order-1");
+    EXPECT_EQ(verified->playerId, 42);
     EXPECT_FALSE(verifyGoogleReceipt("another-key", receipt.data, receipt.signature));
     EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", receipt.data + "x", receipt.signature));
     for (const std::string& badId : {std::string(), std::string(65, 'a'), std::string("bad:id"), std::string("a\nb"),
                                      std::string("a\x7f"), std::string("a\0b", 3)}) {
-        const GoogleReceipt bad = makeGoogleReceipt("lanterna-dev-store-key", "p", badId);
+        const GoogleReceipt bad = makeGoogleReceipt("lanterna-dev-store-key", "p", badId, 42);
         EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", bad.data, bad.signature)) << badId;
     }
-    const GoogleReceipt wide = makeGoogleReceipt("lanterna-dev-store-key", "p", "GPA.1 & 2=3+4/5%6 \xc3\xbc");
+    // Signed, but naming no player, or not as an account id is written.
+    for (const std::string& data : {std::string("p:order-1"), std::string("p:order-1:"), std::string("p:order-1:042"),
+                                    std::string("p:order-1:0"), std::string("p:order-1:x")}) {
+        EXPECT_FALSE(verifyGoogleReceipt("lanterna-dev-store-key", data, hmacSha256Hex("lanterna-dev-store-key", data)))
+            << data;
+    }
+    const GoogleReceipt wide = makeGoogleReceipt("lanterna-dev-store-key", "p", "GPA.1 & 2=3+4/5%6 \xc3\xbc", 7);
     const auto wideVerified = verifyGoogleReceipt("lanterna-dev-store-key", wide.data, wide.signature);
     ASSERT_TRUE(wideVerified);
     EXPECT_EQ(wideVerified->receiptId, "GPA.1 & 2=3+4/5%6 \xc3\xbc");
 }
 
 TEST(Receipts, AmazonReceiptIsBoundToItsUser) {
-    const std::string data = makeAmazonReceipt("lanterna-dev-store-key", "com.vellumarc.lanterna.coins.000002", "r-9", "amzn-user");
+    const std::string data =
+        makeAmazonReceipt("lanterna-dev-store-key", "com.vellumarc.lanterna.coins.000002", "r-9", 42, "amzn-user");
     const auto verified = verifyAmazonReceipt("lanterna-dev-store-key", data, "amzn-user");
     ASSERT_TRUE(verified);
     EXPECT_EQ(verified->store, "amazon");
     EXPECT_EQ(verified->productId, "com.vellumarc.lanterna.coins.000002");
     EXPECT_EQ(verified->receiptId, "r-9");
+    EXPECT_EQ(verified->playerId, 42);
     EXPECT_FALSE(verifyAmazonReceipt("lanterna-dev-store-key", data, "someone-else"));
     EXPECT_FALSE(verifyAmazonReceipt("lanterna-dev-store-key", "no-colons", "amzn-user"));
 }

@@ -180,9 +180,9 @@ TEST_F(SharedRowsTest, ATourDueOnTwoServersAtOnceIsPaidOnceFromEveryBetItCounted
 }
 
 // Every round, a day after the last, four threads, one per server and player, buy with the same
-// order, spin, and collect their player's timed and daily bonus: the order is credited once, to
-// one of the two players, each bonus once, and no purchase, bonus or spin overwrites another's
-// balance.
+// order, bought for the first player, spin, and collect their player's timed and daily bonus: the
+// order is credited once, to the first player, the other's threads are refused, each bonus is
+// credited once, and no purchase, bonus or spin overwrites another's balance.
 TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEveryCoin) {
     constexpr int kOrders = 40;
     constexpr const char* kProduct = "com.vellumarc.lanterna.coins.000003";
@@ -206,7 +206,8 @@ TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEvery
             const auto buy = [&](int order) {
                 std::string status;
                 try {
-                    status = creditPurchase(requests.context, player, {"google", kProduct, "GPA.race-" + std::to_string(order)})
+                    status = creditPurchase(requests.context, player,
+                                            {"google", kProduct, "GPA.race-" + std::to_string(order), players[0]})
                                  .body["status"]
                                  .asString();
                 } catch (const StorageError& error) {
@@ -248,7 +249,8 @@ TEST_F(SharedRowsTest, PurchasesBonusesAndSpinsOnTwoServersCountOnceAndKeepEvery
         for (const auto& mine : answers) {
             ++statuses[mine[static_cast<size_t>(order)]];
         }
-        EXPECT_EQ(statuses, (std::map<std::string, int>{{"duplicate_receipt", threadCount - 1}, {"ok", 1}}))
+        EXPECT_EQ(statuses, (std::map<std::string, int>{
+                                {"duplicate_receipt", 1}, {"invalid_receipt", threadCount - 2}, {"ok", 1}}))
             << "order " << order;
     }
     EXPECT_EQ(stored("SELECT count(*) FROM receipts"), kOrders);

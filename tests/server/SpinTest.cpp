@@ -115,6 +115,8 @@ TEST_F(SpinTest, BadRequestsAreRefusedAndChangeNothing) {
         {m_server.spinTarget("Classic", 20000, m_player), "invalid_bet"},
         {m_server.spinTarget("Nowhere", 10, m_player), "unknown_machine"},
         {"/game/app/lanternaClassic.spin?bet=ten&uid=" + id + "&token=" + m_player.token, "invalid_parameter"},
+        {"/game/app/lanternaClassic.spin?bet=010&uid=" + id + "&token=" + m_player.token, "invalid_parameter"},
+        {"/game/app/lanternaClassic.spin?bet=-010&uid=" + id + "&token=" + m_player.token, "invalid_parameter"},
         {"/game/app/lanternaClassic.spin?bet=10&token=" + m_player.token, "invalid_parameter"},
         {"/game/app/lanternaClassic.spin?bet=10&uid=" + id, "invalid_parameter"},
     };
