@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -50,25 +51,30 @@ std::string environmentName(std::string_view key) {
 // Settings are flat texts; the limit keeps a damaged, deeply nested file off the stack.
 constexpr int kNestingLimit = 64;
 
+// Settings are a handful of short texts; anything longer is not a settings file.
+constexpr std::size_t kSettingsFileLimit = 64 * 1024;
+// A device id is a short line.
+constexpr std::size_t kDeviceIdFileLimit = 4096;
+
 // JsonCpp throws past the nesting limit; any damage must read as "no file".
-bool parseObject(std::istream& in, Json::Value& root) {
+bool parseObject(const std::string& text, Json::Value& root) {
     Json::CharReaderBuilder builder;
     builder["stackLimit"] = kNestingLimit;
-    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     try {
-        return Json::parseFromStream(builder, in, &root, &errors) && root.isObject();
+        return reader->parse(text.data(), text.data() + text.size(), &root, nullptr) && root.isObject();
     } catch (const std::exception&) {
         return false;
     }
 }
 
 void readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = engine::readRegularFile(path, kSettingsFileLimit, "settings file");
+    if (!text) {
         return;
     }
     Json::Value root;
-    if (!parseObject(in, root)) {
+    if (!parseObject(*text, root)) {
         engine::log("settings file %s is not a JSON object, using defaults", path.c_str());
         return;
     }
@@ -97,7 +103,10 @@ std::string firstExisting(const std::string& configPath) {
         return configPath;
     }
     const std::string inData = engine::FileUtils::shared().writablePath() + "lanterna.json";
-    if (std::ifstream(inData)) {
+    // Whatever stands there is the settings file, read or refused; opening it to see would
+    // wait on a FIFO.
+    std::error_code error;
+    if (std::filesystem::symlink_status(inData, error).type() != std::filesystem::file_type::not_found && !error) {
         return inData;
     }
     return "lanterna.json";
@@ -173,25 +182,31 @@ std::string BuildSettings::deviceId() {
         return id;
     }
     const std::string path = engine::FileUtils::shared().writablePath() + "device_id";
-    if (const auto stored = engine::FileUtils::shared().readText(path); stored && !stored->empty()) {
+    if (const auto stored = engine::readRegularFile(path, kDeviceIdFileLimit, "device_id file")) {
         id = *stored;
         id.erase(std::remove_if(id.begin(), id.end(), [](unsigned char c) { return std::isspace(c); }), id.end());
-        if (!isSaneDeviceId(id)) {
-            engine::log("device_id file %s holds no device id, replacing it", path.c_str());
-            id.clear();
-        }
+    }
+    std::error_code error;
+    const bool damaged = !isSaneDeviceId(id) &&
+                         std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+    if (damaged) {
+        engine::log("device_id file %s holds no device id, replacing it", path.c_str());
     }
     s_deviceIdKept = true;
-    if (id.empty()) {
-        id = generateDeviceId();
+    if (!isSaneDeviceId(id)) {
+        // Derived from the machine where it can be, so that a lost or damaged file, or a folder
+        // that cannot keep one, brings the same guest account back.
+        id = machineDerivedDeviceId();
+        if (id.empty()) {
+            id = generateDeviceId();
+        }
         if (!engine::writeFileAtomically(path, id)) {
             s_deviceIdKept = false;
             const std::string folder = engine::FileUtils::shared().writablePath();
-            if (std::string derived = machineDerivedDeviceId(); !derived.empty()) {
-                id = std::move(derived);
-                engine::log("device id cannot be kept in %s: using one derived from this machine", folder.c_str());
-            } else {
+            if (machineDerivedDeviceId().empty()) {
                 engine::log("device id cannot be kept in %s and this machine has no id of its own", folder.c_str());
+            } else {
+                engine::log("device id cannot be kept in %s: using one derived from this machine", folder.c_str());
             }
         }
     }

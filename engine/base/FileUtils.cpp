@@ -1,8 +1,10 @@
 #include "engine/base/FileUtils.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -103,11 +105,19 @@ bool FileUtils::canWriteInWritablePath() const {
     const std::string probe = writablePath() + ".write-probe" + std::to_string(::getpid());
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
+        log("data folder %s cannot be written: %s", writablePath().c_str(), std::strerror(errno));
         return false;
     }
+    // An empty file still fits on a full disk; bytes that reach it do not.
+    const std::string bytes(kProbeBytes, '\0');
+    const bool written = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const int error = errno;
     ::close(fd);
     ::unlink(probe.c_str());
-    return true;
+    if (!written) {
+        log("data folder %s cannot be written: %s", writablePath().c_str(), std::strerror(error));
+    }
+    return written;
 }
 
 void FileUtils::setWritablePath(std::string path) { m_writablePath = withTrailingSlash(std::move(path)); }
@@ -134,6 +144,56 @@ std::optional<std::string> FileUtils::readText(std::string_view name) const {
         return std::nullopt;
     }
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::optional<std::string> readRegularFile(const std::string& path, std::size_t limit, const char* what) {
+    // Non-blocking, so that a FIFO in the file's place cannot hold the start up.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT && errno != ENOTDIR) {
+            log("%s %s cannot be read (%s), read as defaults", what, path.c_str(), std::strerror(errno));
+        }
+        return std::nullopt;
+    }
+    const auto refuse = [&](const char* why) -> std::optional<std::string> {
+        ::close(fd);
+        log("%s %s %s, read as defaults", what, path.c_str(), why);
+        return std::nullopt;
+    };
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return refuse("is not a regular file");
+    }
+    const std::string tooLong = "is longer than " + std::to_string(limit) + " bytes";
+    const std::size_t announced = static_cast<std::size_t>(status.st_size);
+    if (announced > limit) {
+        return refuse(tooLong.c_str());
+    }
+    // One byte past the size tells a file that grew since fstat; it may grow up to the limit.
+    std::string contents(announced + 1, '\0');
+    std::size_t length = 0;
+    for (;;) {
+        if (length == contents.size()) {
+            if (contents.size() > limit) {
+                break;
+            }
+            contents.resize(std::min(contents.size() * 2, limit + 1));
+        }
+        const ssize_t got = ::read(fd, contents.data() + length, contents.size() - length);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        length += static_cast<std::size_t>(got);
+    }
+    if (length > limit) {
+        return refuse(tooLong.c_str());
+    }
+    ::close(fd);
+    contents.resize(length);
+    return contents;
 }
 
 bool writeFileAtomically(const std::string& path, std::string_view contents) {

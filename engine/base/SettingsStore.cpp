@@ -37,7 +37,7 @@ SettingsStore& SettingsStore::shared() {
 void SettingsStore::open(const std::string& path) {
     m_path = path;
     m_values = Json::Value(Json::objectValue);
-    const auto text = FileUtils::shared().readText(path);
+    const auto text = readRegularFile(path, kFileLimit, "settings store");
     if (!text) {
         return;
     }
@@ -101,7 +101,14 @@ bool SettingsStore::flush() {
     ensureOpen();
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";
-    return writeFileAtomically(m_path, Json::writeString(builder, m_values));
+    const std::string text = Json::writeString(builder, m_values);
+    // A file the next start would refuse to read would lose every value at once; the one on
+    // disk stays instead.
+    if (text.size() > kFileLimit) {
+        log("settings store %s would be longer than %zu bytes, not written", m_path.c_str(), kFileLimit);
+        return false;
+    }
+    return writeFileAtomically(m_path, text);
 }
 
 }  // namespace engine

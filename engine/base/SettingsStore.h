@@ -1,5 +1,6 @@
 // Typed key-value store kept in one JSON file in the writable path. Writes stay in memory until
-// flush(), which replaces the file atomically. A damaged file is logged and read as empty.
+// flush(), which replaces the file atomically. A damaged file, or one that is no regular file or
+// longer than kFileLimit, is logged and read as empty.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,8 @@ namespace engine {
 class SettingsStore {
 public:
     static constexpr const char* kFileName = "settings.json";
+    // Larger files are not read (nor written): the store holds flags, the save and avatar entries.
+    static constexpr std::size_t kFileLimit = 8 * 1024 * 1024;
 
     // The store of the running game, at writablePath() + kFileName, loaded on first use.
     static SettingsStore& shared();

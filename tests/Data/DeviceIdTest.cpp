@@ -2,6 +2,8 @@
 // is damage, and stable from start to start even where the folder cannot be written.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +75,55 @@ TEST_F(DeviceIdTest, DamagedIdFileIsReplacedNotSent) {
         EXPECT_TRUE(log.contains("holds no device id, replacing it"));
         EXPECT_EQ(engine::FileUtils::shared().readText((m_root / "data" / "device_id").string()), id);
     }
+}
+
+// The id a lost or damaged file is replaced by is the one this machine gave at the first start,
+// so the guest log-in finds the same account and the player's coins again.
+TEST_F(DeviceIdTest, DamagedOrLostIdFileBringsTheSameAccountBack) {
+    const std::string first = startOn(m_root / "data");
+    const fs::path idFile = m_root / "data" / "device_id";
+    const struct {
+        const char* name;
+        void (*damage)(const fs::path& file);
+    } cases[] = {
+        {"binary junk", [](const fs::path& file) { std::ofstream(file, std::ios::binary) << std::string(40, '\x07'); }},
+        {"empty", [](const fs::path& file) { std::ofstream(file, std::ios::trunc); }},
+        {"removed", [](const fs::path& file) { fs::remove(file); }},
+        {"a link to /dev/zero",
+         [](const fs::path& file) {
+             fs::remove(file);
+             fs::create_symlink("/dev/zero", file);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage(idFile);
+        EXPECT_EQ(startOn(m_root / "data"), first);
+        EXPECT_TRUE(BuildSettings::isDeviceIdKept());
+        EXPECT_EQ(startOn(m_root / "data"), first);
+    }
+    std::ofstream(m_root / "file") << "not a folder";
+    EXPECT_EQ(startOn(m_root / "file"), first);
+}
+
+// A disk that is full still lets an empty file be made; only bytes that reach it tell. The
+// child's file size limit stands for a full disk.
+TEST_F(DeviceIdTest, FullDiskIsNotTakenForAWritableFolder) {
+    fs::create_directories(m_root / "data");
+    engine::FileUtils::shared().setWritablePath((m_root / "data").string());
+    EXPECT_TRUE(engine::FileUtils::shared().canWriteInWritablePath());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::_Exit(engine::FileUtils::shared().canWriteInWritablePath() ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_root / "data"), fs::directory_iterator()), 0);
 }
 
 TEST_F(DeviceIdTest, UnwritableFolderGivesTheSameMachineIdAtEveryStart) {

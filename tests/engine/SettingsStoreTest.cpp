@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,6 +84,48 @@ TEST_F(SettingsStoreTest, DeeplyNestedFileIsLoggedAndReadAsEmpty) {
         EXPECT_TRUE(capture.contains("is damaged")) << damage.substr(0, 40);
         EXPECT_FALSE(store.contains("spin_count"));
     }
+}
+
+TEST_F(SettingsStoreTest, StoreThatIsNoRegularFileOrTooLongIsLoggedAndReadAsEmpty) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"FIFO", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "is not a regular file, read as defaults"},
+        {"link to /dev/zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
+         "is not a regular file, read as defaults"},
+        {"longer than the limit",
+         [](const std::string& path) {
+             std::ofstream(path) << "{\"spin_count\": 4}" << std::string(SettingsStore::kFileLimit, ' ');
+         },
+         "is longer than 8388608 bytes, read as defaults"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(m_path);
+        c.make(m_path);
+        LogCapture capture;
+        SettingsStore store;
+        store.open(m_path);
+        EXPECT_TRUE(capture.contains("settings store " + m_path + " " + c.logLine));
+        EXPECT_FALSE(store.contains("spin_count"));
+    }
+}
+
+TEST_F(SettingsStoreTest, StoreTooLongToBeReadAgainIsNotWritten) {
+    SettingsStore store;
+    store.open(m_path);
+    store.setInteger("spin_count", 7);
+    ASSERT_TRUE(store.flush());
+    store.setString("avatar", std::string(SettingsStore::kFileLimit, 'a'));
+    LogCapture capture;
+    EXPECT_FALSE(store.flush());
+    EXPECT_TRUE(capture.contains("would be longer than 8388608 bytes, not written"));
+    SettingsStore reopened;
+    reopened.open(m_path);
+    EXPECT_EQ(reopened.getInteger("spin_count"), 7);
 }
 
 TEST_F(SettingsStoreTest, ValueOfAnyTypeOrSizeReadsAsTheFallback) {

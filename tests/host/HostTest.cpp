@@ -329,13 +329,19 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
 TEST_F(HostTest, UnwritableDataFolderIsToldOnceAndTheRunGoesOn) {
     const fs::path notAFolder = m_dir / "not-a-folder";
     std::ofstream(notAFolder) << "a file where the data folder should be";
-    const RunResult result = run({"--data-dir", notAFolder.string(), "--headless", "--fast", "--config", offlineConfig(),
-                                  "--script", writeScript("wait 0.5\n")});
-    EXPECT_EQ(result.status, 0) << result.output;
-    const std::string told = "MessageBox: Progress not saved: Your progress cannot be saved on this device";
-    const std::size_t first = result.output.find(told);
-    EXPECT_NE(first, std::string::npos) << result.output;
-    EXPECT_EQ(result.output.find(told, first + 1), std::string::npos) << result.output;
+    // A folder where the save goes: the folder itself takes files, but no save can replace it.
+    const fs::path saveIsAFolder = m_dir / "save-is-a-folder";
+    fs::create_directories(saveIsAFolder / "settings.json");
+    for (const fs::path& folder : {notAFolder, saveIsAFolder}) {
+        SCOPED_TRACE(folder.string());
+        const RunResult result = run({"--data-dir", folder.string(), "--headless", "--fast", "--config", offlineConfig(),
+                                      "--script", writeScript("wait 0.5\n")});
+        EXPECT_EQ(result.status, 0) << result.output;
+        const std::string told = "MessageBox: Progress not saved: Your progress cannot be saved on this device";
+        const std::size_t first = result.output.find(told);
+        EXPECT_NE(first, std::string::npos) << result.output;
+        EXPECT_EQ(result.output.find(told, first + 1), std::string::npos) << result.output;
+    }
 }
 
 TEST_F(HostTest, TerminationEndsTheRunCleanly) {
