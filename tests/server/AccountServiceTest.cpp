@@ -147,19 +147,24 @@ TEST(RequestLog, OneLinePerRequestWithoutTokensOrKeys) {
     server.get(server.spinTarget("Diamond", 10, player));
     server.credits(player);
     server.get("/no/such/address");
+    // A request line of 8,000 bytes is logged up to 1,024 of them.
+    server.get("/game/app/lastWin.getLastWin?pad=" + std::string(8000 - 33, 'a'));
 
     const std::vector<std::string> lines = server.logLines();
     int requests = 0;
     for (const std::string& line : lines) {
         EXPECT_EQ(line.find(player.token), std::string::npos) << line;
+        EXPECT_EQ(line.find("tv-log"), std::string::npos) << line;
+        EXPECT_LT(line.size(), 1024u + 40u) << line.substr(0, 80);
         EXPECT_EQ(line.find(server.settings().signSecret), std::string::npos) << line;
         requests += line.rfind("GET ", 0) == 0 ? 1 : 0;
     }
-    EXPECT_EQ(requests, 4);
+    EXPECT_EQ(requests, 5);
     const auto has = [&lines](const std::string& text) {
         return std::any_of(lines.begin(), lines.end(), [&text](const std::string& l) { return l.find(text) != std::string::npos; });
     };
-    EXPECT_TRUE(has("GET /player/create?uid=tv-log&device=1&appVer=376&key=*** 200 ok"));
+    EXPECT_TRUE(has("GET /player/create?uid=sha256:7beda07a127f&device=1&appVer=376&key=*** 200 ok"));
+    EXPECT_TRUE(has("GET /game/app/lastWin.getLastWin?pad=" + std::string(1024 - 33, 'a') + "... 200 ok"));
     EXPECT_TRUE(has("/game/app/lanternaDiamond.spin?bet=10&uid=" + std::to_string(player.id) + "&token=*** 200 ok"));
     EXPECT_TRUE(has("//user/getUserInfo/playerId/" + std::to_string(player.id) + "/token/*** 200 ok"));
     EXPECT_TRUE(has("GET /no/such/address 404 not_found"));

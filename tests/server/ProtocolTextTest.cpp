@@ -66,8 +66,12 @@ TEST(MaskTarget, HidesEverySecretValue) {
         const char* target;
         const char* masked;
     } cases[] = {
-        {"/player/create?uid=abc&device=1&appVer=376&key=0123", "/player/create?uid=abc&device=1&appVer=376&key=***"},
-        {"/player/login_facebook_mobile?at=EAAB&uid=x&key=9", "/player/login_facebook_mobile?at=***&uid=x&key=***"},
+        // Device ids: the first 12 hex digits of the SHA-256 of the id as decoded.
+        {"/player/create?uid=abc&device=1&appVer=376&key=0123",
+         "/player/create?uid=sha256:ba7816bf8f01&device=1&appVer=376&key=***"},
+        {"//player/create?uid=tv%2Dlog", "//player/create?uid=sha256:7beda07a127f"},
+        {"/player/login_facebook_mobile?at=EAAB&uid=x&key=9",
+         "/player/login_facebook_mobile?at=***&uid=sha256:2d711642b726&key=***"},
         {"/game/app/lanternaBomb.spin?bet=10&uid=3&token=feed", "/game/app/lanternaBomb.spin?bet=10&uid=3&token=***"},
         {"//user/getUserInfo/playerId/3/token/feedbeef", "//user/getUserInfo/playerId/3/token/***"},
         {"/pay/verifyAmazonPay?playerId=3&data=p:r:m&userId=u&key=k&sandbox=true",
