@@ -1,5 +1,6 @@
 #include "storage/PostgresStorage.h"
 
+#include "storage/ReferenceCheck.h"
 #include "storage/Schema.h"
 
 namespace server {
@@ -25,7 +26,11 @@ void rollBack(Connection& connection) {
 }  // namespace
 
 PostgresStorage::PostgresStorage(std::string url) : m_url(std::move(url)) {
-    write([](Connection& connection) { createSchema(connection); });
+    write([](Connection& connection) {
+        createSchema(connection);
+        // The address may hold a password, so the message does not repeat it.
+        refuseBrokenReferences(connection, "named by database_url");
+    });
 }
 
 Connection& PostgresStorage::connection() {

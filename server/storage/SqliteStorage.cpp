@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "storage/ReferenceCheck.h"
 #include "storage/Schema.h"
 
 namespace server {
@@ -44,7 +45,7 @@ void refuseDamage(Connection& connection, const std::string& path) {
         problem = error.what();
     }
     if (problem != "ok") {
-        throw StorageError("database " + path + " is damaged (" + problem + "); refusing to serve it");
+        throw damagedDatabase(path, problem);
     }
 }
 
@@ -83,7 +84,10 @@ SqliteStorage::SqliteStorage(std::string path, SqliteSync sync, int64_t walResta
     m_writerConnection->execute(sizeLimit.c_str());
     m_checkpointer = std::thread([this] { runCheckpoints(); });
     try {
-        write([](Connection& connection) { createSchema(connection); });
+        write([this](Connection& connection) {
+            createSchema(connection);
+            refuseBrokenReferences(connection, m_path);
+        });
     } catch (...) {
         stopThreads();
         throw;

@@ -7,6 +7,7 @@
 
 #include "PostgresCluster.h"
 #include "TestServer.h"
+#include "game/Receipts.h"
 
 namespace server::test {
 namespace {
@@ -71,6 +72,64 @@ struct DamagedRow {
 std::string replaceId(std::string sql, int64_t id) {
     const size_t at = sql.find("?ID");
     return at == std::string::npos ? sql : sql.replace(at, 3, std::to_string(id));
+}
+
+// Rows that point at rows gone, and counters behind their rows: the page check passes, yet a new
+// tour would take over the old entries, or a new account an id in use. The server refuses to start
+// and names every damage.
+TEST(DamagedData, AServerRefusesBrokenReferencesAndNamesThem) {
+    // PostgreSQL enforces the references unless a session turns its triggers off.
+    const std::string unchecked = testsUsePostgres() ? "SET session_replication_role = replica; " : "";
+    const struct {
+        std::string damage;  // ?ID stands for the player's id
+        std::vector<std::string> named;
+        bool postgresOnly;
+    } cases[] = {
+        {"DELETE FROM tours",
+         {"2 tour entries without their tour", "the tour sequence is behind its entries (next 1, in use up to 1)"},
+         false},
+        {"DELETE FROM accounts WHERE id = ?ID",
+         {"1 tour entries without their account", "1 purchases without their account", "ticker wins without"},
+         false},
+        {"UPDATE tour_entries SET tour_id = 7", {"tour entries without their tour", "(next 2, in use up to 7)"}, false},
+        {"SELECT setval(pg_get_serial_sequence('accounts', 'id'), 1)",
+         {"the account sequence is behind its accounts (next 2, in use up to 2)"},
+         true},
+    };
+    for (const auto& c : cases) {
+        if (c.postgresOnly && !testsUsePostgres()) {
+            continue;
+        }
+        const TempDir dir;
+        {
+            const TestServer server(quickSettings(), dir.path());
+            const Player player = server.loginGuest("tv-references");
+            const Player second = server.loginGuest("tv-references-2");
+            ASSERT_EQ(server.get(server.spinTarget("Classic", 100, player)).status(), "ok");
+            ASSERT_EQ(server.get(server.spinTarget("Classic", 100, second)).status(), "ok");
+            const GoogleReceipt receipt =
+                makeGoogleReceipt(Settings().storeKey, "com.vellumarc.lanterna.coins.000001", "order-ref", player.id);
+            const std::string id = std::to_string(player.id);
+            ASSERT_EQ(server.get(server.signedTarget("/pay/verifyGoogleTVPay",
+                                                     {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}},
+                                                     {{"playerId", id}, {"data", receipt.data}, {"signature", receipt.signature}}))
+                          .status(),
+                      "ok");
+            server.changeStored("INSERT INTO wins(player_id, machine_id, bet, win, at) VALUES(" + id + ", 1, 100, 5000, 0)");
+            server.changeStored(unchecked + replaceId(c.damage, player.id));
+        }
+        try {
+            const TestServer refused(quickSettings(), dir.path());
+            ADD_FAILURE() << "served after " << c.damage;
+        } catch (const std::runtime_error& error) {
+            const std::string reason = error.what();
+            EXPECT_NE(reason.find(" is damaged ("), std::string::npos) << reason;
+            EXPECT_NE(reason.find("); refusing to serve it"), std::string::npos) << reason;
+            for (const std::string& named : c.named) {
+                EXPECT_NE(reason.find(named), std::string::npos) << c.damage << ": " << reason;
+            }
+        }
+    }
 }
 
 TEST(DamagedData, ARowOfTheWrongKindAnswersAServerErrorNeverOk) {
