@@ -48,6 +48,7 @@ bool BonusCollectDialog::init(BonusCollectDialogDelegate* delegate, long long to
     m_collectButton->addHandler(ControlEvent::TouchUpInside,
                                 [this](ButtonControl*, ControlEvent) { collectBonusAction(m_collectButton); });
     background->addChild(m_collectButton);
+    m_buttonFocus.attach({m_collectButton}, 0);
 
     setKeypadEnabled(true);
     return true;
@@ -69,7 +70,7 @@ void BonusCollectDialog::collectBonusAction(GGButton* button) {
 
 void BonusCollectDialog::keypadPress(int keyCode) {
     if (keyCode == keys::kCenter) {
-        collectBonusAction(m_collectButton);
+        m_buttonFocus.pressFocused();
     }
 }
 

@@ -59,8 +59,9 @@ bool ConnectionErrorDialog::init(connect_error_code code, CallFunc* retry) {
                                   text == s_errorDes.end() ? std::string() : text->second, TextHAlignment::Left);
     log("error code = %d", static_cast<int>(code));
     const bool retryKind = kind == s_clsBtnDes.end() || kind->second == kRetry;
-    dialog_parts::addMessageButton(getContentNode(), retryKind ? "dlg_retry_btn.png" : "dlg_confirm_btn.png",
-                                   dialog_parts::kSingleButtonX, [this] { confirmAction(); });
+    m_buttonFocus.attach({dialog_parts::addMessageButton(getContentNode(), retryKind ? "dlg_retry_btn.png" : "dlg_confirm_btn.png",
+                                                   dialog_parts::kSingleButtonX, [this] { confirmAction(); })},
+                   0);
     setKeypadEnabled(true);
     return true;
 }
@@ -78,7 +79,7 @@ void ConnectionErrorDialog::confirmAction() {
 
 void ConnectionErrorDialog::keypadPress(int keyCode) {
     if (keyCode == keys::kCenter) {
-        confirmAction();
+        m_buttonFocus.pressFocused();
     } else if (keyCode == keys::kBack) {
         CustomUtil::gameExit();
     }

@@ -33,7 +33,6 @@ public:
     void onExit() override;
 
     bool hasRetryAction() const { return static_cast<bool>(m_retryAction); }
-
     // Text and button kind ("RETRY" or "CONFIRM") of each code, filled on first use.
     static std::map<int, std::string> s_errorDes;
     static std::map<int, std::string> s_clsBtnDes;

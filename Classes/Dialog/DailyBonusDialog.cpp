@@ -245,7 +245,9 @@ void DailyBonusDialog::requestFailed(GGHTTPRequest* request) {
     if (request != m_collectRequest.get()) {
         return;
     }
-    if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorNetwork, nullptr)) {
+    // RETRY sends the collection again: the cups are open and the prize stays the player's.
+    CallFunc* retry = CallFunc::create([this] { onCollect(); });
+    if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorNetwork, retry)) {
         error->show();
     }
     forgetRequest();

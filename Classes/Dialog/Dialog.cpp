@@ -10,7 +10,7 @@
 
 using namespace engine;
 
-int Dialog::s_dialogsShowing = 0;
+std::vector<Dialog*> Dialog::s_dialogsShowing;
 
 namespace {
 
@@ -21,6 +21,12 @@ Size winSize() { return Director::shared().getWinSize(); }
 }  // namespace
 
 Dialog* Dialog::create() { return createAutoreleased<Dialog>(); }
+
+Dialog::~Dialog() {
+    if (m_holdsDialogFlag) {
+        setDialogShowing(false);
+    }
+}
 
 bool Dialog::init() {
     if (!ButtonControl::init(Label::create("", "Arial", 10), NinePatchSprite::create())) {
@@ -195,6 +201,22 @@ void Dialog::setDialogShowing(bool showing) {
         return;
     }
     m_holdsDialogFlag = showing;
-    s_dialogsShowing += showing ? 1 : -1;
-    DataCenter::getInstance()->m_dialogShowing = s_dialogsShowing > 0;
+    if (showing) {
+        if (!s_dialogsShowing.empty() && s_dialogsShowing.back()->isKeypadEnabled()) {
+            s_dialogsShowing.back()->setKeypadEnabled(false);
+            s_dialogsShowing.back()->m_keysHeldBack = true;
+        }
+        s_dialogsShowing.push_back(this);
+    } else {
+        const bool newest = !s_dialogsShowing.empty() && s_dialogsShowing.back() == this;
+        std::erase(s_dialogsShowing, this);
+        if (newest && !s_dialogsShowing.empty()) {
+            Dialog* below = s_dialogsShowing.back();
+            if (below->m_keysHeldBack && !below->m_dismissing) {
+                below->setKeypadEnabled(true);
+            }
+            below->m_keysHeldBack = false;
+        }
+    }
+    DataCenter::getInstance()->m_dialogShowing = !s_dialogsShowing.empty();
 }

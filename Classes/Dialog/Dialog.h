@@ -4,6 +4,9 @@
 // and disappearing. Main thread only.
 #pragma once
 
+#include <vector>
+
+#include "Dialog/ButtonFocus.h"
 #include "engine/actions/Action.h"
 #include "engine/graphics/ColorLayer.h"
 #include "engine/scene/Node.h"
@@ -31,6 +34,7 @@ public:
 
     static Dialog* create();
     bool init() override;
+    ~Dialog() override;
 
     void show();
     void showWithScale();
@@ -63,13 +67,19 @@ public:
 
     engine::Node* getContentNode() const { return m_contentNode; }
     int getShowMode() const { return m_showMode; }
+    // The buttons the remote's centre key presses, with the lit frame on the focused one; empty in
+    // dialogs whose remote picks something else (store rows, cups).
+    const ButtonFocus& getButtonFocus() const { return m_buttonFocus; }
     bool isDismissing() const { return m_dismissing; }
 
 protected:
     // The player state's dialog-open flag, shared by every dialog that takes keys: it stays set
     // while any of them is up, so closing one of two stacked dialogs does not hand the keys to
-    // the scene underneath.
+    // the scene underneath. Only the newest of them hears the remote: the one below gets its keys
+    // back when the newer one has gone, so one press never answers two dialogs.
     void setDialogShowing(bool showing);
+
+    ButtonFocus m_buttonFocus;
 
 private:
     void runEntrance(int showMode, engine::FiniteTimeAction* animation);
@@ -81,6 +91,8 @@ private:
     bool m_appearing = false;  // between dialogWillAppear and dialogDidDisappear
     bool m_dismissing = false;
     bool m_holdsDialogFlag = false;
+    bool m_keysHeldBack = false;  // keys taken away while a newer dialog is up
 
-    static int s_dialogsShowing;
+    // Dialogs holding the flag, oldest first.
+    static std::vector<Dialog*> s_dialogsShowing;
 };

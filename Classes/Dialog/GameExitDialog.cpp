@@ -16,10 +16,11 @@ bool GameExitDialog::init() {
         return false;
     }
     dialog_parts::addMessagePanel(getContentNode(), "dlg_message_title.png", "Wanna take a break?", TextHAlignment::Center);
-    dialog_parts::addMessageButton(getContentNode(), "dlg_resume_btn.png", dialog_parts::kLeftButtonX,
-                                   [this] { closeAction(); });
-    dialog_parts::addMessageButton(getContentNode(), "dlg_exit_btn.png", dialog_parts::kRightButtonX,
-                                   [this] { exitAction(); });
+    GGButton* resume = dialog_parts::addMessageButton(getContentNode(), "dlg_resume_btn.png", dialog_parts::kLeftButtonX,
+                                                      [this] { closeAction(); });
+    GGButton* exit = dialog_parts::addMessageButton(getContentNode(), "dlg_exit_btn.png", dialog_parts::kRightButtonX,
+                                                    [this] { exitAction(); });
+    m_buttonFocus.attach({resume, exit}, 1);
     setKeypadEnabled(true);
     return true;
 }
@@ -35,8 +36,11 @@ void GameExitDialog::exitAction() {
 }
 
 void GameExitDialog::keypadPress(int keyCode) {
+    if (m_buttonFocus.moveFocus(keyCode)) {
+        return;
+    }
     if (keyCode == keys::kCenter) {
-        exitAction();
+        m_buttonFocus.pressFocused();
     } else if (keyCode == keys::kBack) {
         closeAction();
     }

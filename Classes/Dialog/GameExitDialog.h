@@ -1,4 +1,5 @@
-// Asks whether to quit or go on playing. Only one can be up at a time.
+// Asks whether to quit or go on playing. Only one can be up at a time. The remote's focus starts on
+// EXIT, so centre quits; left and right move it, back resumes.
 #pragma once
 
 #include "Dialog/Dialog.h"

@@ -2,6 +2,7 @@
 
 #include "Dialog/DialogParts.h"
 #include "Platform/SoundManager.h"
+#include "engine/events/KeypadDispatcher.h"
 
 using namespace engine;
 
@@ -12,8 +13,10 @@ bool MessageDialog::init(const std::string& text) {
         return false;
     }
     dialog_parts::addMessagePanel(getContentNode(), "dlg_message_title.png", text, TextHAlignment::Center);
-    dialog_parts::addMessageButton(getContentNode(), "dlg_confirm_btn.png", dialog_parts::kSingleButtonX,
-                                   [this] { closeAction(); });
+    m_buttonFocus.attach({dialog_parts::addMessageButton(getContentNode(), "dlg_confirm_btn.png", dialog_parts::kSingleButtonX,
+                                                   [this] { closeAction(); })},
+                   0);
+    setKeypadEnabled(true);
     return true;
 }
 
@@ -21,3 +24,13 @@ void MessageDialog::closeAction() {
     SoundManager::getInstance()->playClick();
     dismiss();
 }
+
+void MessageDialog::keypadPress(int keyCode) {
+    if (keyCode == keys::kCenter || keyCode == keys::kBack) {
+        m_buttonFocus.pressFocused();
+    }
+}
+
+void MessageDialog::dialogWillAppear() { setDialogShowing(true); }
+
+void MessageDialog::dialogDidDisappear() { setDialogShowing(false); }

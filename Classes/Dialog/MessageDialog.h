@@ -1,4 +1,5 @@
-// One text and an OK button. Takes no keys: the scene underneath keeps them.
+// One text and an OK button, which centre and back both press. While it is up the scene
+// underneath hears no keys, so nothing plays unseen behind it.
 #pragma once
 
 #include <string>
@@ -11,4 +12,7 @@ public:
     bool init(const std::string& text);
 
     void closeAction();
+    void keypadPress(int keyCode) override;
+    void dialogWillAppear() override;
+    void dialogDidDisappear() override;
 };

@@ -118,6 +118,7 @@ bool TournamentDialog::init() {
     if (GGButton* close = dialog_parts::createFrameButton("dlg_close_confirm_btn.png", 25, [this] { closeAction(); })) {
         close->setPosition(shadowSize.width / 2, shadowSize.height / 2 - 28);
         shadow->addChild(close);
+        m_buttonFocus.attach({close}, 0);
     }
 
     setKeypadEnabled(true);
@@ -130,7 +131,8 @@ void TournamentDialog::closeAction() {
 }
 
 void TournamentDialog::keypadPress(int keyCode) {
-    if (keyCode == keys::kCenter || keyCode == keys::kBack) {
+    // Without its button (missing art) centre still closes it.
+    if (keyCode == keys::kBack || (keyCode == keys::kCenter && !m_buttonFocus.pressFocused())) {
         dismiss();
     }
 }

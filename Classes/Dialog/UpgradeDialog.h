@@ -1,5 +1,7 @@
-// Tells the player that a new version is out: forced (update only) or suggested (later or
-// update). Takes no keys.
+// Tells the player that a new version is out: forced (update only; back quits) or suggested
+// (later or update; the focus starts on UPDATE, back means later). Centre presses the focused
+// button. The forced one stays up after UPDATE, so a player back from the store page still has
+// a way on; while either is up the scene underneath hears no keys.
 #pragma once
 
 #include <string>
@@ -14,4 +16,12 @@ public:
 
     void upgradeAction();
     void closeAction();
+    void keypadPress(int keyCode) override;
+    void dialogWillAppear() override;
+    void dialogDidDisappear() override;
+
+    bool isForced() const { return m_force; }
+
+private:
+    bool m_force = false;
 };

@@ -18,6 +18,8 @@ public:
     MatchInfo findUserTop() const;
     // The player's own entry in the range around the player, or a default entry.
     MatchInfo findUserRank() const;
+    // Whether any answer has arrived: the device clock is never 0 once one was decoded.
+    bool hasStandings() const { return m_receivedTime != 0; }
 
     // Placeholders until the first answer replaces the lists whole.
     std::vector<MatchInfo> m_topRanks;

@@ -202,7 +202,8 @@ void LoadingScene::requestFinished(GGHTTPRequest* request) {
 void LoadingScene::onGuestLoginFinished() {
     if (!static_cast<BaseNetworkRequest*>(m_guestLoginAPI.get())->m_success) {
         engine::log("m_guestLoginAPI not Success");
-        showConnectionError(kConnectErrorNetwork, nullptr);
+        // RETRY logs in again: without it the player could only quit.
+        showConnectionError(kConnectErrorNetwork, engine::CallFunc::create([this] { sendGuestReq(); }));
         showSpinner(false);
         m_guestLoginAPI.reset();
         return;

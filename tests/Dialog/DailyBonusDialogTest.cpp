@@ -297,7 +297,7 @@ TEST_F(DailyBonusDialogTest, RefusedAndBrokenAnswersKeepTheBalance) {
     }
 }
 
-TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenBehindTheErrorAndBackClosesIt) {
+TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenAndRetrySendsItAgain) {
     // Port 0 takes no connection, and no other test on the machine can be listening there.
     BuildSettings::set("account_url", "http://127.0.0.1:0/");
     DailyBonusDialog* board = showBoard();
@@ -307,15 +307,40 @@ TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenBehindTheErrorAndBa
     ConnectionErrorDialog* error = findInScene<ConnectionErrorDialog>();
     ASSERT_NE(error, nullptr);
     EXPECT_EQ(labelsUnder(error->getContentNode())[0]->getString(), ConnectionErrorDialog::s_errorDes.at(0));
-    EXPECT_FALSE(error->hasRetryAction());
+    EXPECT_TRUE(error->hasRetryAction());
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 1000);
     director().runFor(1.0f);
     EXPECT_EQ(board->getParent(), m_scene);
     EXPECT_FALSE(board->isDismissing());
+    // Only the newest dialog hears the remote: back is the error's (it quits), not the board's.
+    EXPECT_FALSE(board->isKeypadEnabled());
 
-    // The error closes on its button; the board is still up and still keeps the scene's keys.
-    tap({480, 155});
+    // The service is back: RETRY on the remote collects the same prize, and the board then closes.
+    BuildSettings::set("account_url", m_server.baseUrl() + "/");
+    m_server.script("/player/collectday", {200, R"({"status":"ok","newCredits":1600})"});
+    press(keys::kCenter);
+    EXPECT_TRUE(board->isCollecting());
+    ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
+    ASSERT_EQ(m_server.requests().size(), 1u);
+    EXPECT_EQ(m_server.requests()[0].path, "/player/collectday");
+    EXPECT_EQ(DataCenter::getInstance()->m_coin, 1600);
+    director().runFrames(12 + 18);
+    EXPECT_EQ(board->getParent(), nullptr);
+    EXPECT_EQ(error->getParent(), nullptr);
+    EXPECT_FALSE(DataCenter::getInstance()->m_dialogShowing);
+}
+
+TEST_F(DailyBonusDialogTest, BackClosesTheBoardOnceTheErrorAboveIsGone) {
+    BuildSettings::set("account_url", "http://127.0.0.1:0/");
+    DailyBonusDialog* board = showBoard();
+    ASSERT_NE(pickThreeAndReveal(), nullptr);
+    press(keys::kCenter);
+    ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
+    ConnectionErrorDialog* error = findInScene<ConnectionErrorDialog>();
+    ASSERT_NE(error, nullptr);
+    error->dismiss();
     director().runFrames(18);
+    EXPECT_TRUE(board->isKeypadEnabled()) << "the board has the remote again";
     EXPECT_TRUE(DataCenter::getInstance()->m_dialogShowing);
     press(keys::kBack);
     EXPECT_TRUE(board->isDismissing());

@@ -1,5 +1,5 @@
 // The small dialogs: the error dialog's codes, texts and retry; the exit dialog, one at a time;
-// the message, about and update dialogs; and which of all the dialogs take the remote's keys.
+// the message, about and update dialogs; and that every dialog takes the remote's keys.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -211,7 +211,7 @@ TEST_F(MessageDialogsTest, TheExitDialogsButtonsResumeAndQuit) {
     EXPECT_EQ(playedEffects(), (std::vector<std::string>{"sound/click.mp3", "sound/click.mp3"}));
 }
 
-TEST_F(MessageDialogsTest, KeysReachOnlyTheDialogsThatTakeThem) {
+TEST_F(MessageDialogsTest, EveryDialogTakesTheRemoteAndKeepsItFromTheScene) {
     DataCenter::getInstance()->m_playerId = "42";
     DataCenter::getInstance()->m_dayBonus = {100};
     MatchInfo own;
@@ -226,17 +226,17 @@ TEST_F(MessageDialogsTest, KeysReachOnlyTheDialogsThatTakeThem) {
     const struct {
         const char* name;
         std::function<Dialog*()> create;
-        bool takesKeys;
     } cases[] = {
-        {"error", [] { return ConnectionErrorDialog::create(kConnectErrorNetwork, nullptr); }, true},
-        {"exit", [] { return GameExitDialog::create(); }, true},
-        {"about", [] { return AboutUsDialog::create(); }, true},
-        {"message", [] { return MessageDialog::create("Hello"); }, false},
-        {"upgrade", [] { return UpgradeDialog::createSuggest("New"); }, false},
-        {"store", [] { return StoreDialog::create(); }, true},
-        {"daily bonus", [] { return DailyBonusDialog::create(); }, true},
-        {"bonus collect", [&] { return BonusCollectDialog::create(&noCollect, 100); }, true},
-        {"tournament", [] { return TournamentDialog::create(); }, true},
+        {"error", [] { return ConnectionErrorDialog::create(kConnectErrorNetwork, nullptr); }},
+        {"exit", [] { return GameExitDialog::create(); }},
+        {"about", [] { return AboutUsDialog::create(); }},
+        {"message", [] { return MessageDialog::create("Hello"); }},
+        {"suggested upgrade", [] { return UpgradeDialog::createSuggest("New"); }},
+        {"forced upgrade", [] { return UpgradeDialog::createForce("New"); }},
+        {"store", [] { return StoreDialog::create(); }},
+        {"daily bonus", [] { return DailyBonusDialog::create(); }},
+        {"bonus collect", [&] { return BonusCollectDialog::create(&noCollect, 100); }},
+        {"tournament", [] { return TournamentDialog::create(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,12 +245,12 @@ TEST_F(MessageDialogsTest, KeysReachOnlyTheDialogsThatTakeThem) {
         const RefPtr<Dialog> held(dialog);
         m_sceneKeys->heard.clear();
         showFully(dialog);
-        EXPECT_EQ(DataCenter::getInstance()->m_dialogShowing, c.takesKeys);
-        EXPECT_EQ(dialog->isKeypadEnabled(), c.takesKeys);
+        EXPECT_TRUE(DataCenter::getInstance()->m_dialogShowing);
+        EXPECT_TRUE(dialog->isKeypadEnabled());
         press(keys::kDown);
         // The scene still hears the key, with the flag that tells it to ignore it.
         ASSERT_EQ(m_sceneKeys->heard.size(), 1u);
-        EXPECT_EQ(m_sceneKeys->heard[0].dialogShowing, c.takesKeys);
+        EXPECT_TRUE(m_sceneKeys->heard[0].dialogShowing);
         EXPECT_FALSE(dialog->isDismissing()) << "a key it does not use leaves it up";
         dialog->dismiss();
         director().runFrames(18);
@@ -316,7 +316,9 @@ TEST_F(MessageDialogsTest, TheUpdateDialogsOpenTheUpdateThroughTheShell) {
     ASSERT_EQ(m_shellCalls.size(), 1u);
     EXPECT_EQ(m_shellCalls[0].method, "updateUrl");
     EXPECT_EQ(m_shellCalls[0].argument, "http://example.test/update");
-    EXPECT_TRUE(force->isDismissing());
+    // A forced update stays up: a player back from the store page can update or quit, never stuck.
+    EXPECT_FALSE(force->isDismissing());
+    force->dismiss();
     director().runFrames(18);
 
     DataCenter::getInstance()->m_updateUrl.clear();

@@ -181,16 +181,21 @@ TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
 }
 
-TEST_F(LoadingSceneTest, RefusedGuestLogInShowsTheErrorWithoutRetry) {
-    m_server.script("/player/create", {200, R"({"status": "error"})"});
+TEST_F(LoadingSceneTest, RefusedGuestLogInShowsTheErrorWhoseRetryLogsInAgain) {
+    scriptLogIns();
+    m_server.scriptSequence("/player/create", {{200, R"({"status": "error"})"}, {200, loginAnswer()}});
     const engine::LogCapture log;
     LoadingScene* loading = startLoading();
     ASSERT_TRUE(runUntilLogged(log, "m_guestLoginAPI not Success"));
     EXPECT_TRUE(log.contains("error code = 0"));
     ConnectionErrorDialog* dialog = findInScene<ConnectionErrorDialog>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->hasRetryAction());
+    EXPECT_TRUE(dialog->hasRetryAction());
     EXPECT_FALSE(loading->isSpinnerShown());
+
+    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    ASSERT_TRUE(gameEntered());
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
 }
 
 TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {

@@ -55,6 +55,8 @@ GALLERY_PAGE(dialog_connection_error) {
 GALLERY_PAGE(dialog_simple) {
     sceneWithBackdrop(gallery);
     showAndShoot(gallery, GameExitDialog::create(), "game_exit");
+    press(gallery, engine::keys::kLeft);
+    gallery.shot("game_exit_focus_left");
     sceneWithBackdrop(gallery);
     showAndShoot(gallery, MessageDialog::create("Thank you for playing!\nYour coins are on the way."), "message");
     sceneWithBackdrop(gallery);
@@ -64,6 +66,8 @@ GALLERY_PAGE(dialog_simple) {
                  "upgrade_force");
     sceneWithBackdrop(gallery);
     showAndShoot(gallery, UpgradeDialog::createSuggest("A new version is out.\nUpdate now?"), "upgrade_suggest");
+    press(gallery, engine::keys::kLeft);
+    gallery.shot("upgrade_suggest_focus_left");
 }
 
 GALLERY_PAGE(dialog_entrances) {

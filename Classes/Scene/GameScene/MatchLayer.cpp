@@ -39,17 +39,20 @@ bool MatchLayer::init() {
     const float w = getContentSize().width;
     const float top = getContentSize().height - 65;
 
-    MatchCenter::getInstance()->m_matchStatus = MatchCenter::kMatching;
-    m_lastState = MatchCenter::kMatching;
+    // Entered without standings (the player chose to play without them), the panel waits for
+    // the first answer with its no-tournament picture instead of an empty running tournament.
+    const bool standings = MatchCenter::getInstance()->hasStandings();
+    m_lastState = standings ? MatchCenter::kMatching : MatchCenter::kOther;
+    MatchCenter::getInstance()->m_matchStatus = m_lastState;
 
     m_timer = Timer::create(timeLeft(false), nullptr);
     m_stateLayer = MatchStateLayer::create();
-    engine::Sprite* tabBar = engine::Sprite::createWithSpriteFrameName("match_btn_bg.png");
+    m_tabBar = engine::Sprite::createWithSpriteFrameName("match_btn_bg.png");
     m_rankButton = makeTabButton("rank_btn_dark.png", "rank_btn_light.png");
     m_topButton = makeTabButton("top_btn_dark.png", "top_btn_light.png");
     m_rankLayer = RankLayer::create();
     m_topLayer = TopLayer::create();
-    if (!m_timer || !m_stateLayer || !tabBar || !m_rankButton || !m_topButton || !m_rankLayer || !m_topLayer) {
+    if (!m_timer || !m_stateLayer || !m_tabBar || !m_rankButton || !m_topButton || !m_rankLayer || !m_topLayer) {
         return false;
     }
     m_timer->setPosition(w / 2, top);
@@ -58,22 +61,23 @@ bool MatchLayer::init() {
     m_stateLayer->setPosition(w / 2, top - 72);
     addChild(m_stateLayer);
 
-    tabBar->setPosition(w / 2, top - 145);
-    addChild(tabBar);
-    const engine::Size bar = tabBar->getContentSize();
+    m_tabBar->setPosition(w / 2, top - 145);
+    addChild(m_tabBar);
+    const engine::Size bar = m_tabBar->getContentSize();
     m_rankButton->setPosition(bar.width / 2 - m_rankButton->getContentSize().width / 2, bar.height / 2);
     m_rankButton->addHandler(engine::ControlEvent::TouchUpInside, [this](auto*, auto) { rankAction(); });
     m_rankButton->setEnabled(false);
-    tabBar->addChild(m_rankButton);
+    m_tabBar->addChild(m_rankButton);
     m_topButton->setPosition(bar.width / 2 + m_topButton->getContentSize().width / 2, bar.height / 2);
     m_topButton->addHandler(engine::ControlEvent::TouchUpInside, [this](auto*, auto) { topAction(); });
-    tabBar->addChild(m_topButton);
+    m_tabBar->addChild(m_topButton);
 
     m_rankLayer->setPosition(w / 2, top - 371);
     addChild(m_rankLayer);
     m_topLayer->setPosition(w / 2, top - 371);
     m_topLayer->setVisible(false);
     addChild(m_topLayer);
+    showTournament(standings);
     return true;
 }
 
@@ -147,6 +151,7 @@ void MatchLayer::updateInfo() {
         engine::log("No match yet");
         return;
     }
+    showTournament(true);
     const int left = timeLeft(true);
     const bool changed =
         match.m_matchStatus != m_lastState || (m_lastTourId != 0 && m_lastTourId != match.m_currentTourId);
@@ -166,6 +171,13 @@ void MatchLayer::updateInfo() {
     m_stateLayer->updateInfo();
     m_rankLayer->updateInfo();
     m_topLayer->updateInfo();
+}
+
+void MatchLayer::showTournament(bool shown) {
+    m_timer->setVisible(shown);
+    m_tabBar->setVisible(shown);
+    m_rankLayer->setVisible(shown && !m_rankButton->isEnabled());
+    m_topLayer->setVisible(shown && !m_topButton->isEnabled());
 }
 
 void MatchLayer::rankAction() {

@@ -50,12 +50,15 @@ public:
 
 private:
     void scheduleNextPoll();
+    // Without a tournament the panel shows only its no-tournament picture: no clock, tabs or cards.
+    void showTournament(bool shown);
     void showResultDialog();
     void cancelRequest();
 
     Timer* m_timer = nullptr;
     GGButton* m_rankButton = nullptr;
     GGButton* m_topButton = nullptr;
+    engine::Sprite* m_tabBar = nullptr;
     MatchStateLayer* m_stateLayer = nullptr;
     TopLayer* m_topLayer = nullptr;
     RankLayer* m_rankLayer = nullptr;

@@ -189,7 +189,9 @@ void TopBar::requestFailed(GGHTTPRequest* request) {
     } else if (request == m_collectBonusAPI.get()) {
         engine::log("m_collectBonusAPI failed");
         m_collectBonusAPI.reset();
-        if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorCollectCoins, nullptr)) {
+        // RETRY asks again for the same coins.
+        engine::CallFunc* retry = engine::CallFunc::create([this] { sendCollectReq(); });
+        if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorCollectCoins, retry)) {
             dialog->show();
         }
     }
@@ -268,6 +270,10 @@ void TopBar::collectAction() {
     // Collecting now makes a pending automatic collection pointless.
     unschedule(kAutoCollectKey);
     m_bonusButton->setVisible(false);
+    sendCollectReq();
+}
+
+void TopBar::sendCollectReq() {
     if (m_collectBonusAPI) {
         m_collectBonusAPI->cancel();
     }

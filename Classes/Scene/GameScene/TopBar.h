@@ -28,6 +28,8 @@ public:
     ~TopBar() override;
 
     void collectAction();
+    // Asks for the free coins without the click: also the RETRY of a failed collection.
+    void sendCollectReq();
     void updateAccount();
     static void postCoinChange(float seconds);
 

@@ -127,6 +127,29 @@ TEST_F(MatchLayerTest, NoTournamentLeavesThePanelAsItWas) {
     EXPECT_EQ(panel->getStateLayer()->getPlayersLabel()->getString(), "0");
 }
 
+TEST_F(MatchLayerTest, EnteredWithoutStandingsItShowsTheNoTournamentPictureUntilOneRuns) {
+    // The player chose to play without the tournament: no answer was ever decoded.
+    MatchCenter::getInstance()->m_receivedTime = 0;
+    m_server.scriptSequence(kMatchPath, {{200, answer("NONE", 5, 2)}, {200, answer("MATCHING", 5, 2)}});
+    MatchLayer* panel = startPanel();
+    ASSERT_NE(panel, nullptr);
+    const auto expectTournamentShown = [&](bool shown) {
+        EXPECT_EQ(panel->getStateLayer()->isShowingInfo(), shown);
+        EXPECT_EQ(panel->getTimer()->isVisible(), shown);
+        EXPECT_EQ(panel->getRankButton()->getParent()->isVisible(), shown) << "the tab bar";
+        EXPECT_EQ(panel->getRankLayer()->isVisible(), shown);
+        EXPECT_FALSE(panel->getTopLayer()->isVisible());
+    };
+    expectTournamentShown(false);
+    pollOnce(0);
+    EXPECT_TRUE(m_log.contains("No match yet"));
+    expectTournamentShown(false);
+    pollOnce(1);
+    expectTournamentShown(true);
+    EXPECT_EQ(m_log.count("rankAction"), 1u);
+    EXPECT_EQ(panel->getStateLayer()->getPlayersLabel()->getString(), "9");
+}
+
 TEST_F(MatchLayerTest, RankCardsTurnOnlyWhenTheirEntryChanged) {
     m_server.scriptSequence(kMatchPath, {{200, answer("MATCHING", 5, 3)}, {200, answer("MATCHING", 5, 3, 950)}});
     MatchLayer* panel = startPanel();

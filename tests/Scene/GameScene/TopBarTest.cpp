@@ -10,6 +10,7 @@
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
 #include "engine/base/Value.h"
+#include "engine/events/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/ProgressTimer.h"
@@ -183,9 +184,9 @@ TEST_F(TopBarTest, ChoosingTheBonusWhileTheCountDownRunsCollectsAtOnce) {
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 1000);
 }
 
-TEST_F(TopBarTest, CollectionWithoutAnAnswerShowsErrorFive) {
+TEST_F(TopBarTest, CollectionWithoutAnAnswerShowsErrorFiveWhoseRetryCollectsAgain) {
     m_server.script(kNextBonus, {200, nextBonus(0)});
-    m_server.script(kCollect, brokenAnswer());
+    m_server.scriptSequence(kCollect, {brokenAnswer(), {200, R"({"status": "ok", "newCredits": 1600})"}});
     startBar();
     awaitNextBonus(1);
     play(3.0f);
@@ -194,7 +195,12 @@ TEST_F(TopBarTest, CollectionWithoutAnAnswerShowsErrorFive) {
     EXPECT_TRUE(m_log.contains("error code = 5"));
     ConnectionErrorDialog* dialog = findInScene<ConnectionErrorDialog>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_FALSE(dialog->hasRetryAction());
+    ASSERT_TRUE(dialog->hasRetryAction());
+
+    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    play(1.0f / 60.0f);
+    ASSERT_TRUE(director().runUntil([&] { return DataCenter::getInstance()->m_coin == 1600; }, 5.0));
+    EXPECT_EQ(requestsTo(kCollect), 2u);
 }
 
 TEST_F(TopBarTest, CreditChangeRefreshesLevelExperienceAndBalance) {

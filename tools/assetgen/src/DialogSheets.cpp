@@ -1,4 +1,6 @@
 // The dialog boards and buttons, the daily cup board and the coin store.
+#include <utility>
+
 #include "Icons.h"
 #include "ScreenSheets.h"
 #include "SpriteSheet.h"
@@ -69,6 +71,24 @@ Canvas makeCloseCross() {
     cairo_move_to(cr, 42, 22);
     cairo_line_to(cr, 22, 42);
     setColour(cr, white);
+    cairo_stroke(cr);
+    return c;
+}
+
+// The remote's focus around a button: a bright rim with a soft glow and a clear middle, drawn
+// in thirds so it stretches to any button.
+Canvas makeFocusFrame() {
+    Canvas c(96, 96);
+    cairo_t* cr = c.cr();
+    for (const auto& [width, alpha] : {std::pair{14.0, 0.18}, std::pair{10.0, 0.3}}) {
+        pathRoundedRect(cr, {8, 8, 80, 80}, 22);
+        setColour(cr, hex(0xfff3a0, alpha));
+        cairo_set_line_width(cr, width);
+        cairo_stroke(cr);
+    }
+    pathRoundedRect(cr, {8, 8, 80, 80}, 22);
+    setColour(cr, hex(0xfffbe0));
+    cairo_set_line_width(cr, 5);
     cairo_stroke(cr);
     return c;
 }
@@ -172,6 +192,7 @@ void writeDialogSheet(const OutputDir& out) {
     // Placed at y 173 of the 640-point panel: 164 points tall keeps it inside the board's rim.
     sheet.add("dlg_tournament_shadow.png", makeShadowPlate(620, 164));
     sheet.add("dlg_x_btn.png", makeCloseCross());
+    sheet.add("dlg_focus_frame.png", makeFocusFrame());
     struct Button {
         const char* frame;
         const char* caption;
