@@ -26,6 +26,9 @@ using namespace engine;
 namespace {
 
 const char* const kShippedFonts[] = {"fonts/HIGHSPEED.ttf", "fonts/Bebas_Neue.ttf", "Arial", "Arial-BoldMT"};
+// The counters' own face has digits and marks only.
+const char* const kCounterFonts[] = {"fonts/HIGHSPEED.ttf", "fonts/LedDigits.ttf", "fonts/Bebas_Neue.ttf", "Arial",
+                                     "Arial-BoldMT"};
 const int kSizes[] = {12, 18, 24, 36, 60};
 
 enum class SetBy { Cache, SdlTtf, Either };
@@ -141,7 +144,7 @@ TEST_F(GlyphCacheTest, LinesMatchSdlTtfPixelForPixel) {
 // change the next.
 TEST_F(GlyphCacheTest, EveryThreeCounterCharactersMatchSdlTtf) {
     const std::string alphabet = "0123456789,.: ";
-    for (const char* fontName : kShippedFonts) {
+    for (const char* fontName : kCounterFonts) {
         for (const int size : {18, 36}) {
             TTF_Font* ttf = nullptr;
             const auto cache = openCache(fontName, size, ttf);

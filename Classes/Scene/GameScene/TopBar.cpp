@@ -10,6 +10,7 @@
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/PromptBox.h"
 #include "Widget/CCNumberTo.h"
+#include "Widget/CounterFont.h"
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
 #include "Widget/SetTextAction.h"
@@ -61,7 +62,7 @@ bool TopBar::init() {
     addChild(m_promptBox, -1);
 
     sheet_frames::addFrame(balanceBox, "coin.png", {20, balanceBox->getContentSize().height / 2});
-    m_balance = NumberLabel::create(0, "Arial", 23, "", "", NUMBER_DOLLAR);
+    m_balance = NumberLabel::create(0, kCounterFont, kCounterFontSize, "", "", NUMBER_DOLLAR);
     m_balance->setPosition(balanceBox->getContentSize().width / 2 + 20, balanceBox->getContentSize().height / 2);
     balanceBox->addChild(m_balance);
 

@@ -46,13 +46,14 @@ void drawCounters(cairo_t* cr, const CabinetLook& look) {
         const Rect box{cx - 84, flipY(panel::kLabelY) - 21, 168, 42};
         drawInset(cr, box, 10);
         drawGoldRim(cr, box.inset(-3), 13, 2.5);
-        // A caption tab on the counter's top edge, clear of the number in the middle.
-        const Rect tab{cx - 46, box.y - 11, 92, 16};
-        pathRoundedRect(cr, tab, 8);
+        // A caption tab on the counter's top edge, clear of the number in the middle, lettered
+        // large enough to read from a sofa.
+        const Rect tab{cx - 66, box.y - 20, 132, 28};
+        pathRoundedRect(cr, tab, 10);
         setVertical(cr, tab, {{0, mix(look.trim, look.body, 0.55)}, {1, darker(look.body, 0.3)}});
         cairo_fill(cr);
-        drawGoldRim(cr, tab, 8, 1.5);
-        drawCaption(cr, goldLettering(14), captions[i], tab.inset(2.5));
+        drawGoldRim(cr, tab, 10, 1.5);
+        drawCaption(cr, goldLettering(24), captions[i], {tab.x + 4, tab.y + 1, tab.w - 8, tab.h - 2});
     }
 }
 

@@ -1,6 +1,7 @@
 #include "FontFiles.h"
 
 #include "Fonts.h"
+#include "LedFont.h"
 
 namespace assetgen {
 
@@ -8,6 +9,7 @@ void writeFonts(const OutputDir& out) {
     out.copy("fonts/Bebas_Neue.ttf", fontFile(Typeface::Display));
     out.copy("fonts/HIGHSPEED.ttf", fontFile(Typeface::Speed));
     out.copy("fonts/Arial.ttf", fontFile(Typeface::Sans));
+    writeLedFont(out);
 }
 
 }  // namespace assetgen

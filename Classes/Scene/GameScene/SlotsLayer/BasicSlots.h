@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Widget/CounterFont.h"
 #include "Network/ClassicSlotsBasicAPI.h"
 #include "Network/GGHTTPRequestDelegate.h"
 #include "Network/SpinData.h"
@@ -32,8 +33,8 @@ class Dictionary;
 
 class BasicSlots : public engine::Layer, public BetRangeViewDelegate, public GGHTTPRequestDelegate {
 public:
-    static constexpr const char* kLabelFont = "fonts/HIGHSPEED.ttf";
-    static constexpr float kLabelFontSize = 20.0f;
+    static constexpr const char* kLabelFont = kCounterFont;
+    static constexpr float kLabelFontSize = kCounterFontSize;
     // Auto-spin pauses before the next spin, after a win and after a loss.
     static constexpr float kAutoSpinWinPause = 1.0f;
     static constexpr float kAutoSpinLossPause = 0.2f;
