@@ -306,6 +306,7 @@ TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenAndRetrySendsItAgai
     ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
     ConnectionErrorDialog* error = findInScene<ConnectionErrorDialog>();
     ASSERT_NE(error, nullptr);
+    const RefPtr<ConnectionErrorDialog> heldError(error);
     EXPECT_EQ(labelsUnder(error->getContentNode())[0]->getString(), ConnectionErrorDialog::s_errorDes.at(0));
     EXPECT_TRUE(error->hasRetryAction());
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 1000);
