@@ -11,6 +11,7 @@
 #include "Network/LoginFacebookAPI.h"
 #include "Platform/PlatformAPI.h"
 #include "Scene/GameScene/GameScene.h"
+#include "Scene/GameSceneContent.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/Rotate.h"
@@ -78,6 +79,10 @@ bool LoadingScene::init() {
         panel->addChild(m_spinner);
     }
 
+    preloadGameScreens(m_preloader);
+    // One upload a frame: the spinner keeps turning while the pictures go to the GPU.
+    schedule([this](float) { m_preloader.takeReady(&engine::Director::shared().getRenderer(), 1); }, "preload");
+
     setKeypadEnabled(true);
     return true;
 }
@@ -94,6 +99,8 @@ void LoadingScene::enterGame() {
     cancelRequest(m_guestLoginAPI);
     cancelRequest(m_facebookLoginAPI);
     cancelRequest(m_getMatchAPI);
+    unschedule("preload");
+    m_preloader.finish(&engine::Director::shared().getRenderer());
     CustomUtil::replaceScene(GameScene::scene());
 }
 
@@ -212,6 +219,7 @@ void LoadingScene::onGuestLoginFinished() {
         showForcedUpgrade("The current version is too low. Please update the latest version from the Google Play");
         return;
     }
+    preloadFirstMachine(m_preloader);
     m_matchAttempts = 0;
     sendGetMatchReq();
     m_guestLoginAPI.reset();

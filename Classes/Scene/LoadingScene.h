@@ -10,6 +10,7 @@
 #include "Network/GGHTTPRequest.h"
 #include "Network/GGHTTPRequestDelegate.h"
 #include "engine/base/Ref.h"
+#include "engine/graphics/TexturePreloader.h"
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -59,4 +60,6 @@ private:
     engine::RefPtr<GGHTTPRequest> m_guestLoginAPI;
     engine::RefPtr<GGHTTPRequest> m_facebookLoginAPI;
     engine::RefPtr<GGHTTPRequest> m_getMatchAPI;
+    // Decodes the game scene's pictures while the player logs in.
+    engine::TexturePreloader m_preloader;
 };

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,9 +16,35 @@
 
 namespace engine {
 
+// A file read and decoded into pixels, away from the cache (see TextureCache::preparePicture).
+struct PreparedPicture {
+    std::string name;
+    std::string path;
+    std::filesystem::file_time_type modified;
+    std::uintmax_t size = 0;
+    bool read = false;   // the file could be read
+    SurfacePtr surface;  // null when it could not be read or decoded
+    std::string error;   // why it did not decode
+};
+
 class TextureCache {
 public:
+    // What decoding needs to know, copied so that a worker thread reads no cache state.
+    struct DecodeSettings {
+        std::optional<ArchiveKey> archiveKey;
+        bool compressedPremultiplied = false;
+    };
+
     static TextureCache& shared();
+
+    DecodeSettings decodeSettings() const { return {m_archiveKey, m_compressedPremultiplied}; }
+    // Reads and decodes the file at `path` (a full path) as `name` would be: touches no engine
+    // object, so it may run on any thread.
+    static PreparedPicture preparePicture(std::string name, std::string path, const DecodeSettings& settings);
+    // Main thread: the texture of a prepared picture, kept as `addImage` keeps its own; null,
+    // with a log line, when it did not decode. A name already loaded from the same file keeps
+    // its texture.
+    Texture* addPrepared(PreparedPicture picture);
 
     // Null, with a log line naming the file and the reason, when it is missing or does not decode.
     Texture* addImage(std::string_view name);
@@ -47,8 +74,9 @@ private:
     };
 
     static FileStamp stampOf(const std::string& path);
-    Texture* load(const std::string& path, std::string_view name);
-    SurfacePtr decodeSheetTexture(const std::vector<uint8_t>& bytes, std::string& error) const;
+    static SurfacePtr decodeSheetTexture(const std::vector<uint8_t>& bytes, const DecodeSettings& settings, std::string& error);
+    // The entry of `name` when it was read from `path` as that file stands now.
+    const Entry* currentEntry(std::string_view name, const std::string& path) const;
 
     std::map<std::string, Entry, std::less<>> m_textures;
     std::optional<ArchiveKey> m_archiveKey;

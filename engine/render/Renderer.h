@@ -38,6 +38,10 @@ public:
     // Draw calls handed over since the start of the current frame.
     virtual uint64_t drawCount() const = 0;
 
+    // Makes the renderer's copy of the texture now, between frames, so that its first draw
+    // costs no upload; renderers that keep no copies do nothing.
+    virtual void prepareTexture(const Texture&) {}
+
     // The texture's own filter decides nearest or linear sampling.
     virtual void drawTexturedQuad(const TexturedQuad& quad) = 0;
     virtual void drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) = 0;

@@ -43,6 +43,7 @@ public:
     std::size_t pageBytes() const;
 
     void beginFrame() override;
+    void prepareTexture(const Texture& texture) override { place(texture); }
     uint64_t drawCount() const override { return m_drawCount; }
     void pushScissor(const Rect& frameRect) override;
     void popScissor() override;

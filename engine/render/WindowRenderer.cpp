@@ -73,6 +73,7 @@ void WindowRenderer::beginFrame() {
     ENGINE_ASSERT(m_layers.empty(), "stencil and group calls balanced in the last frame");
     m_layers.clear();
     m_batchCount = 0;
+    m_batchTextures.clear();
     if (sdl()) {
         int width = 0, height = 0;
         SDL_GetRendererOutputSize(sdl(), &width, &height);
@@ -117,6 +118,9 @@ void WindowRenderer::flushDraws() {
                           sizeof(int));
     m_vertices.clear();
     ++m_batchCount;
+    if (m_batchTexture && std::find(m_batchTextures.begin(), m_batchTextures.end(), m_batchTexture) == m_batchTextures.end()) {
+        m_batchTextures.push_back(m_batchTexture);
+    }
 }
 
 void WindowRenderer::addQuad(SDL_Texture* texture, int blendMode, const Vertex (&corners)[4]) {

@@ -38,6 +38,8 @@ public:
     std::size_t layerBytes() const;
     // Geometry batches handed to SDL in the last frame.
     uint64_t batchCount() const { return m_batchCount; }
+    // Textures those batches drew from (untextured batches not counted).
+    std::size_t batchTextureCount() const { return m_batchTextures.size(); }
 
 private:
     // The layout SDL_RenderGeometryRaw reads: position, colour, texture coordinates.
@@ -75,6 +77,7 @@ private:
     SDL_Texture* m_batchTexture = nullptr;
     int m_batchBlend = 0;
     uint64_t m_batchCount = 0;
+    std::vector<const SDL_Texture*> m_batchTextures;  // of the last frame, each once
     std::vector<Layer> m_layers;  // innermost last
     // Render targets by nesting depth, and two scratch targets for making masks.
     std::vector<SdlTexturePtr> m_contentTargets;

@@ -69,6 +69,11 @@ bool SlotsMachineLayer::init() {
 
 void SlotsMachineLayer::keypadPress(int) {}
 
+std::string SlotsMachineLayer::machineKey(int id) {
+    const auto machine = machines().find(id);
+    return machine == machines().end() ? std::string() : machine->second.data().key;
+}
+
 BasicSlots* SlotsMachineLayer::createSlotsById(int id) {
     const auto machine = machines().find(id);
     if (machine == machines().end()) {

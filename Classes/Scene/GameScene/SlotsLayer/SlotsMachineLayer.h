@@ -16,6 +16,8 @@ public:
     static constexpr float kSettleSeconds = 0.1f;
 
     static SlotsMachineLayer* create();
+    // The key that names the files of the machine with this id; empty for an id without one.
+    static std::string machineKey(int id);
     bool init() override;
 
     // The game scene handles the keys.

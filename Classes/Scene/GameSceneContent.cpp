@@ -1,0 +1,31 @@
+#include "Scene/GameSceneContent.h"
+
+#include <string>
+#include <vector>
+
+#include "Data/DataCenter.h"
+#include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+
+namespace {
+
+engine::SheetFiles sheet(const std::string& stem) { return {stem + ".plist", stem + ".pvr.ccz"}; }
+
+}  // namespace
+
+void preloadGameScreens(engine::TexturePreloader& preloader) {
+    preloader.add({sheet("ui/slotsmachine"), sheet("ui/topbar"), sheet("ui/match"), sheet("ui/timer"),
+                   sheet("ui/tv_menu"), sheet("ui/controller_guide"), sheet("ui/dialog"), sheet("ui/daily_bonus"),
+                   sheet("ui/store_dialog")},
+                  {"ui/bg.jpg", "ui/about_us_dialog.png", "ui/avatar_default.jpg"});
+}
+
+void preloadFirstMachine(engine::TexturePreloader& preloader) {
+    for (const SlotsInfo& machine : DataCenter::getInstance()->m_slotsOrder) {
+        const std::string key = SlotsMachineLayer::machineKey(machine.slotId);
+        if (!key.empty()) {
+            const std::string stem = "ui/" + key + "/" + key;
+            preloader.add({sheet(stem)}, {stem + "_paytable.png"});
+            return;
+        }
+    }
+}

@@ -1,0 +1,297 @@
+// A scripted session of the whole game in a window on an X server of its own (Xvfb, Mesa's
+// OpenGL), against a lanterna-server process: log in as a new player, take the daily bonus,
+// spin, open the menu, the store, the about box, the exit dialog, and end on the connection
+// error. Per frame it takes the main thread's CPU time of stepping, drawing and presenting, and
+// prints the worst frame of every step of the script; while the reels roll it also counts the
+// draw batches the window renderer hands to the GPU and the textures they draw from.
+//
+//     build/default/bench/e2e/e2e_game_session_bench
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Data/BuildSettings.h"
+#include "Data/DataCenter.h"
+#include "Scene/GameApplication.h"
+#include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/SlotsLayer/BasicSlots.h"
+#include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/LoadingScene.h"
+#include "ServerChild.h"
+#include "TempFolder.h"
+#include "XvfbDisplay.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/base/SettingsStore.h"
+#include "engine/director/Director.h"
+#include "engine/events/KeypadDispatcher.h"
+#include "engine/graphics/ArchiveKey.h"
+#include "engine/graphics/SpriteFrameCache.h"
+#include "engine/platform/Window.h"
+#include "engine/render/WindowRenderer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+double threadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+template <class Wanted>
+Wanted* findNode(engine::Node* node) {
+    if (auto* wanted = dynamic_cast<Wanted*>(node)) {
+        return wanted;
+    }
+    for (engine::Node* child : node->getChildren()) {
+        if (Wanted* found = findNode<Wanted>(child)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// The worst frame of one step of the script, and what the frames of rolling reels drew.
+struct StepFigures {
+    std::string name;
+    int frames = 0;
+    double worstMs = 0;
+    int worstFrame = 0;
+    double totalMs = 0;
+};
+
+struct RollingFigures {
+    int frames = 0;
+    uint64_t batches = 0;
+    uint64_t mostBatches = 0;
+    uint64_t mostTextures = 0;
+};
+
+class Session {
+public:
+    explicit Session(engine::Window& window) : m_window(window), m_server(m_folder.path()) {}
+
+    bool prepare(std::string& error) {
+        if (!m_server.start()) {
+            error = "lanterna-server did not start";
+            return false;
+        }
+        const std::string config = m_folder.path() + "lanterna.json";
+        std::ofstream(config) << R"({"account_url": ")" << m_server.accountUrl() << R"("})";
+        BuildSettings::load(config);
+        engine::FileUtils& files = engine::FileUtils::shared();
+        files.setWritablePath(m_folder.path() + "player");
+        const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+        files.setSearchPaths({std::string(assets && *assets ? assets : LANTERNA_BENCH_ASSETS) + "/"});
+        if (const auto key = engine::parseArchiveKey(BuildSettings::textureKey())) {
+            engine::SpriteFrameCache::shared().setArchiveKey(*key);
+        }
+        // A player who has been through the first-run guide.
+        engine::SettingsStore& store = engine::SettingsStore::shared();
+        for (const char* step :
+             {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide", "guide_finished"}) {
+            store.setBool(step, true);
+        }
+        store.flush();
+        engine::Director& director = engine::Director::shared();
+        director.setFrameSize({kWidth, kHeight});
+        const engine::Size design = GameApplication::designSizeFor({kWidth, kHeight});
+        director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+        director.setRenderer(&m_window.renderer());
+        return true;
+    }
+
+    void run() {
+        engine::Director& director = engine::Director::shared();
+        director.runWithScene(LoadingScene::scene());
+        step("log in", [this] { return game() != nullptr; }, 15 * 60);
+        // The daily bonus opens 0.2 s (12 frames) after the scene's entrance.
+        step("game scene: first frames", [] { return false; }, 11);
+        step("daily bonus opens", [] { return false; }, 80);
+        press(engine::keys::kCenter);
+        step("daily bonus: a cup picked", [] { return false; }, 150);
+        press(engine::keys::kCenter);
+        step("daily bonus: collected", [] { return !DataCenter::getInstance()->m_dialogShowing; }, 6 * 60);
+        closeDialogs();
+        for (int spin = 1; spin <= 4; ++spin) {
+            press(engine::keys::kCenter);
+            step("spin " + std::to_string(spin), [this] { return frameOfSpin() > 30 && machineIdle(); }, 20 * 60);
+            step("spin " + std::to_string(spin) + " play-out", [] { return false; }, 150);
+        }
+        press(engine::keys::kPlayPause);
+        step("menu opens", [] { return false; }, 45);
+        press(engine::keys::kDown);
+        press(engine::keys::kCenter);
+        step("store opens", [] { return false; }, 90);
+        press(engine::keys::kBack);
+        step("store closes", [] { return false; }, 60);
+        closeDialogs();
+        press(engine::keys::kPlayPause);
+        step("menu opens again", [] { return false; }, 45);
+        for (int item = 0; item < 6; ++item) {
+            press(engine::keys::kDown);
+        }
+        press(engine::keys::kCenter);
+        step("about opens", [] { return false; }, 90);
+        press(engine::keys::kBack);
+        step("about closes", [] { return false; }, 60);
+        closeDialogs();
+        press(engine::keys::kBack);
+        step("exit dialog opens", [] { return false; }, 90);
+        press(engine::keys::kBack);
+        step("exit dialog closes", [] { return false; }, 60);
+        closeDialogs();
+        // The spin goes to a port nobody listens on: the connection error.
+        DataCenter::getInstance()->m_classicSlotsApi = "http://127.0.0.1:9";
+        press(engine::keys::kCenter);
+        step("connection error opens", [] { return false; }, 120);
+    }
+
+    const std::vector<StepFigures>& steps() const { return m_steps; }
+    const RollingFigures& rolling() const { return m_rolling; }
+    bool reachedGame() const { return m_reachedGame; }
+
+private:
+    GameScene* game() const {
+        engine::Scene* scene = engine::Director::shared().getRunningScene();
+        return scene ? findNode<GameScene>(scene) : nullptr;
+    }
+    BasicSlots* machine() const {
+        GameScene* scene = game();
+        return scene && scene->getSlotsLayer() ? scene->getSlotsLayer()->m_nowSlot : nullptr;
+    }
+    int rollingReels() const {
+        const BasicSlots* current = machine();
+        int rolling = 0;
+        for (const SlotsColumn* column : current ? current->m_columns : std::vector<SlotsColumn*>{}) {
+            rolling += column->m_isRolling ? 1 : 0;
+        }
+        return rolling;
+    }
+    bool machineIdle() const {
+        const BasicSlots* current = machine();
+        return current && !current->m_isSpinning;
+    }
+    int frameOfSpin() const { return m_steps.empty() ? 0 : m_steps.back().frames; }
+
+    void press(int key) { engine::Director::shared().getKeypadDispatcher().queueKey(key); }
+
+    // Back on whatever dialog is still up, a few times over.
+    void closeDialogs() {
+        for (int tries = 0; tries < 3 && DataCenter::getInstance()->m_dialogShowing; ++tries) {
+            press(engine::keys::kBack);
+            step("closing a dialog left open", [] { return false; }, 45);
+        }
+    }
+
+    // Frames until `done` or `frames` have run.
+    void step(const std::string& name, const std::function<bool()>& done, int frames) {
+        StepFigures figures;
+        figures.name = name;
+        engine::Director& director = engine::Director::shared();
+        auto& renderer = static_cast<engine::WindowRenderer&>(m_window.renderer());
+        const float dt = static_cast<float>(director.getAnimationInterval());
+        while (figures.frames < frames && !director.hasEnded()) {
+            const double before = threadCpuMilliseconds();
+            director.drawFrame(dt);
+            m_window.present();
+            const double spent = threadCpuMilliseconds() - before;
+            ++figures.frames;
+            figures.totalMs += spent;
+            if (spent > figures.worstMs) {
+                figures.worstMs = spent;
+                figures.worstFrame = figures.frames;
+            }
+            if (game()) {
+                m_reachedGame = true;
+            }
+            if (rollingReels() == 3) {
+                ++m_rolling.frames;
+                m_rolling.batches += renderer.batchCount();
+                m_rolling.mostBatches = std::max(m_rolling.mostBatches, renderer.batchCount());
+                m_rolling.mostTextures = std::max(m_rolling.mostTextures, renderer.batchTextureCount());
+            }
+            if (done()) {
+                break;
+            }
+        }
+        m_steps.push_back(figures);
+    }
+
+    engine::Window& m_window;
+    TempFolder m_folder;
+    ServerChild m_server;
+    std::vector<StepFigures> m_steps;
+    RollingFigures m_rolling;
+    bool m_reachedGame = false;
+};
+
+void BM_ScriptedSessionWorstFrame(benchmark::State& state) {
+    engine::setLogToStderr(std::getenv("E2E_BENCH_LOG") != nullptr);
+    testing_graphics::XvfbDisplay display(kWidth, kHeight);
+    if (!display.isRunning()) {
+        state.SkipWithError(("no X server: " + display.error()).c_str());
+        return;
+    }
+    auto window = engine::Window::open({.title = "session", .width = kWidth, .height = kHeight, .vsync = false});
+    if (!window || !window->drawsOnGpu()) {
+        state.SkipWithError("no window with an accelerated renderer");
+        return;
+    }
+    for (auto _ : state) {
+        Session session(*window);
+        std::string error;
+        if (!session.prepare(error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        session.run();
+        if (!session.reachedGame()) {
+            state.SkipWithError("the game scene never came (are lanterna-server and the art built?)");
+            break;
+        }
+        double worstInGame = 0;
+        std::string worstStep;
+        std::printf("\n%-36s %7s %10s %8s %10s\n", "step", "frames", "worst ms", "at frame", "mean ms");
+        for (const StepFigures& figures : session.steps()) {
+            std::printf("%-36s %7d %10.2f %8d %10.2f\n", figures.name.c_str(), figures.frames, figures.worstMs,
+                        figures.worstFrame, figures.frames ? figures.totalMs / figures.frames : 0.0);
+            if (figures.name != "log in" && figures.worstMs > worstInGame) {
+                worstInGame = figures.worstMs;
+                worstStep = figures.name;
+            }
+        }
+        const RollingFigures& rolling = session.rolling();
+        std::printf("worst game-scene frame: %.2f ms main-thread CPU (%s); goal: none over 8 ms\n", worstInGame,
+                    worstStep.c_str());
+        std::printf("while three reels roll: %.1f batches a frame on average, at most %llu, from at most %llu textures "
+                    "(%d frames); goal: at most 16\n",
+                    rolling.frames ? static_cast<double>(rolling.batches) / rolling.frames : 0.0,
+                    static_cast<unsigned long long>(rolling.mostBatches),
+                    static_cast<unsigned long long>(rolling.mostTextures), rolling.frames);
+        state.counters["worst_frame_ms"] = worstInGame;
+        state.counters["rolling_batches_max"] = static_cast<double>(rolling.mostBatches);
+        state.counters["rolling_textures_max"] = static_cast<double>(rolling.mostTextures);
+        engine::Director::shared().setRenderer(nullptr);
+        engine::Director::shared().reset();
+    }
+}
+BENCHMARK(BM_ScriptedSessionWorstFrame)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// Sprite sheets and pictures read and decoded on threads of their own, so that a screen opened
+// later finds them in the caches instead of decoding while a frame waits. The main thread takes
+// each in as it is ready (into the texture and sprite-frame caches) and can have a renderer
+// upload it between frames. Uses TextureCache, SpriteFrameCache, FileUtils, Renderer.
+#pragma once
+
+#include <future>
+#include <string>
+#include <vector>
+
+#include "engine/graphics/TextureCache.h"
+
+namespace engine {
+
+class Renderer;
+
+// A ".plist" frame list and the texture file it draws from.
+struct SheetFiles {
+    std::string list;
+    std::string texture;
+};
+
+class TexturePreloader {
+public:
+    TexturePreloader() = default;
+    TexturePreloader(const TexturePreloader&) = delete;
+    TexturePreloader& operator=(const TexturePreloader&) = delete;
+    // Waits for the files still being decoded; what they gave is dropped.
+    ~TexturePreloader();
+
+    // Main thread. Starts decoding what the caches do not hold yet; a name that cannot be
+    // found is logged and skipped. May be called again to add more.
+    void add(const std::vector<SheetFiles>& sheets, const std::vector<std::string>& pictures);
+    // Main thread: takes in, in the order added, every file decoded so far, and has `renderer`
+    // (when given) upload at most `uploads` of their textures. True once nothing is left to
+    // take in or upload.
+    bool takeReady(Renderer* renderer, int uploads);
+    // Main thread: waits for the rest, takes it in and has `renderer` (when given) upload every
+    // texture not uploaded yet.
+    void finish(Renderer* renderer);
+    bool isDone() const { return m_jobs.empty() && m_toUpload.empty(); }
+
+private:
+    struct Job {
+        std::string list;  // empty for a picture
+        std::future<PreparedPicture> picture;
+    };
+
+    void takeIn(Job& job);
+
+    std::vector<Job> m_jobs;  // in the order added
+    std::vector<RefPtr<Texture>> m_toUpload;
+};
+
+}  // namespace engine
