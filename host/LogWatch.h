@@ -7,6 +7,7 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -21,9 +22,9 @@ public:
     LogWatch(const LogWatch&) = delete;
     LogWatch& operator=(const LogWatch&) = delete;
 
-    // True when a line holding `text` came in since the last successful match; that line and
-    // those before it are then used up.
-    bool consume(const std::string& text);
+    // True when a line holding one of `texts` came in since the last successful match; the
+    // first such line and those before it are then used up.
+    bool consume(const std::vector<std::string>& texts);
 
 private:
     std::mutex m_mutex;

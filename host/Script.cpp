@@ -1,5 +1,6 @@
 #include "Script.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -70,14 +71,16 @@ std::optional<ScriptCommand> parseCommand(const std::vector<std::string>& words,
             return command;
         }
         problem = "unknown key " + words[1];
-    } else if (verb == "until" && arguments == 2) {
+    } else if (verb == "until" && arguments >= 2) {
         command.kind = ScriptCommand::Kind::Until;
-        command.text = words[1];
-        if (const auto seconds = parseSeconds(words[2]); seconds && !command.text.empty()) {
+        command.texts.assign(words.begin() + 1, words.end() - 1);
+        const bool textsGiven =
+            std::none_of(command.texts.begin(), command.texts.end(), [](const std::string& t) { return t.empty(); });
+        if (const auto seconds = parseSeconds(words.back()); seconds && textsGiven) {
             command.seconds = *seconds;
             return command;
         }
-        problem = "until needs a text and a number of seconds";
+        problem = "until needs one or more texts and a number of seconds";
     } else if (verb == "shot" && arguments == 1) {
         command.kind = ScriptCommand::Kind::Shot;
         command.text = words[1];

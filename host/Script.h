@@ -2,6 +2,7 @@
 //   wait 2.5            game seconds
 //   key 23 | key left   a remote key by Android code or name
 //   until "text" 10     wait until a log line contains text, at most 10 game seconds
+//   until "a" "b" 10    the same for the first line holding any of the texts
 //   shot out/a.png      screenshot of the current frame
 //   quit                end now
 #pragma once
@@ -19,7 +20,8 @@ struct ScriptCommand {
     int line = 0;
     double seconds = 0.0;  // wait, until
     int keyCode = 0;       // key
-    std::string text;      // until: the text; shot: the file
+    std::string text;      // shot: the file
+    std::vector<std::string> texts;  // until: a line holding any of them ends the wait
 };
 
 // The remote key code of a name (left right up down center back menu playpause) or of a

@@ -8,6 +8,19 @@
 
 namespace host {
 
+namespace {
+
+// The texts of an "until" as the script wrote them, for its time-out line.
+std::string joinedTexts(const std::vector<std::string>& texts) {
+    std::string joined;
+    for (const std::string& text : texts) {
+        joined += (joined.empty() ? "" : "\" \"") + text;
+    }
+    return joined;
+}
+
+}  // namespace
+
 template <class Done>
 bool ScriptRunner::stepFor(double seconds, Done done) {
     engine::Director& director = engine::Director::shared();
@@ -37,18 +50,22 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                 }
                 break;
             case ScriptCommand::Kind::Until: {
-                bool seen = m_watch.consume(command.text);
+                bool seen = m_watch.consume(command.texts);
                 // A fast run passes game seconds far quicker than a server answers: the limit
                 // holds in wall-clock seconds too.
                 const auto wallEnd = std::chrono::steady_clock::now() + std::chrono::duration<double>(command.seconds);
-                const auto lookForText = [&] { return seen || (seen = m_watch.consume(command.text)); };
-                if (stepFor(command.seconds, lookForText)) {
-                    while (!lookForText() && std::chrono::steady_clock::now() < wallEnd && m_stepper.step()) {
-                    }
+                const auto lookForText = [&] { return seen || (seen = m_watch.consume(command.texts)); };
+                bool running = stepFor(command.seconds, lookForText);
+                while (running && !lookForText() && std::chrono::steady_clock::now() < wallEnd) {
+                    running = m_stepper.step();
+                }
+                if (!seen && !running) {
+                    // The run ended first (a stop signal, or the game's own end): no time-out.
+                    return kExitOk;
                 }
                 if (!seen) {
                     engine::log("script line %d: \"%s\" not seen within %g seconds", command.line,
-                                command.text.c_str(), command.seconds);
+                                joinedTexts(command.texts).c_str(), command.seconds);
                     return kExitUntilTimedOut;
                 }
                 break;

@@ -5,9 +5,9 @@
 namespace host {
 namespace {
 
-volatile std::sig_atomic_t g_stopRequested = 0;
+volatile std::sig_atomic_t g_stopSignal = 0;
 
-void requestStop(int) { g_stopRequested = 1; }
+void requestStop(int signal) { g_stopSignal = signal; }
 
 }  // namespace
 
@@ -16,6 +16,8 @@ void installStopSignals() {
     std::signal(SIGTERM, requestStop);
 }
 
-bool stopRequested() { return g_stopRequested != 0; }
+bool stopRequested() { return g_stopSignal != 0; }
+
+int stopSignal() { return g_stopSignal; }
 
 }  // namespace host

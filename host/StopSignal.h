@@ -6,5 +6,7 @@ namespace host {
 
 void installStopSignals();
 bool stopRequested();
+// The signal that asked for the stop; 0 while none did.
+int stopSignal();
 
 }  // namespace host

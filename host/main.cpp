@@ -126,6 +126,11 @@ int run(const host::HostOptions& options) {
     }
     engine::Director::shared().reset();
     engine::AudioEngine::setShared(nullptr);
+    if (const int signal = host::stopSignal()) {
+        // As a shell reports a program the signal ended, after the clean-up the signal asked for.
+        status = 128 + signal;
+        engine::log("lanterna: ended by signal %d, exit status %d", signal, status);
+    }
     return status;
 }
 

@@ -180,6 +180,7 @@ void DailyBonusDialog::showCollectDlg() {
     if (BonusCollectDialog* dialog = BonusCollectDialog::create(this, m_total)) {
         m_collectDialogUp = true;
         dialog->show();
+        log("DailyBonusDialog: collect dialog shown, total %lld", static_cast<long long>(m_total));
     }
 }
 
@@ -260,7 +261,11 @@ void DailyBonusDialog::dialogWillDisappear() {
     m_cupLayer->stopAllActions();
 }
 
-void DailyBonusDialog::dialogDidDisappear() { setDialogShowing(false); }
+void DailyBonusDialog::dialogDidDisappear() {
+    setDialogShowing(false);
+    // The keys are the game scene's again: what a script driving the game waits for.
+    log("DailyBonusDialog: closed");
+}
 
 void DailyBonusDialog::onExit() {
     if (m_collectRequest) {

@@ -344,16 +344,22 @@ TEST_F(HostTest, UnwritableDataFolderIsToldOnceAndTheRunGoesOn) {
     }
 }
 
-TEST_F(HostTest, TerminationEndsTheRunCleanly) {
-    const pid_t pid = start({"--headless", "--script", writeScript("wait 100000\n")});
-    ASSERT_GT(pid, 0);
-    // The handlers are in place before the stepper says how it runs; a signal sent earlier, as
-    // a fixed pause allows on a busy machine, would kill the child the default way.
-    ASSERT_TRUE(waitForOutput("lanterna: headless", pid)) << readOutput();
-    ::kill(pid, SIGTERM);
-    const RunResult result = finish(pid);
-    EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("lanterna: stop requested"), std::string::npos) << result.output;
+TEST_F(HostTest, TerminationEndsTheRunCleanlyWithTheSignalsStatus) {
+    for (const char* text : {"wait 100000\n", "until \"never\" 100000000\n"}) {
+        SCOPED_TRACE(text);
+        const pid_t pid = start({"--headless", "--script", writeScript(text)});
+        ASSERT_GT(pid, 0);
+        // The handlers are in place before the stepper says how it runs; a signal sent earlier, as
+        // a fixed pause allows on a busy machine, would kill the child the default way.
+        ASSERT_TRUE(waitForOutput("lanterna: headless", pid)) << readOutput();
+        ::kill(pid, SIGTERM);
+        const RunResult result = finish(pid);
+        EXPECT_EQ(result.status, 128 + SIGTERM) << result.output;
+        EXPECT_NE(result.output.find("lanterna: stop requested"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find("lanterna: ended by signal 15, exit status 143"), std::string::npos)
+            << result.output;
+        EXPECT_EQ(result.output.find("not seen within"), std::string::npos) << result.output;
+    }
 }
 
 TEST_F(HostTest, HelpPrintsTheUsage) {

@@ -24,6 +24,23 @@ public:
     bool saveShot(const std::string&) override { return true; }
 };
 
+// Fast frames until `frames` have run; then the run is over, as after a stop signal.
+class EndingStepper : public host::FrameStepper {
+public:
+    explicit EndingStepper(int frames) : m_framesLeft(frames) {}
+    bool step() override {
+        if (m_framesLeft-- <= 0) {
+            return false;
+        }
+        engine::Director::shared().runFrames(1);
+        return true;
+    }
+    bool saveShot(const std::string&) override { return true; }
+
+private:
+    int m_framesLeft;
+};
+
 std::vector<host::ScriptCommand> script(const std::string& text) {
     std::string error;
     auto commands = host::parseScript(text, error);
@@ -55,14 +72,57 @@ TEST(ScriptRunnerTest, UntilStillTimesOutOnAFastRun) {
     EXPECT_GE(engine::Director::shared().getGameSeconds(), 0.2);
 }
 
+TEST(ScriptRunnerTest, UntilWithSeveralTextsEndsOnTheFirstOfThemSeen) {
+    struct Case {
+        const char* logged;
+        const char* next;
+    };
+    // Whichever comes, the wait ends; what came before it is used up, what came after is not.
+    for (const Case& c : {Case{"collect dialog shown", "syncAccount"}, Case{"syncAccount", "collect dialog shown"}}) {
+        SCOPED_TRACE(c.logged);
+        engine::Director::shared().reset();
+        FastStepper stepper;
+        host::LogWatch watch;
+        engine::log("%s", c.logged);
+        engine::log("%s", c.next);
+        const int status = host::ScriptRunner(stepper, watch)
+                               .run(script("until \"collect dialog shown\" \"syncAccount\" 1\nuntil \"" +
+                                           std::string(c.next) + "\" 0\n"));
+        EXPECT_EQ(status, host::kExitOk);
+    }
+}
+
+TEST(ScriptRunnerTest, UntilNeedsTextsThatAreNotEmptyAndSeconds) {
+    for (const char* line : {"until 5", "until \"a\" \"\" 5", "until \"a\" \"b\"", "until \"a\""}) {
+        SCOPED_TRACE(line);
+        std::string error;
+        EXPECT_FALSE(host::parseScript(line, error));
+        EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+    }
+}
+
+// A stop signal ends the frames in the middle of a wait: that is the end of the run, never an
+// "until" that timed out.
+TEST(ScriptRunnerTest, RunThatEndsDuringAnUntilIsNoTimeOut) {
+    for (const char* text : {"until \"never\" 100000000\n", "wait 100000\nuntil \"never\" 1\n"}) {
+        SCOPED_TRACE(text);
+        engine::Director::shared().reset();
+        EndingStepper stepper(30);
+        host::LogWatch watch;
+        const engine::LogCapture log;
+        EXPECT_EQ(host::ScriptRunner(stepper, watch).run(script(text)), host::kExitOk);
+        EXPECT_FALSE(log.contains("not seen within"));
+    }
+}
+
 TEST(LogWatchTest, KeepsOnlyTheNewestLinesForALaterWait) {
     host::LogWatch watch;
     for (std::size_t i = 0; i < host::LogWatch::kMaxLines + 5; ++i) {
         engine::log("line %zu.", i);
     }
-    EXPECT_FALSE(watch.consume("line 4."));
-    EXPECT_TRUE(watch.consume("line 5."));
-    EXPECT_TRUE(watch.consume("line " + std::to_string(host::LogWatch::kMaxLines + 4) + "."));
+    EXPECT_FALSE(watch.consume({"line 4."}));
+    EXPECT_TRUE(watch.consume({"line 5."}));
+    EXPECT_TRUE(watch.consume({"line " + std::to_string(host::LogWatch::kMaxLines + 4) + "."}));
 }
 
 TEST(SilentAudioEngineTest, RemembersOnlyTheLatestEffects) {
