@@ -22,6 +22,10 @@ function(lanterna_add_test name)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
+  # Emulated, a suite takes several times as long.
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 5")
+  endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
     ENVIRONMENT "LANTERNA_ASSET_DIR=${LANTERNA_ASSET_DIR};LANTERNA_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
 endfunction()
@@ -73,4 +77,38 @@ function(lanterna_add_subfolders)
       add_subdirectory(${dir})
     endif()
   endforeach()
+endfunction()
+
+# Programs the suites start as child processes. A cross build starts its own through the emulator
+# (a launcher script that execs it, so signals reach the program) and the services of the build
+# machine's default build, which is what a box would talk to over the network.
+if(CMAKE_CROSSCOMPILING)
+  set(LANTERNA_SERVICES_PROGRAM ${CMAKE_SOURCE_DIR}/build/default/server/lanterna-server CACHE FILEPATH
+    "The build machine's lanterna-server, started by the suites that play against the services")
+else()
+  set(LANTERNA_SERVICES_PROGRAM $<TARGET_FILE:lanterna-server>)
+endif()
+
+# lanterna_program(VAR TARGET): the path a test starts TARGET by.
+function(lanterna_program var target)
+  if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+    set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    return()
+  endif()
+  set(launcher ${CMAKE_BINARY_DIR}/launchers/${target})
+  get_property(made GLOBAL PROPERTY lanterna_launcher_${target})
+  if(NOT made)
+    list(JOIN CMAKE_CROSSCOMPILING_EMULATOR " " emulator)
+    file(GENERATE OUTPUT ${launcher} CONTENT "#!/bin/sh\nexec ${emulator} $<TARGET_FILE:${target}> \"$@\"\n"
+      FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set_property(GLOBAL PROPERTY lanterna_launcher_${target} TRUE)
+  endif()
+  set(${var} ${launcher} PARENT_SCOPE)
+endfunction()
+
+# lanterna_needs_services(TARGET): TARGET starts lanterna-server; a native build makes it first.
+function(lanterna_needs_services target)
+  if(TARGET lanterna-server)
+    add_dependencies(${target} lanterna-server)
+  endif()
 endfunction()
