@@ -68,9 +68,11 @@ public:
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir);
         const std::string log = m_dir + "/server.log";
-        std::vector<std::string> words = {binary, "--port",   "0", "--data-dir", m_dir,
-                                          "--bots",               "0",        "--start-credits",
-                                          "1000000000000"};
+        // Every client of the harness is on loopback, well beyond one address's share.
+        std::vector<std::string> words = {binary,          "--port",          "0",
+                                          "--data-dir",    m_dir,             "--bots",
+                                          "0",             "--start-credits", "1000000000000",
+                                          "--limits-exempt-loopback", "true"};
         std::vector<char*> argv;
         for (std::string& word : words) {
             argv.push_back(word.data());

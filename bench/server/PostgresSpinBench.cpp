@@ -80,7 +80,9 @@ void measure(const char* name, const std::vector<int>& ports, int clients, int s
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     const int clients = argc > 2 ? std::atoi(argv[2]) : 16;
-    const std::vector<std::string> common = {"--bots", "0", "--start-credits", "1000000000000"};
+    // Every client of the harness is on loopback, beyond one address's share of new accounts.
+    const std::vector<std::string> common = {"--bots", "0", "--start-credits", "1000000000000",
+                                             "--limits-exempt-loopback", "true"};
     std::printf("%d clients, %d s each\n%-28s %8s %10s %8s %8s %8s\n", clients, seconds, "setup", "spins", "per s",
                 "p50 us", "p99 us", "failed");
     {

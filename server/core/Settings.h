@@ -29,6 +29,16 @@ struct Settings {
     int requestTimeoutMs = 5000; // from a request's first byte to its last, and for its answer
     int maxHeaderBytes = 8192;   // request line and header fields together
     int maxHeaderFields = 64;
+    // The kernel's buffers of each connection: what a client that does not read its answers (or
+    // sends without waiting for them) can make the host hold for it, until its time-out.
+    int sendBufferBytes = 32768;
+    int receiveBufferBytes = 32768;
+
+    // What one client address may hold: connections open at once, and new accounts (guest or
+    // Facebook) an hour. Loopback counts like any address unless exempted.
+    int maxConnectionsPerAddress = 256;
+    int newAccountsPerAddressPerHour = 30;
+    bool limitsExemptLoopback = false;
 
     // Shared with the client's build settings; never logged.
     std::string signSecret = "LanternaDevelopmentSignSecret032";

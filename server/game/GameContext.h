@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/Settings.h"
 #include "game/KeptRanking.h"
+#include "game/NewAccountLimit.h"
 #include "storage/Storage.h"
 
 namespace server {
@@ -17,6 +18,7 @@ struct GameContext {
     Clock clock;
     std::string gameUrl;  // the game-play service's address, handed out at log-in
     std::shared_ptr<SharedRanking> ranking = std::make_shared<SharedRanking>();
+    std::shared_ptr<NewAccountLimit> newAccounts = std::make_shared<NewAccountLimit>(settings, LogSink());
 
     int64_t nowMilliseconds() const { return clock(); }
     int64_t nowSeconds() const { return clock() / 1000; }

@@ -110,6 +110,14 @@ NewAccount newAccountFor(const GameContext& context, const LoginRequest& request
     return account;
 }
 
+// Counted before the write that makes the account; a write run again counts once more, which
+// only errs on the safe side.
+bool mayCreate(const GameContext& context, const LoginRequest& request) {
+    return context.newAccounts->allow(std::string(request.address), context.nowMilliseconds());
+}
+
+Answer tooManyAccounts() { return refused(429, "too_many_accounts"); }
+
 // Shared tail of both log-ins, inside their transaction.
 Answer completeLogin(const GameContext& context, Connection& connection, int64_t id) {
     const std::string token = issueToken(connection, id);
@@ -124,6 +132,10 @@ Answer loginGuest(const GameContext& context, const LoginRequest& request) {
     Answer answer;
     context.storage.write([&](Connection& connection) {
         auto id = findAccountByDevice(connection, request.deviceId);
+        if (!id && !mayCreate(context, request)) {
+            answer = tooManyAccounts();
+            return;
+        }
         if (!id) {
             NewAccount account = newAccountFor(context, request);
             account.deviceId = std::string(request.deviceId);
@@ -141,6 +153,10 @@ Answer loginFacebook(const GameContext& context, std::string_view accessToken, c
     Answer answer;
     context.storage.write([&](Connection& connection) {
         auto id = findAccountByFacebookKey(connection, facebookKey);
+        if (!id && !mayCreate(context, request)) {
+            answer = tooManyAccounts();
+            return;
+        }
         if (!id) {
             NewAccount account = newAccountFor(context, request);
             account.facebookKey = facebookKey;
@@ -149,7 +165,9 @@ Answer loginFacebook(const GameContext& context, std::string_view accessToken, c
         }
         answer = completeLogin(context, connection, *id);
     });
-    answer.body["frees"] = offerWallProviders();
+    if (answer.body["status"] == "ok") {
+        answer.body["frees"] = offerWallProviders();
+    }
     return answer;
 }
 

@@ -13,6 +13,7 @@ struct LoginRequest {
     std::string_view deviceId;
     int deviceType = 1;
     int appVersion = 0;
+    std::string_view address;  // the client's, which may make only so many accounts
 };
 
 Answer loginGuest(const GameContext& context, const LoginRequest& request);

@@ -29,7 +29,7 @@ Answer guestLogin(const GameContext& context, const Request& request) {
     if (!isSigned(context, params, {{"uid", *uid}, {"appVer", *appVer}, {"device", *device}})) {
         return badKey();
     }
-    return loginGuest(context, {*uid, *params.integer("device"), *params.integer("appVer")});
+    return loginGuest(context, {*uid, *params.integer("device"), *params.integer("appVer"), request.address});
 }
 
 Answer facebookLogin(const GameContext& context, const Request& request) {
@@ -45,7 +45,8 @@ Answer facebookLogin(const GameContext& context, const Request& request) {
     if (!isSigned(context, params, {{"appVer", *appVer}, {"device", *device}})) {
         return badKey();
     }
-    return loginFacebook(context, *accessToken, {*uid, *params.integer("device"), *params.integer("appVer")});
+    return loginFacebook(context, *accessToken,
+                         {*uid, *params.integer("device"), *params.integer("appVer"), request.address});
 }
 
 // The three bonus requests share their form: a player id, signed.

@@ -77,8 +77,14 @@ struct HttpFront::Impl {
 
     void accept();
     void onAccepted(const boost::system::error_code& error, tcp::socket socket);
+    // Answers 503 to a connection beyond its address's share; logged once a minute per address.
+    void refuseAddress(HttpSession& session, const std::string& address);
 
     int maxConnections;
+    int maxPerAddress;
+    bool exemptLoopback;
+    OpenPerAddress perAddress;
+    RefusalLog perAddressRefusals;
     // Sessions refer to the context and to sockets of the I/O contexts, and queued game work
     // holds sessions: each is declared before what may still hold it.
     SessionContext context;
@@ -98,13 +104,17 @@ struct HttpFront::Impl {
 
 HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink log)
     : maxConnections(connectionCap(settings.maxConnections)),
+      maxPerAddress(settings.maxConnectionsPerAddress),
+      exemptLoopback(settings.limitsExemptLoopback),
+      perAddress(settings.maxConnectionsPerAddress),
       context{static_cast<size_t>(settings.maxHeaderBytes),
               settings.maxHeaderFields,
               std::chrono::milliseconds(settings.idleTimeoutMs),
               std::chrono::milliseconds(settings.requestTimeoutMs),
               std::move(handler),
               std::move(log),
-              &workers},
+              &workers,
+              &perAddress},
       io([&settings] {
           std::vector<std::unique_ptr<net::io_context>> contexts;
           for (int i = 0; i < settings.ioThreads; ++i) {
@@ -126,6 +136,14 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
     // Address reuse only: port reuse would let a second server share a port already served.
     if (!error) {
         acceptor.set_option(net::socket_base::reuse_address(true), error);
+    }
+    // Accepted connections take these over: what the kernel holds for a connection whose client
+    // does not read its answers, or keeps sending without reading them, stays this small.
+    if (!error) {
+        acceptor.set_option(net::socket_base::send_buffer_size(settings.sendBufferBytes), error);
+    }
+    if (!error) {
+        acceptor.set_option(net::socket_base::receive_buffer_size(settings.receiveBufferBytes), error);
     }
     if (!error) {
         acceptor.bind(endpoint, error);
@@ -170,7 +188,9 @@ void HttpFront::Impl::onAccepted(const boost::system::error_code& error, tcp::so
     boost::system::error_code ignored;
     // An answer leaves in one write, but a small one must not wait for delayed acknowledgements.
     socket.set_option(tcp::no_delay(true), ignored);
-    const auto session = std::make_shared<HttpSession>(std::move(socket), context);
+    std::string address = socket.remote_endpoint(ignored).address().to_string();
+    const bool limited = !(exemptLoopback && isLoopbackAddress(address));
+    const auto session = std::make_shared<HttpSession>(std::move(socket), address, context);
     if (context.open.load() >= maxConnections) {
         if (!refusing) {
             refusing = true;
@@ -179,15 +199,26 @@ void HttpFront::Impl::onAccepted(const boost::system::error_code& error, tcp::so
         }
         ++refused;
         session->refuseBusy();
+    } else if (limited && !perAddress.open(address)) {
+        refuseAddress(*session, address);
     } else {
         if (refusing) {
             refusing = false;
             context.log("connection limit: accepting again after " + std::to_string(refused) + " refused");
             refused = 0;
         }
-        session->serve();
+        session->serve(limited);
     }
     accept();
+}
+
+void HttpFront::Impl::refuseAddress(HttpSession& session, const std::string& address) {
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    if (perAddressRefusals.due(address, std::chrono::duration_cast<std::chrono::milliseconds>(now).count())) {
+        context.log("connection limit per address reached: " + address + " holds " + std::to_string(maxPerAddress) +
+                    ", new connections from it are refused");
+    }
+    session.refuseBusy();
 }
 
 HttpFront::HttpFront(const Settings& settings, FrontHandler handler, LogSink log)

@@ -1,7 +1,8 @@
 // The HTTP/1.1 front: I/O threads multiplex every connection on non-blocking sockets, and a pool
 // of game-work threads answers the requests, so a slow or idle client holds a few kilobytes and
 // no thread. Only GETs reach the handler; the front itself refuses other methods (405), bodies
-// (413), oversized heads (431), malformed requests (400) and connections beyond the cap (503).
+// (413), oversized heads (431), malformed requests (400) and connections beyond the cap or beyond
+// an address's share (503).
 // Pipelined requests are answered one after the other, in order.
 #pragma once
 
@@ -20,8 +21,9 @@ struct FrontAnswer {
     std::string body;
 };
 
-// Answers the target (path and query as sent) of a GET; runs on a game-work thread.
-using FrontHandler = std::function<FrontAnswer(std::string target)>;
+// Answers the target (path and query as sent) of a GET from the client at `address`; runs on a
+// game-work thread.
+using FrontHandler = std::function<FrontAnswer(std::string target, const std::string& address)>;
 
 class HttpFront {
 public:

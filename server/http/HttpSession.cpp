@@ -25,10 +25,11 @@ std::string statusBody(const char* status) { return std::string(R"({"status":")"
 
 }  // namespace
 
-HttpSession::HttpSession(tcp::socket socket, SessionContext& context)
+HttpSession::HttpSession(tcp::socket socket, std::string address, SessionContext& context)
     : m_socket(std::move(socket)),
       m_timer(m_socket.get_executor()),
       m_context(context),
+      m_address(std::move(address)),
       // The whole head must fit, with room for one more read behind it.
       m_buffer(context.maxHeaderBytes + kReadSize) {
     beast::error_code ignored;
@@ -39,9 +40,13 @@ HttpSession::~HttpSession() {
     if (m_counted) {
         --m_context.open;
     }
+    if (m_countedForAddress) {
+        m_context.perAddress->close(m_address);
+    }
 }
 
-void HttpSession::serve() {
+void HttpSession::serve(bool countedForAddress) {
+    m_countedForAddress = countedForAddress;
     m_counted = true;
     ++m_context.open;
     startRequest();
@@ -153,7 +158,7 @@ void HttpSession::dispatch() {
     net::post(*m_context.work, [self = shared_from_this(), target = std::move(m_head->target())]() mutable {
         FrontAnswer answer;
         try {
-            answer = self->m_context.handler(std::move(target));
+            answer = self->m_context.handler(std::move(target), self->m_address);
         } catch (...) {
             answer = {500, statusBody("server_error")};
         }

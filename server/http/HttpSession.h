@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/AddressLimit.h"
 #include "core/Log.h"
 #include "http/HttpFront.h"
 #include "http/RequestHead.h"
@@ -36,19 +37,21 @@ struct SessionContext {
     FrontHandler handler;
     LogSink log;
     boost::asio::thread_pool* work;  // the game-work threads
+    OpenPerAddress* perAddress;      // connections being served per client address
     std::atomic<int> open{0};        // connections being served, refusals not counted
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    // `socket` belongs to an I/O context that one thread runs.
-    HttpSession(boost::asio::ip::tcp::socket socket, SessionContext& context);
+    // `socket` belongs to an I/O context that one thread runs; `address` is its client's.
+    HttpSession(boost::asio::ip::tcp::socket socket, std::string address, SessionContext& context);
     ~HttpSession();
     HttpSession(const HttpSession&) = delete;
     HttpSession& operator=(const HttpSession&) = delete;
 
-    // Reads and answers requests until the client leaves, idles or breaks a limit.
-    void serve();
+    // Reads and answers requests until the client leaves, idles or breaks a limit; a session
+    // counted in its address's share gives its place back when it ends.
+    void serve(bool countedForAddress);
     // Answers 503 without reading a request, then closes.
     void refuseBusy();
 
@@ -84,7 +87,9 @@ private:
     uint64_t m_deadlineNumber = 0;
     std::mutex m_socketMutex;  // the deadline's close against starting an operation
     SessionContext& m_context;
+    std::string m_address;
     bool m_counted = false;
+    bool m_countedForAddress = false;
     boost::beast::flat_buffer m_buffer;
     std::optional<RequestHead> m_head;
     std::optional<TimePoint> m_requestDeadline;  // once a request's first byte is in

@@ -14,6 +14,7 @@ std::string decodedPath(std::string_view target) {
 
 }  // namespace
 
-Request::Request(std::string sentTarget) : target(std::move(sentTarget)), path(decodedPath(target)) {}
+Request::Request(std::string sentTarget, std::string clientAddress)
+    : target(std::move(sentTarget)), address(std::move(clientAddress)), path(decodedPath(target)) {}
 
 }  // namespace server

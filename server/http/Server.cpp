@@ -39,7 +39,9 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
     m_storage = openStorage(settings);
     // No request is answered before run(), so the routes may come after the port is bound.
     m_front = std::make_unique<HttpFront>(
-        settings, [this](std::string target) { return answerTarget(std::move(target)); }, m_options.log);
+        settings,
+        [this](std::string target, const std::string& address) { return answerTarget(std::move(target), address); },
+        m_options.log);
     m_port = m_front->port();
     m_accountUrl = settings.publicUrl.empty() ? "http://" + settings.bind + ":" + std::to_string(m_port) + "/"
                                               : settings.publicUrl;
@@ -47,7 +49,11 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
         m_accountUrl.push_back('/');
     }
     m_context = std::make_unique<GameContext>(
-        GameContext{m_options.settings, *m_storage, m_options.clock, m_accountUrl + kGamePath});
+        GameContext{.settings = m_options.settings,
+                    .storage = *m_storage,
+                    .clock = m_options.clock,
+                    .gameUrl = m_accountUrl + kGamePath,
+                    .newAccounts = std::make_shared<NewAccountLimit>(m_options.settings, m_options.log)});
 
     for (Route& route : accountRoutes(*m_context)) {
         addRoute(std::move(route));
@@ -66,9 +72,9 @@ Server::~Server() { stop(); }
 
 void Server::addRoute(Route route) { m_routes.push_back({RoutePattern(route.pattern), std::move(route.answer)}); }
 
-FrontAnswer Server::answerTarget(std::string target) const {
+FrontAnswer Server::answerTarget(std::string target, const std::string& address) const {
     const auto started = std::chrono::steady_clock::now();
-    Request request(std::move(target));
+    Request request(std::move(target), address);
     for (const CompiledRoute& route : m_routes) {
         if (route.pattern.match(request.path, request.groups)) {
             return finish(request, serve(route, request), started);

@@ -57,7 +57,7 @@ private:
 
     void addRoute(Route route);
     // The front's handler: runs on a game-work thread.
-    FrontAnswer answerTarget(std::string target) const;
+    FrontAnswer answerTarget(std::string target, const std::string& address) const;
     Answer serve(const CompiledRoute& route, const Request& request) const;
     FrontAnswer finish(const Request& request, const Answer& answer,
                        std::chrono::steady_clock::time_point started) const;

@@ -55,13 +55,24 @@ std::string requestText(std::string_view method, std::string_view target, std::s
     return text;
 }
 
-RawConnection::RawConnection(int port) {
+RawConnection::RawConnection(int port, const RawOptions& options) {
     m_fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_fd < 0) {
         return;
     }
     const int yes = 1;
     setsockopt(m_fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+    if (options.receiveBuffer > 0) {
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &options.receiveBuffer, sizeof(options.receiveBuffer));
+    }
+    sockaddr_in source{};
+    source.sin_family = AF_INET;
+    if (inet_pton(AF_INET, options.from, &source.sin_addr) != 1 ||
+        bind(m_fd, reinterpret_cast<const sockaddr*>(&source), sizeof(source)) != 0) {
+        close(m_fd);
+        m_fd = -1;
+        return;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));
@@ -159,6 +170,43 @@ bool RawConnection::closedWithin(std::chrono::milliseconds timeout) {
         }
     }
     return false;
+}
+
+int RawConnection::localPort() const {
+    sockaddr_in local{};
+    socklen_t size = sizeof(local);
+    return getsockname(m_fd, reinterpret_cast<sockaddr*>(&local), &size) == 0 ? ntohs(local.sin_port) : 0;
+}
+
+size_t RawConnection::sendWithoutReading(std::string_view bytes, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    size_t sent = 0;
+    while (sent < bytes.size()) {
+        pollfd ready{m_fd, POLLOUT, 0};
+        if (poll(&ready, 1, remainingMs(deadline)) <= 0 || !(ready.revents & POLLOUT)) {
+            break;
+        }
+        const ssize_t put = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (put <= 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            break;
+        }
+        sent += put > 0 ? static_cast<size_t>(put) : 0;
+    }
+    return sent;
+}
+
+bool RawConnection::resetWithin(std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    while (true) {
+        // POLLIN would wake at once for the answers waiting; only the end is waited for.
+        pollfd ready{m_fd, POLLRDHUP, 0};
+        if (poll(&ready, 1, remainingMs(deadline)) <= 0) {
+            return false;
+        }
+        if (ready.revents & (POLLERR | POLLHUP | POLLRDHUP)) {
+            return true;
+        }
+    }
 }
 
 std::optional<RawAnswer> RawConnection::flood(std::string_view head, std::string_view filler, int64_t maxBytes,
