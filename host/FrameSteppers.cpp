@@ -110,7 +110,11 @@ void WindowStepper::matchFrameToWindow() {
 }
 
 bool WindowStepper::step() {
-    const bool open = m_window->pollEvents([](int key) { director().getKeypadDispatcher().queueKey(key); });
+    engine::EngineContext& context = director().getContext();
+    const bool open = m_window->pollEvents([&context](int key) { context.keypadDispatcher().queueKey(key); },
+                                           [&context](engine::TouchPhase phase, const engine::Vec2& framePoint) {
+                                               context.touchDispatcher().queueTouch(phase, framePoint);
+                                           });
     if (!open) {
         director().end();
         return false;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace host {
 namespace {

@@ -43,7 +43,7 @@ int ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
                 break;
             case ScriptCommand::Kind::Key:
                 engine::log("script: key %d", command.keyCode);
-                engine::Director::shared().getKeypadDispatcher().queueKey(command.keyCode);
+                engine::Director::shared().getContext().keypadDispatcher().queueKey(command.keyCode);
                 // The key is delivered at the start of the next frame.
                 if (!m_stepper.step()) {
                     return kExitOk;

@@ -1,8 +1,8 @@
 #include "Dialog/AboutUsDialog.h"
 
 #include "Platform/SoundManager.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

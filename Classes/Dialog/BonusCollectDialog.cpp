@@ -6,7 +6,7 @@
 #include "Widget/SheetFrames.h"
 #include "Widget/ColorTTFLabel.h"
 #include "Widget/GGButton.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

@@ -13,7 +13,7 @@
 #include "Widget/GGButton.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/SpriteFrameCache.h"
 

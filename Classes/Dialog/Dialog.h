@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "Dialog/ButtonFocus.h"
-#include "engine/actions/Action.h"
 #include "engine/graphics/ColorLayer.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/ButtonControl.h"
 

@@ -3,7 +3,7 @@
 #include "Data/CustomUtil.h"
 #include "Dialog/DialogParts.h"
 #include "Platform/SoundManager.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

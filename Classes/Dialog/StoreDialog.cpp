@@ -11,7 +11,7 @@
 #include "Platform/SoundManager.h"
 #include "Widget/GGButton.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/graphics/SpriteFrameCache.h"
 
 using namespace engine;

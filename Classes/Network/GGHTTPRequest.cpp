@@ -20,7 +20,7 @@ constexpr long kDefaultTimeoutMilliseconds = 10000;
 // Keeps seconds * 1000 within a long whatever the caller passes.
 constexpr float kLongestTimeoutSeconds = 2147483.0f;
 
-engine::Scheduler& frameScheduler() { return engine::Director::shared().getScheduler(); }
+engine::Scheduler& frameScheduler() { return engine::Director::shared().getContext().scheduler(); }
 
 const char* acceptEncodingName(int kind) {
     switch (kind) {

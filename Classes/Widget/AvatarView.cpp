@@ -10,10 +10,17 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/director/Director.h"
 #include "engine/graphics/ImageSize.h"
 #include "engine/graphics/Surface.h"
 
 namespace {
+
+// Every avatar shares one picture client, answered on the director's frames.
+engine::HttpClient& pictureClient() {
+    static engine::HttpClient client(engine::Director::shared().getContext().scheduler());
+    return client;
+}
 
 constexpr std::size_t kMaxPlainKeyLength = 64;
 
@@ -108,7 +115,7 @@ void AvatarView::setAvatarUrl(const std::string& key, const std::string& address
         self->getImageFinish(client, response);
     });
     m_pendingRequest = request;
-    engine::HttpClient::shared().send(request);
+    pictureClient().send(request);
 }
 
 void AvatarView::getImageFinish(engine::HttpClient*, engine::HttpResponse* response) {

@@ -29,7 +29,7 @@ void CCClippingRegionNode::visit(engine::Renderer& renderer, const engine::Affin
     // The box follows the node's own transform, so it lands where the children are drawn; it
     // nests inside any box an ancestor set.
     const engine::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
-    renderer.pushScissor(engine::frameBoundsOf(m_clippingRegion, transform));
+    engine::pushScissorBox(renderer, m_clippingRegion, transform);
     Node::visit(renderer, parentTransform);
-    renderer.popScissor();
+    engine::popScissorBox(renderer);
 }

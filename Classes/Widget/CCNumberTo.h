@@ -2,7 +2,7 @@
 // label shows the interpolated value at once, and the end value exactly at the end.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 class CCNumberTo : public engine::ActionInterval {
 public:

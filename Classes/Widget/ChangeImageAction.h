@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 class ChangeImageAction : public engine::ActionInstant {
 public:

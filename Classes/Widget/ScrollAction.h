@@ -2,8 +2,8 @@
 // the full size in steps of whole points. Other targets are left alone.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Action.h"
 
 enum ScrollMod {
     SCROLL_WIDTH = 0,

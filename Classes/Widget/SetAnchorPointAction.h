@@ -1,8 +1,8 @@
 // Instant: sets the target's anchor point when reached in a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Action.h"
 
 class SetAnchorPointAction : public engine::ActionInstant {
 public:

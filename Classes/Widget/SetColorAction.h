@@ -1,8 +1,8 @@
 // Instant: colours a text node (see TextTargets.h) when reached in a sequence.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Action.h"
 
 class SetColorAction : public engine::ActionInstant {
 public:

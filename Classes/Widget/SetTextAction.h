@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 class SetTextAction : public engine::ActionInstant {
 public:

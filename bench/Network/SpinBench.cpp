@@ -71,7 +71,7 @@ struct CountingDelegate : GGHTTPRequestDelegate {
 
 void BM_SpinRoundTripThroughTheEngine(benchmark::State& state) {
     environment();
-    engine::Scheduler& scheduler = engine::Director::shared().getScheduler();
+    engine::Scheduler& scheduler = engine::Director::shared().getContext().scheduler();
     CountingDelegate delegate;
     for (auto _ : state) {
         const int before = delegate.calls;

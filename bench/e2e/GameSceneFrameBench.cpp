@@ -112,7 +112,7 @@ public:
         director.runFor(1.0f);
         // The daily bonus a new day offers, put aside.
         if (DataCenter::getInstance()->m_dialogShowing) {
-            director.getKeypadDispatcher().queueKey(4);
+            director.getContext().keypadDispatcher().queueKey(4);
             director.runFor(1.0f);
         }
         director.runUntil([this] { return tickerShowing(); }, 20.0);
@@ -120,7 +120,7 @@ public:
         std::string& service = DataCenter::getInstance()->m_classicSlotsApi;
         const std::string real = service;
         service = m_silent.url();
-        director.getKeypadDispatcher().queueKey(23);
+        director.getContext().keypadDispatcher().queueKey(23);
         director.runFrames(1);
         service = real;
         director.runFor(1.0f);

@@ -1,8 +1,6 @@
 // Every action of the engine, for code that uses several.
 #pragma once
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Bezier.h"
 #include "engine/actions/CallFunc.h"
@@ -14,3 +12,5 @@
 #include "engine/actions/Progress.h"
 #include "engine/actions/Rotate.h"
 #include "engine/actions/Scale.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"

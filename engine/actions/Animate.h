@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/actions/ActionTargets.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // relative to the start) or to a point (control points in the parent's coordinates).
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

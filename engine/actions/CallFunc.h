@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

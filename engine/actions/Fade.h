@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // from the parent.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 // Moves a node's position: by an offset from wherever it starts, or to a point.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/math/Geometry.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // reverse.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -2,8 +2,8 @@
 // or from a given one, to a given one. Other targets are left alone.
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/actions/ActionTargets.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Turns a node (degrees, clockwise): to an angle along the shorter way, or by an angle.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 // Scales a node: to given factors, or by factors of wherever it starts.
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr Size kDefaultSize{960.0f, 640.0f};
 constexpr double kLongestRealTimeStep = 0.25;
 constexpr double kEarlyStepSeconds = 0.002;
 
@@ -25,15 +24,9 @@ Director& Director::shared() {
     return *director;
 }
 
-Director::Director() : m_actionManager(ActionManager::create()), m_frameSize(kDefaultSize), m_designSize(kDefaultSize) {
-    registerActionManager();
-    updateDesignToFrame();
-}
+Director::Director() = default;
 
-void Director::registerActionManager() {
-    ActionManager* manager = m_actionManager.get();
-    m_scheduler.scheduleUpdate(manager, Scheduler::kSystemPriority, [manager](float dt) { manager->update(dt); });
-}
+Director::~Director() { exitAllScenes(); }
 
 // --- scenes
 
@@ -48,8 +41,13 @@ void Director::runWithScene(Scene* scene) {
         return;
     }
     m_runningScene = scene;
-    scene->onEnter();
+    enterScene(scene);
     scene->onEnterTransitionDidFinish();
+}
+
+void Director::enterScene(Scene* scene) {
+    scene->attachContext(m_context);
+    scene->onEnter();
 }
 
 void Director::replaceScene(Scene* scene) {
@@ -90,13 +88,13 @@ void Director::switchToNextScene() {
             exitScene(previous.get());
         }
         m_runningScene = next;
-        next->onEnter();
+        enterScene(next.get());
         next->onEnterTransitionDidFinish();
         return;
     }
     m_fade = Fade{previous, next, m_nextSceneFade, 0.0};
     previous->onExitTransitionDidStart();
-    next->onEnter();
+    enterScene(next.get());
 }
 
 void Director::advanceFade(float dt) {
@@ -128,25 +126,8 @@ void Director::setAnimationInterval(double seconds) {
     }
 }
 
-void Director::setFrameSize(const Size& pixels) {
-    m_frameSize = pixels;
-    updateDesignToFrame();
-}
-
 void Director::setDesignResolutionSize(float width, float height, ResolutionPolicy) {
-    if (width <= 0.0f || height <= 0.0f) {
-        ENGINE_ASSERT(false, "Director::setDesignResolutionSize() - empty design size");
-        return;
-    }
-    m_designSize = {width, height};
-    updateDesignToFrame();
-}
-
-void Director::updateDesignToFrame() {
-    const float scale = std::min(m_frameSize.width / m_designSize.width, m_frameSize.height / m_designSize.height);
-    const float offsetX = (m_frameSize.width - m_designSize.width * scale) / 2.0f;
-    const float offsetY = (m_frameSize.height - m_designSize.height * scale) / 2.0f;
-    m_designToFrame = {scale, 0.0f, 0.0f, scale, offsetX, offsetY};
+    m_context.setDesignSize({width, height});
 }
 
 void Director::setRenderer(Renderer* renderer) { m_renderer = renderer ? renderer : &m_nullRenderer; }
@@ -157,7 +138,7 @@ void Director::drawScene(Renderer& renderer) {
     renderer.beginFrame();
     if (!m_fade.to) {
         if (m_runningScene) {
-            m_runningScene->visit(renderer, m_designToFrame);
+            m_runningScene->visit(renderer, m_context.designToFrame());
         }
         renderer.endFrame();
         return;
@@ -165,19 +146,19 @@ void Director::drawScene(Renderer& renderer) {
     // A cross-fade: the new scene, drawn as one picture, covers the old one more and more.
     const double progress = std::clamp(m_fade.elapsed / m_fade.duration, 0.0, 1.0);
     const auto cover = static_cast<uint8_t>(std::lround(255.0 * progress));
-    m_fade.from->visit(renderer, m_designToFrame);
+    m_fade.from->visit(renderer, m_context.designToFrame());
     if (cover > 0) {
         renderer.beginGroup();
-        m_fade.to->visit(renderer, m_designToFrame);
+        m_fade.to->visit(renderer, m_context.designToFrame());
         renderer.endGroup(cover);
     }
     renderer.endFrame();
 }
 
 void Director::advance(float dt) {
-    m_keypad.dispatchQueuedKeys();
-    m_touch.dispatchQueuedTouches();
-    m_scheduler.update(dt);
+    m_context.keypadDispatcher().dispatchQueuedKeys(getRunningScene());
+    m_context.touchDispatcher().dispatchQueuedTouches(getRunningScene(), m_context.designToFrame().inverted());
+    m_context.scheduler().update(dt);
     advanceFade(dt);
     switchToNextScene();
     ++m_totalFrames;
@@ -241,7 +222,7 @@ bool Director::mainLoopStep(double elapsedSeconds) {
     return !m_ended;
 }
 
-void Director::reset() {
+void Director::exitAllScenes() {
     // Scenes leave without finishing a fade: nothing new should start while tearing down.
     Fade fade = std::move(m_fade);
     m_fade = Fade{};
@@ -251,11 +232,11 @@ void Director::reset() {
             exitScene(scene.get());
         }
     }
-    m_scheduler.unscheduleAll();
-    m_actionManager->removeAllActions();
-    registerActionManager();
-    m_keypad.clear();
-    m_touch.clear();
+}
+
+void Director::reset() {
+    exitAllScenes();
+    m_context.clear();
     NotificationCenter::shared().removeEverything();
     // Draining can release objects that autorelease others.
     while (AutoreleasePool::shared().size() > 0) {
@@ -264,9 +245,6 @@ void Director::reset() {
     m_ended = false;
     m_animating = true;
     m_animationInterval = 1.0 / 60.0;
-    m_frameSize = kDefaultSize;
-    m_designSize = kDefaultSize;
-    updateDesignToFrame();
     m_renderer = &m_nullRenderer;
     m_totalFrames = 0;
     m_gameSeconds = 0.0;

@@ -2,19 +2,17 @@
 // (deliver queued keys and touches, run the scheduler with its actions, visit the scene into the renderer,
 // drain the autorelease pool), the design resolution, and both ways to step time: fixed 1/60 s
 // steps for tests and the headless mode, and for a window the same fixed steps, as many as the
-// real time between two draws holds.
+// real time between two draws holds. It owns the engine context (scheduler, actions, key and
+// touch dispatchers, design area) and hands it to every scene it runs.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
-#include "engine/events/KeypadDispatcher.h"
-#include "engine/events/TouchDispatcher.h"
 #include "engine/math/Geometry.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/scheduler/Scheduler.h"
+#include "engine/scene/EngineContext.h"
 
 namespace engine {
 
@@ -29,7 +27,14 @@ class Director {
 public:
     static constexpr float kDefaultFadeSeconds = 0.6f;
 
+    // The game's director. Tests that need no game build their own.
     static Director& shared();
+
+    Director();
+    // The scenes exit first, while the context their nodes use still exists.
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     // The first scene; it enters at once.
     void runWithScene(Scene* scene);
@@ -56,18 +61,14 @@ public:
 
     // The window in pixels, and the design area the scenes lay out against (all of it visible,
     // from the origin: the letterbox lies outside it).
-    void setFrameSize(const Size& pixels);
-    const Size& getFrameSize() const { return m_frameSize; }
+    void setFrameSize(const Size& pixels) { m_context.setFrameSize(pixels); }
+    const Size& getFrameSize() const { return m_context.frameSize(); }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
-    const Size& getWinSize() const { return m_designSize; }
+    const Size& getWinSize() const { return m_context.designSize(); }
     Vec2 getVisibleOrigin() const { return {}; }
-    // Maps design points to frame pixels (origin bottom-left, y up), letterbox included.
-    const AffineTransform& getDesignToFrameTransform() const { return m_designToFrame; }
 
-    Scheduler& getScheduler() { return m_scheduler; }
-    ActionManager& getActionManager() { return *m_actionManager; }
-    KeypadDispatcher& getKeypadDispatcher() { return m_keypad; }
-    TouchDispatcher& getTouchDispatcher() { return m_touch; }
+    // What the running scene and its nodes use: scheduler, actions, dispatchers, design area.
+    EngineContext& getContext() { return m_context; }
 
     // Not owned; null restores the built-in null renderer.
     void setRenderer(Renderer* renderer);
@@ -95,9 +96,9 @@ public:
     // Sum of the dt of all frames run.
     double getGameSeconds() const { return m_gameSeconds; }
 
-    // Back to a fresh start (for tests and the end of the program): the scenes exit and are
-    // released; scheduler, actions, keypad, touches and notification observers are cleared; the pool is
-    // drained; sizes, interval and renderer return to their defaults.
+    // Back to a fresh start (for tests of the game, which shares this director, and the end of
+    // the program): the scenes exit and are released; the context and notification observers are
+    // cleared; the pool is drained; sizes, interval and renderer return to their defaults.
     void reset();
 
 private:
@@ -108,20 +109,16 @@ private:
         double elapsed = 0.0;
     };
 
-    Director();
-    void registerActionManager();
     // One step of the game without drawing: keys, scheduler, fade, scene switch.
     void advance(float dt);
     void advanceFade(float dt);
     void finishFade();
     void switchToNextScene();
-    void updateDesignToFrame();
+    void enterScene(Scene* scene);
+    void exitAllScenes();
     static void exitScene(Scene* scene);
 
-    Scheduler m_scheduler;
-    RefPtr<ActionManager> m_actionManager;
-    KeypadDispatcher m_keypad;
-    TouchDispatcher m_touch;
+    EngineContext m_context;
     NullRenderer m_nullRenderer;
     Renderer* m_renderer = &m_nullRenderer;
 
@@ -133,9 +130,6 @@ private:
     bool m_ended = false;
     bool m_animating = true;
     double m_animationInterval = 1.0 / 60.0;
-    Size m_frameSize;
-    Size m_designSize;
-    AffineTransform m_designToFrame;
     uint64_t m_totalFrames = 0;
     double m_gameSeconds = 0.0;
     // Real time the window loop has not turned into steps yet.

@@ -1,26 +1,26 @@
 #include "engine/graphics/ColorLayer.h"
 
-#include "engine/director/Director.h"
-
 namespace engine {
 
-ColorLayer* ColorLayer::create(const Color4B& color) {
-    const Size size = Director::shared().getWinSize();
-    return create(color, size.width, size.height);
-}
+ColorLayer* ColorLayer::create(const Color4B& color) { return createAutoreleased<ColorLayer>(color); }
 
 ColorLayer* ColorLayer::create(const Color4B& color, float width, float height) {
     return createAutoreleased<ColorLayer>(color, width, height);
 }
 
-bool ColorLayer::init() { return init({0, 0, 0, 0}, Director::shared().getWinSize().width, Director::shared().getWinSize().height); }
-
-bool ColorLayer::init(const Color4B& color, float width, float height) {
+bool ColorLayer::init(const Color4B& color) {
     if (!Layer::init()) {
         return false;
     }
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
+    return true;
+}
+
+bool ColorLayer::init(const Color4B& color, float width, float height) {
+    if (!init(color)) {
+        return false;
+    }
     setContentSize({width, height});
     return true;
 }

@@ -8,11 +8,12 @@ namespace engine {
 
 class ColorLayer : public Layer {
 public:
-    // The design area's size when no size is given.
+    // Without a size it covers the design area of the scene it enters, as every layer does.
     static ColorLayer* create(const Color4B& color);
     static ColorLayer* create(const Color4B& color, float width, float height);
 
-    bool init() override;
+    bool init() override { return init({0, 0, 0, 0}); }
+    bool init(const Color4B& color);
     bool init(const Color4B& color, float width, float height);
 
     void setBlendFunc(BlendMode blend) { m_blend = blend; }

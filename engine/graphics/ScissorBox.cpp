@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/director/Director.h"
-
 namespace engine {
 
 Rect frameBoundsOf(const Rect& rect, const AffineTransform& transform) {
@@ -19,8 +17,8 @@ Rect frameBoundsOf(const Rect& rect, const AffineTransform& transform) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
-void pushScissorBoxInPoints(Renderer& renderer, const Rect& worldRect) {
-    renderer.pushScissor(frameBoundsOf(worldRect, Director::shared().getDesignToFrameTransform()));
+void pushScissorBox(Renderer& renderer, const Rect& rect, const AffineTransform& transform) {
+    renderer.pushScissor(frameBoundsOf(rect, transform));
 }
 
 void popScissorBox(Renderer& renderer) { renderer.popScissor(); }

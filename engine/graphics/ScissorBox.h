@@ -1,6 +1,5 @@
-// The scissor box in design points (world coordinates of the running scene): what a node that
-// cuts its children to a rectangle calls around drawing them. Boxes nest: an inner box stays
-// inside the outer one, and popping restores the outer one.
+// The scissor box: what a node that cuts its children to a rectangle calls around drawing them.
+// Boxes nest: an inner box stays inside the outer one, and popping restores the outer one.
 #pragma once
 
 #include "engine/math/Geometry.h"
@@ -8,7 +7,8 @@
 
 namespace engine {
 
-void pushScissorBoxInPoints(Renderer& renderer, const Rect& worldRect);
+// Cuts drawing to `rect` of a node drawn with `transform` (node points to frame pixels).
+void pushScissorBox(Renderer& renderer, const Rect& rect, const AffineTransform& transform);
 void popScissorBox(Renderer& renderer);
 
 // The frame-pixel rectangle that covers `rect` of a node drawn with `transform`.

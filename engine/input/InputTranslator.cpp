@@ -1,8 +1,8 @@
 #include "engine/input/InputTranslator.h"
 
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/input/KeyMapping.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace engine {
 InputTranslator::InputTranslator() {

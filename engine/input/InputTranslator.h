@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "engine/events/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace engine {
 

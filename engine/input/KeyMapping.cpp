@@ -1,6 +1,6 @@
 #include "engine/input/KeyMapping.h"
 
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace engine {
 

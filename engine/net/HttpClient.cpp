@@ -2,16 +2,11 @@
 
 #include <curl/curl.h>
 
-#include "engine/director/Director.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
-HttpClient& HttpClient::shared() {
-    static HttpClient client;
-    return client;
-}
-
-HttpClient::HttpClient() : m_dispatchTarget(new DispatchTarget()) {
+HttpClient::HttpClient(Scheduler& scheduler) : m_scheduler(scheduler), m_dispatchTarget(new DispatchTarget()) {
     m_dispatchTarget->release();  // the RefPtr holds the one reference
     curl_global_init(CURL_GLOBAL_DEFAULT);
     for (int i = 0; i < kWorkerCount; ++i) {
@@ -20,6 +15,7 @@ HttpClient::HttpClient() : m_dispatchTarget(new DispatchTarget()) {
 }
 
 HttpClient::~HttpClient() {
+    m_scheduler.unscheduleUpdate(m_dispatchTarget.get());
     {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
@@ -45,9 +41,8 @@ void HttpClient::send(HttpRequest* request) {
 }
 
 void HttpClient::scheduleDispatch() {
-    Scheduler& scheduler = Director::shared().getScheduler();
-    if (!scheduler.isUpdateScheduled(m_dispatchTarget.get())) {
-        scheduler.scheduleUpdate(m_dispatchTarget.get(), 0, [this](float) { dispatchResponses(); });
+    if (!m_scheduler.isUpdateScheduled(m_dispatchTarget.get())) {
+        m_scheduler.scheduleUpdate(m_dispatchTarget.get(), 0, [this](float) { dispatchResponses(); });
     }
 }
 
@@ -76,7 +71,7 @@ void HttpClient::dispatchResponses() {
         }
     }
     if (m_waiting.empty()) {
-        Director::shared().getScheduler().unscheduleUpdate(m_dispatchTarget.get());
+        m_scheduler.unscheduleUpdate(m_dispatchTarget.get());
     }
 }
 

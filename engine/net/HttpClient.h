@@ -1,6 +1,6 @@
 // The engine's HTTP client for pictures: requests run on a few worker threads (a ranking shows
 // a dozen avatars at once); their responses are handed to the callbacks on the main thread, in
-// the order they finish, from the director's frame (or `dispatchResponses`). A failed transfer is a failed response, never a crash. Requests
+// the order they finish, from a frame of the scheduler it is given (or `dispatchResponses`). A failed transfer is a failed response, never a crash. Requests
 // and responses are reference counted on the main thread only; the worker sees plain copies.
 #pragma once
 
@@ -19,13 +19,14 @@
 
 namespace engine {
 
+class Scheduler;
+
 class HttpClient {
 public:
     static constexpr int kWorkerCount = 4;
 
-    static HttpClient& shared();
-
-    HttpClient();
+    // The scheduler outlives the client.
+    explicit HttpClient(Scheduler& scheduler);
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
@@ -51,13 +52,14 @@ private:
         uint64_t id;
         TransferResult result;
     };
-    // What the director's scheduler holds to call back into the client each frame.
+    // What the scheduler holds to call back into the client each frame.
     class DispatchTarget : public Ref {};
 
     void runWorker();
     void scheduleDispatch();
     static bool isStopping(void* client);
 
+    Scheduler& m_scheduler;
     std::map<uint64_t, RefPtr<HttpRequest>> m_waiting;  // main thread only
     uint64_t m_nextId = 1;
     TransferLimits m_limits;

@@ -3,12 +3,11 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/FontCache.h"
 #include "engine/graphics/TextPainter.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/ui/MessageBox.h"
 
 namespace engine {
@@ -115,7 +114,7 @@ void Window::matchFrameToWindow() {
     m_frameRenderer = std::move(frame);
 }
 
-bool Window::queuePointer(const SDL_Event& event) {
+bool Window::queuePointer(const SDL_Event& event, const TouchSink& onTouch) {
     int windowWidth = 0;
     int windowHeight = 0;
     SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
@@ -139,11 +138,13 @@ bool Window::queuePointer(const SDL_Event& event) {
                     static_cast<float>(frameWidth) / static_cast<float>(shown.w);
     const float yDown = (pointer->position.y * static_cast<float>(areaHeight) - static_cast<float>(shown.y)) *
                         static_cast<float>(frameHeight) / static_cast<float>(shown.h);
-    Director::shared().getTouchDispatcher().queueTouch(pointer->phase, {x, static_cast<float>(frameHeight) - yDown});
+    if (onTouch) {
+        onTouch(pointer->phase, {x, static_cast<float>(frameHeight) - yDown});
+    }
     return true;
 }
 
-bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
+bool Window::pollEvents(const KeySink& onKey, const TouchSink& onTouch) {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -151,7 +152,7 @@ bool Window::pollEvents(const std::function<void(int keyCode)>& onKey) {
             keepRunning = false;
             continue;
         }
-        if (queuePointer(event)) {
+        if (queuePointer(event, onTouch)) {
             continue;
         }
         const int code = m_input->translate(event);

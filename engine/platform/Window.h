@@ -7,7 +7,9 @@
 //   auto window = Window::open({});
 //   director.setFrameSize({float(window->drawableWidth()), float(window->drawableHeight())});
 //   director.setRenderer(&window->renderer());
-//   while (window->pollEvents([&](int key) { director.getKeypadDispatcher().queueKey(key); }) &&
+//   EngineContext& context = director.getContext();
+//   while (window->pollEvents([&](int key) { context.keypadDispatcher().queueKey(key); },
+//                             [&](TouchPhase phase, Vec2 point) { context.touchDispatcher().queueTouch(phase, point); }) &&
 //          director.mainLoopStep(elapsedSeconds)) {
 //       window->present();
 //   }
@@ -57,9 +59,13 @@ public:
     // As when the player drags the window's border: screen points.
     void resize(int width, int height);
 
+    using KeySink = std::function<void(int keyCode)>;
+    // A pointer's touch in frame pixels (origin bottom-left, y up).
+    using TouchSink = std::function<void(TouchPhase phase, const Vec2& framePoint)>;
+
     // Handles every waiting event; remote keys go to `onKey` (except those that dismiss a
-    // message box). False once the window was closed.
-    bool pollEvents(const std::function<void(int keyCode)>& onKey);
+    // message box), pointer touches to `onTouch`. False once the window was closed.
+    bool pollEvents(const KeySink& onKey, const TouchSink& onTouch = {});
     // What frames are drawn into, at the window's pixel size.
     SdlRenderer& renderer() { return *m_frameRenderer; }
     bool drawsOnGpu() const { return m_offscreen == nullptr; }
@@ -77,8 +83,8 @@ private:
 
     Window(SDL_Window* window, SDL_Renderer* presenter, bool drawOnGpu);
     void showOffscreenFrame();
-    // Queues the pointer's touch in frame pixels with the director; false when the event has none.
-    bool queuePointer(const SDL_Event& event);
+    // Hands the pointer's touch in frame pixels to `onTouch`; false when the event has none.
+    bool queuePointer(const SDL_Event& event, const TouchSink& onTouch);
     void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);
     SdlTexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
 

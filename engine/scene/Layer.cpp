@@ -1,7 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/EngineContext.h"
 
 namespace engine {
 
@@ -10,8 +9,12 @@ Layer* Layer::create() { return createAutoreleased<Layer>(); }
 bool Layer::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::shared().getWinSize());
     return true;
+}
+
+void Layer::setContentSize(const Size& size) {
+    m_coversDesignArea = false;
+    Node::setContentSize(size);
 }
 
 void Layer::setKeypadEnabled(bool enabled) {
@@ -19,8 +22,8 @@ void Layer::setKeypadEnabled(bool enabled) {
         return;
     }
     m_keypadEnabled = enabled;
-    if (isRunning()) {
-        KeypadDispatcher& keypad = Director::shared().getKeypadDispatcher();
+    if (isRunning() && getContext()) {
+        KeypadDispatcher& keypad = getContext()->keypadDispatcher();
         enabled ? keypad.addLayer(this) : keypad.removeLayer(this);
     }
 }
@@ -32,16 +35,22 @@ void Layer::onTouchMoved(const Vec2&) {}
 void Layer::onTouchEnded(const Vec2&) {}
 
 void Layer::onEnter() {
-    // Registered before the children, so a layer hears keys before the layers inside it.
-    if (m_keypadEnabled) {
-        Director::shared().getKeypadDispatcher().addLayer(this);
+    adoptParentContext();
+    if (EngineContext* context = getContext()) {
+        if (m_coversDesignArea) {
+            Node::setContentSize(context->designSize());
+        }
+        // Registered before the children, so a layer hears keys before the layers inside it.
+        if (m_keypadEnabled) {
+            context->keypadDispatcher().addLayer(this);
+        }
     }
     Node::onEnter();
 }
 
 void Layer::onExit() {
-    if (m_keypadEnabled) {
-        Director::shared().getKeypadDispatcher().removeLayer(this);
+    if (m_keypadEnabled && getContext()) {
+        getContext()->keypadDispatcher().removeLayer(this);
     }
     Node::onExit();
 }

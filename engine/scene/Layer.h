@@ -1,4 +1,5 @@
-// A window-sized node placed by its lower-left corner that can take remote-control keys: with
+// A node placed by its lower-left corner, as large as the design area unless given a size of its
+// own (it takes that size when it enters), that can take remote-control keys: with
 // the keypad enabled, every key of the running scene arrives as keypadPress(Android key code).
 // With touch enabled it is offered pointer touches (see TouchDispatcher), in world points.
 #pragma once
@@ -23,10 +24,13 @@ public:
     virtual void onTouchMoved(const Vec2& worldPoint);
     virtual void onTouchEnded(const Vec2& worldPoint);
 
+    void setContentSize(const Size& size) override;
     void onEnter() override;
     void onExit() override;
 
 private:
+    // Until given a size of its own, a layer covers the design area of the scene it enters.
+    bool m_coversDesignArea = true;
     bool m_keypadEnabled = false;
     bool m_touchEnabled = false;
 };

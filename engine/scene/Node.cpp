@@ -4,10 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/director/Director.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/EngineContext.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
 
@@ -24,6 +23,15 @@ std::vector<RefPtr<Node>> snapshotOf(const std::vector<Node*>& children) {
 }
 
 }  // namespace
+
+// What a node was asked to run before it first entered a scene. While it has any, the node holds
+// itself, as a scheduler or an action manager would hold it; its scheduler therefore borrows.
+struct Node::WaitingWork {
+    Scheduler scheduler{Scheduler::TargetHold::Borrow};
+    std::vector<RefPtr<Action>> actions;  // started when the node enters
+
+    bool isEmpty() const { return actions.empty() && !scheduler.hasEntries(); }
+};
 
 Node::Node() = default;
 
@@ -294,6 +302,7 @@ Rect Node::getBoundingBox() const {
 // --- life in a running scene
 
 void Node::onEnter() {
+    adoptParentContext();
     m_running = true;
     resumeSchedulerAndActions();
     for (const RefPtr<Node>& child : snapshotOf(m_children)) {
@@ -339,6 +348,59 @@ void Node::cleanup() {
     }
 }
 
+// --- context
+
+void Node::adoptParentContext() {
+    if (m_parent) {
+        adoptContext(m_parent->m_context);
+    }
+}
+
+void Node::adoptContext(EngineContext* context) {
+    if (!context || context == m_context) {
+        return;
+    }
+    if (m_context) {
+        m_context->scheduler().handOver(this, context->scheduler());
+        m_context->actionManager().handOver(this, context->actionManager());
+    }
+    m_context = context;
+    if (!m_waiting) {
+        return;
+    }
+    const std::unique_ptr<WaitingWork> waiting = std::move(m_waiting);
+    waiting->scheduler.handOver(this, context->scheduler());
+    for (const RefPtr<Action>& action : waiting->actions) {
+        context->actionManager().addAction(action.get(), this, !m_running);
+    }
+    release();  // the context holds the node now
+}
+
+Node::WaitingWork& Node::waitingWork() {
+    if (!m_waiting) {
+        m_waiting = std::make_unique<WaitingWork>();
+        retain();
+    }
+    return *m_waiting;
+}
+
+void Node::dropWaitingWorkWhenDone() {
+    if (m_waiting && m_waiting->isEmpty()) {
+        m_waiting.reset();
+        // Later, not now: this may be the last hold, and the caller goes on with the node.
+        autorelease();
+    }
+}
+
+Scheduler* Node::currentScheduler() const {
+    if (m_context) {
+        return &m_context->scheduler();
+    }
+    return m_waiting ? &m_waiting->scheduler : nullptr;
+}
+
+Scheduler& Node::schedulerForNewWork() { return m_context ? m_context->scheduler() : waitingWork().scheduler; }
+
 // --- actions
 
 Action* Node::runAction(Action* action) {
@@ -346,35 +408,89 @@ Action* Node::runAction(Action* action) {
         ENGINE_ASSERT(false, "Node::runAction() - action is null");
         return nullptr;
     }
-    Director::shared().getActionManager().addAction(action, this, !m_running);
+    if (m_context) {
+        m_context->actionManager().addAction(action, this, !m_running);
+        return action;
+    }
+    std::vector<RefPtr<Action>>& waiting = waitingWork().actions;
+    if (std::find(waiting.begin(), waiting.end(), action) != waiting.end()) {
+        ENGINE_ASSERT(false, "ActionManager::addAction() - action already running");
+        return action;
+    }
+    waiting.emplace_back(action);
     return action;
 }
 
-void Node::stopAllActions() { Director::shared().getActionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    if (m_context) {
+        m_context->actionManager().removeAllActionsFromTarget(this);
+    } else if (m_waiting) {
+        m_waiting->actions.clear();
+        dropWaitingWorkWhenDone();
+    }
+}
 
-void Node::stopAction(Action* action) { Director::shared().getActionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    if (m_context) {
+        m_context->actionManager().removeAction(action);
+    } else if (m_waiting) {
+        std::erase(m_waiting->actions, action);
+        dropWaitingWorkWhenDone();
+    }
+}
 
-void Node::stopActionByTag(int tag) { Director::shared().getActionManager().removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    if (m_context) {
+        m_context->actionManager().removeActionByTag(tag, this);
+    } else if (m_waiting) {
+        std::vector<RefPtr<Action>>& waiting = m_waiting->actions;
+        const auto it = std::find_if(waiting.begin(), waiting.end(), [tag](const RefPtr<Action>& a) { return a->getTag() == tag; });
+        if (it != waiting.end()) {
+            waiting.erase(it);
+        }
+        dropWaitingWorkWhenDone();
+    }
+}
 
-Action* Node::getActionByTag(int tag) const { return Director::shared().getActionManager().getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    if (m_context) {
+        return m_context->actionManager().getActionByTag(tag, this);
+    }
+    if (m_waiting) {
+        for (const RefPtr<Action>& action : m_waiting->actions) {
+            if (action->getTag() == tag) {
+                return action.get();
+            }
+        }
+    }
+    return nullptr;
+}
 
 std::size_t Node::numberOfRunningActions() const {
-    return Director::shared().getActionManager().numberOfRunningActionsInTarget(this);
+    if (m_context) {
+        return m_context->actionManager().numberOfRunningActionsInTarget(this);
+    }
+    return m_waiting ? m_waiting->actions.size() : 0;
 }
 
 // --- scheduled callbacks
 
 void Node::scheduleUpdateWithPriority(int priority) {
-    Director::shared().getScheduler().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !m_running);
+    schedulerForNewWork().scheduleUpdate(this, priority, [this](float dt) { update(dt); }, !m_running);
 }
 
-void Node::unscheduleUpdate() { Director::shared().getScheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    if (Scheduler* scheduler = currentScheduler()) {
+        scheduler->unscheduleUpdate(this);
+        dropWaitingWorkWhenDone();
+    }
+}
 
 void Node::update(float) {}
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
-    Director::shared().getScheduler().schedule(this, key, std::move(callback), interval, repeat, delay, !m_running);
+    schedulerForNewWork().schedule(this, key, std::move(callback), interval, repeat, delay, !m_running);
 }
 
 void Node::schedule(std::function<void(float)> callback, const std::string& key, float interval) {
@@ -382,25 +498,40 @@ void Node::schedule(std::function<void(float)> callback, const std::string& key,
 }
 
 void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
-    Director::shared().getScheduler().scheduleOnce(this, key, std::move(callback), delay, !m_running);
+    schedulerForNewWork().scheduleOnce(this, key, std::move(callback), delay, !m_running);
 }
 
-void Node::unschedule(const std::string& key) { Director::shared().getScheduler().unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    if (Scheduler* scheduler = currentScheduler()) {
+        scheduler->unschedule(key, this);
+        dropWaitingWorkWhenDone();
+    }
+}
 
 bool Node::isScheduled(const std::string& key) const {
-    return Director::shared().getScheduler().isScheduled(key, const_cast<Node*>(this));
+    const Scheduler* scheduler = currentScheduler();
+    return scheduler && scheduler->isScheduled(key, const_cast<Node*>(this));
 }
 
-void Node::unscheduleAllCallbacks() { Director::shared().getScheduler().unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    if (Scheduler* scheduler = currentScheduler()) {
+        scheduler->unscheduleAllForTarget(this);
+        dropWaitingWorkWhenDone();
+    }
+}
 
 void Node::pauseSchedulerAndActions() {
-    Director::shared().getScheduler().pauseTarget(this);
-    Director::shared().getActionManager().pauseTarget(this);
+    if (m_context) {
+        m_context->scheduler().pauseTarget(this);
+        m_context->actionManager().pauseTarget(this);
+    }
 }
 
 void Node::resumeSchedulerAndActions() {
-    Director::shared().getScheduler().resumeTarget(this);
-    Director::shared().getActionManager().resumeTarget(this);
+    if (m_context) {
+        m_context->scheduler().resumeTarget(this);
+        m_context->actionManager().resumeTarget(this);
+    }
 }
 
 // --- drawing

@@ -1,13 +1,15 @@
 // The node tree: every visible thing of a scene is a Node with a position (of its anchor point,
 // in its parent's coordinates), a content size, scale, rotation (degrees, clockwise), visibility,
 // opacity and colour, a z-order with stable order of arrival, a tag, running actions and
-// scheduled callbacks. A parent retains its children. Depends on the director for its
-// scheduler and action manager.
+// scheduled callbacks. A parent retains its children. A node runs its actions and callbacks in
+// the context of the scene it enters (taken from its parent); what it is asked to run before it
+// first enters waits with the node and starts there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,10 @@
 namespace engine {
 
 class Action;
+class EngineContext;
 class Renderer;
 class Scene;
+class Scheduler;
 
 class Node : public Ref {
 public:
@@ -47,6 +51,8 @@ public:
     Node* getParent() const { return m_parent; }
     // The scene at the root of this node's tree, or null.
     Scene* getScene() const;
+    // The context of the scene this node entered last, or null before it first entered one.
+    EngineContext* getContext() const { return m_context; }
 
     // --- geometry
     void setPosition(const Vec2& position);
@@ -168,8 +174,21 @@ public:
 
 protected:
     void markTransformDirty() { m_transformDirty = true; }
+    // Runs from now on in `context`: what waited, or ran in another context, moves there.
+    void adoptContext(EngineContext* context);
+    // A node enters in its parent's context; the root scene was given one by the director.
+    void adoptParentContext();
 
 private:
+    struct WaitingWork;
+
+    // Made on first use, holding the node.
+    WaitingWork& waitingWork();
+    // Lets go of the list and of the node's hold on itself once nothing waits any more.
+    void dropWaitingWorkWhenDone();
+    // Where the node's callbacks are scheduled now; null when it has none anywhere.
+    Scheduler* currentScheduler() const;
+    Scheduler& schedulerForNewWork();
     void detachChild(Node* child, bool cleanup);
     // onEnterTransitionDidFinish once per entrance, however the node came in.
     void finishEntrance();
@@ -177,6 +196,8 @@ private:
 
     std::vector<Node*> m_children;  // retained
     Node* m_parent = nullptr;
+    EngineContext* m_context = nullptr;  // outlives the node's entries in it
+    std::unique_ptr<WaitingWork> m_waiting;
 
     Vec2 m_position;
     Vec2 m_anchorPoint;

@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/director/Director.h"
+#include "engine/scene/EngineContext.h"
 
 namespace engine {
 
@@ -9,8 +9,12 @@ Scene* Scene::create() { return createAutoreleased<Scene>(); }
 bool Scene::init() {
     setIgnoreAnchorPointForPosition(true);
     setAnchorPoint({0.5f, 0.5f});
-    setContentSize(Director::shared().getWinSize());
     return true;
+}
+
+void Scene::attachContext(EngineContext& context) {
+    adoptContext(&context);
+    setContentSize(context.designSize());
 }
 
 }  // namespace engine

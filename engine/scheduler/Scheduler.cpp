@@ -14,7 +14,9 @@ Scheduler::TargetState* Scheduler::attach(Ref* target, bool paused) {
     if (inserted) {
         it->second = std::make_unique<TargetState>();
         it->second->paused = paused;
-        target->retain();
+        if (m_hold == TargetHold::Retain) {
+            target->retain();
+        }
     }
     ++it->second->entries;
     return it->second.get();
@@ -25,7 +27,9 @@ void Scheduler::detach(TargetState* state, Ref* target) {
         return;
     }
     m_targets.erase(target);
-    m_releaseLater.push_back(target);
+    if (m_hold == TargetHold::Retain) {
+        m_releaseLater.push_back(target);
+    }
 }
 
 void Scheduler::insertUpdate(UpdateEntry entry) {
@@ -147,6 +151,32 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     drop(m_pendingTimers);
     m_needsSweep = true;
     sweep();
+}
+
+void Scheduler::handOver(Ref* target, Scheduler& destination) {
+    const auto found = m_targets.find(target);
+    if (found == m_targets.end() || &destination == this) {
+        return;
+    }
+    const bool paused = found->second->paused;
+    // Copies, not moves: the callback of an entry may be the one running now.
+    for (const auto* list : {&m_updates, &m_pendingUpdates}) {
+        for (const UpdateEntry& e : *list) {
+            if (e.target == target && !e.removed) {
+                destination.scheduleUpdate(target, e.priority, e.callback, paused);
+            }
+        }
+    }
+    for (const auto* list : {&m_timers, &m_pendingTimers}) {
+        for (const TimerEntry& e : *list) {
+            if (e.target == target && !e.removed) {
+                TimerEntry moved = e;
+                moved.state = destination.attach(target, paused);
+                (destination.m_updating ? destination.m_pendingTimers : destination.m_timers).push_back(std::move(moved));
+            }
+        }
+    }
+    unscheduleAllForTarget(target);
 }
 
 void Scheduler::unscheduleAll() {

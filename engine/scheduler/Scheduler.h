@@ -24,7 +24,11 @@ public:
     // Priority of the engine's own per-frame work (actions), which runs before everything else.
     static constexpr int kSystemPriority = INT_MIN;
 
-    Scheduler() = default;
+    // Whether entries keep their target alive. A node's own waiting list borrows it: the node
+    // holds itself while that list has entries.
+    enum class TargetHold { Retain, Borrow };
+
+    explicit Scheduler(TargetHold hold = TargetHold::Retain) : m_hold(hold) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -44,6 +48,9 @@ public:
     void unschedule(const std::string& key, Ref* target);
 
     void unscheduleAllForTarget(Ref* target);
+    // Moves every entry of `target` into `destination`, with its timing and pause state; they run
+    // there from its next frame on.
+    void handOver(Ref* target, Scheduler& destination);
     // Everything of every target, including system entries.
     void unscheduleAll();
 
@@ -52,6 +59,7 @@ public:
     bool isTargetPaused(Ref* target) const;
 
     bool isScheduled(const std::string& key, Ref* target) const;
+    bool hasEntries() const { return !m_targets.empty(); }
     bool isUpdateScheduled(Ref* target) const;
 
     // Runs one frame: updates with negative priority, then the rest, then the timers.
@@ -95,6 +103,7 @@ private:
     TimerEntry* findTimer(const std::string& key, Ref* target);
     const TimerEntry* findTimer(const std::string& key, Ref* target) const;
 
+    const TargetHold m_hold;
     std::unordered_map<Ref*, std::unique_ptr<TargetState>> m_targets;
     std::vector<UpdateEntry> m_updates;  // sorted by priority, stable by arrival
     std::vector<TimerEntry> m_timers;    // by arrival

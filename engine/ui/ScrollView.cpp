@@ -103,9 +103,9 @@ void ScrollView::visit(Renderer& renderer, const AffineTransform& parentTransfor
         return;
     }
     const AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
-    renderer.pushScissor(frameBoundsOf(Rect({0, 0}, getViewSize()), transform));
+    pushScissorBox(renderer, Rect({0, 0}, getViewSize()), transform);
     Layer::visit(renderer, parentTransform);
-    renderer.popScissor();
+    popScissorBox(renderer);
 }
 
 }  // namespace engine

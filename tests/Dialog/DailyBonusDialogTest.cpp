@@ -18,7 +18,7 @@
 #include "Widget/ColorTTFLabel.h"
 #include "Widget/GGButton.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/SpriteFrameCache.h"
 

@@ -84,7 +84,7 @@ bool DialogTest::finishTransfer(GGHTTPRequest* request) {
 }
 
 void DialogTest::press(int keyCode) {
-    director().getKeypadDispatcher().queueKey(keyCode);
+    director().getContext().keypadDispatcher().queueKey(keyCode);
     director().runFrames(1);
 }
 
@@ -103,8 +103,8 @@ void collectButtons(Node* node, std::vector<ButtonControl*>& out) {
 
 void DialogTest::tap(const Vec2& point) {
     // The frame is the design area, so design points are frame pixels.
-    director().getTouchDispatcher().queueTouch(TouchPhase::Began, point);
-    director().getTouchDispatcher().queueTouch(TouchPhase::Ended, point);
+    director().getContext().touchDispatcher().queueTouch(TouchPhase::Began, point);
+    director().getContext().touchDispatcher().queueTouch(TouchPhase::Ended, point);
     director().runFrames(1);
 }
 

@@ -20,7 +20,7 @@
 #include "Network/MatchCenter.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

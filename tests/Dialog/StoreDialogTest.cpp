@@ -10,7 +10,7 @@
 #include "Dialog/StoreDialog.h"
 #include "Widget/GGButton.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

@@ -14,7 +14,7 @@
 #include "Widget/AvatarView.h"
 #include "Widget/GGButton.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 
 using namespace engine;

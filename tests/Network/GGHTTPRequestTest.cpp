@@ -200,7 +200,7 @@ TEST_F(GGHTTPRequestTest, CancelAfterTheTransferEndedButBeforeThePollCallsNothin
     EXPECT_EQ(request->getState(), GGHTTPRequest::kStateCompleted);
     engine::Director::shared().runFrames(3);
     EXPECT_EQ(m_delegate.calls(), 0);
-    EXPECT_FALSE(engine::Director::shared().getScheduler().isUpdateScheduled(request.get()));
+    EXPECT_FALSE(engine::Director::shared().getContext().scheduler().isUpdateScheduled(request.get()));
     // Only ours is left: the transfer gave its reference back.
     EXPECT_EQ(request->referenceCount(), 1u);
 }

@@ -13,7 +13,7 @@
 #include "SceneTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -160,7 +160,7 @@ TEST_F(LoadingSceneTest, TournamentFailingTwiceOffersTheGameWithoutIt) {
     EXPECT_TRUE(log.contains("error code = 6"));
     EXPECT_EQ(findInScene<GameScene>(), nullptr);
 
-    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
     ASSERT_TRUE(gameEntered());
     EXPECT_EQ(log.count("m_getMatchAPI Failed"), 2u) << "no third attempt";
 }
@@ -176,7 +176,7 @@ TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {
     EXPECT_FALSE(loading->isSpinnerShown());
     EXPECT_TRUE(findInScene<ConnectionErrorDialog>()->hasRetryAction());
 
-    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
     ASSERT_TRUE(gameEntered());
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
 }
@@ -203,11 +203,11 @@ TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
     const engine::LogCapture log;
     startLoading();
     director().runFrames(5);
-    director().getKeypadDispatcher().queueKey(engine::keys::kLeft);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kLeft);
     director().runFrames(1);
     EXPECT_TRUE(log.contains("code = 21"));
     EXPECT_FALSE(director().hasEnded());
-    director().getKeypadDispatcher().queueKey(engine::keys::kBack);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kBack);
     director().runFrames(1);
     EXPECT_TRUE(log.contains("code = 4"));
     EXPECT_TRUE(director().hasEnded());

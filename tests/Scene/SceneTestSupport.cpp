@@ -56,7 +56,7 @@ void SceneTest::settle() {
     // the game quit no frame runs, so the scheduler is stepped on its own.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (GGHTTPRequest::getUndeliveredCount() > 0 && std::chrono::steady_clock::now() < deadline) {
-        director().getScheduler().update(1.0f / 60.0f);
+        director().getContext().scheduler().update(1.0f / 60.0f);
         std::this_thread::yield();
     }
     EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), 0);

@@ -246,14 +246,18 @@ TEST_F(DirectorTest, ShowAllFitsTheDesignIntoTheFrame) {
         director().setFrameSize(c.frame);
         director().setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::ShowAll);
         EXPECT_EQ(director().getWinSize(), c.design);
-        const AffineTransform& t = director().getDesignToFrameTransform();
+        const AffineTransform& t = director().getContext().designToFrame();
         EXPECT_NEAR(t.a, c.scale, 1e-4f);
         EXPECT_NEAR(t.d, c.scale, 1e-4f);
         EXPECT_NEAR(t.tx, c.offset.x, 1e-2f);
         EXPECT_NEAR(t.ty, c.offset.y, 1e-2f);
     }
-    // Scenes and layers made afterwards cover the design area.
-    EXPECT_EQ(Layer::create()->getContentSize(), Size(1024, 819.2f));
+    // Scenes and layers without a size of their own cover the design area once they run.
+    Scene* scene = runScene();
+    Layer* layer = Layer::create();
+    scene->addChild(layer);
+    EXPECT_EQ(scene->getContentSize(), Size(1024, 819.2f));
+    EXPECT_EQ(layer->getContentSize(), Size(1024, 819.2f));
 }
 
 TEST_F(DirectorTest, ResetLeavesAFreshDirector) {

@@ -1,5 +1,5 @@
-// Fixture for engine suites: every test starts and ends with a fresh director (no scene, empty
-// scheduler, drained pool), and can run a scene in one call.
+// Fixture for engine suites: every test has a director of its own (no scene, an empty context),
+// can run a scene in one call, and leaves the pool drained.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,17 +15,20 @@ namespace engine::testing {
 
 class EngineTest : public ::testing::Test {
 protected:
-    void SetUp() override { Director::shared().reset(); }
-    void TearDown() override { Director::shared().reset(); }
+    // The scenes end while what the test's callbacks write to still exists.
+    void TearDown() override { m_director.reset(); }
 
-    static Director& director() { return Director::shared(); }
+    Director& director() { return m_director; }
 
     // A new scene, running.
-    static Scene* runScene() {
+    Scene* runScene() {
         Scene* scene = Scene::create();
-        director().runWithScene(scene);
+        m_director.runWithScene(scene);
         return scene;
     }
+
+private:
+    Director m_director;
 };
 
 // A node that notes its name in a shared list whenever it is drawn.

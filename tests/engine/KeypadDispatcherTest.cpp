@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Layer.h"
 
 namespace engine::testing {
@@ -37,7 +37,8 @@ private:
 
 class KeypadDispatcherTest : public EngineTest {
 protected:
-    KeypadDispatcher& keypad() { return director().getKeypadDispatcher(); }
+    KeypadDispatcher& keypad() { return director().getContext().keypadDispatcher(); }
+    void press(int keyCode) { keypad().dispatchKey(director().getRunningScene(), keyCode); }
     std::vector<std::string> heard;
 };
 
@@ -51,9 +52,9 @@ TEST_F(KeypadDispatcherTest, KeyOpeningADialogIsNotDeliveredToIt) {
         }
     };
 
-    keypad().dispatchKey(keys::kBack);
+    press(keys::kBack);
     EXPECT_EQ(heard, std::vector<std::string>{"game:4"});
-    keypad().dispatchKey(keys::kCenter);
+    press(keys::kCenter);
     EXPECT_EQ(heard, (std::vector<std::string>{"game:4", "game:23", "dialog:23"}));
 }
 
@@ -64,7 +65,7 @@ TEST_F(KeypadDispatcherTest, LayerRemovedDuringDeliveryHearsNothingMore) {
     scene->addChild(first);
     scene->addChild(second);
     first->onKey = [&](int) { second->removeFromParent(); };
-    keypad().dispatchKey(keys::kLeft);
+    press(keys::kLeft);
     EXPECT_EQ(heard, std::vector<std::string>{"first:21"});
 }
 
@@ -76,14 +77,14 @@ TEST_F(KeypadDispatcherTest, OnlyEnabledLayersOfTheRunningSceneHearKeys) {
     KeyLayer* offScene = KeyLayer::create(&heard, "off-scene");
     scene->addChild(enabled);
     scene->addChild(disabled);
-    keypad().dispatchKey(keys::kUp);
+    press(keys::kUp);
     EXPECT_EQ(heard, std::vector<std::string>{"enabled:19"});
 
     // Switched on while running, and off again.
     heard.clear();
     disabled->setKeypadEnabled(true);
     enabled->setKeypadEnabled(false);
-    keypad().dispatchKey(keys::kDown);
+    press(keys::kDown);
     EXPECT_EQ(heard, std::vector<std::string>{"disabled:20"});
     EXPECT_FALSE(offScene->isRunning());
 }
@@ -110,7 +111,7 @@ TEST_F(KeypadDispatcherTest, KeysDuringAFadeGoToTheIncomingScene) {
     director().replaceSceneWithFade(second);
     director().runFrames(2);
     ASSERT_TRUE(director().isInTransition());
-    keypad().dispatchKey(keys::kCenter);
+    press(keys::kCenter);
     EXPECT_EQ(heard, std::vector<std::string>{"new:23"});
 }
 

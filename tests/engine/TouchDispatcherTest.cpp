@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "engine/events/TouchDispatcher.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace engine::testing {
 namespace {
@@ -51,10 +51,11 @@ private:
 
 class TouchDispatcherTest : public EngineTest {
 protected:
-    TouchDispatcher& touch() { return director().getTouchDispatcher(); }
+    TouchDispatcher& touch() { return director().getContext().touchDispatcher(); }
+    void dispatch(TouchPhase phase, const Vec2& point) { touch().dispatchTouch(director().getRunningScene(), phase, point); }
     void click(const Vec2& point) {
-        touch().dispatchTouch(TouchPhase::Began, point);
-        touch().dispatchTouch(TouchPhase::Ended, point);
+        dispatch(TouchPhase::Began, point);
+        dispatch(TouchPhase::Ended, point);
     }
     std::vector<std::string> heard;
 };
@@ -101,19 +102,19 @@ TEST_F(TouchDispatcherTest, OnlyTheOwnerHearsMovesAndEndWhileItStaysInTheScene) 
     scene->addChild(below);
     scene->addChild(owner);
 
-    touch().dispatchTouch(TouchPhase::Began, {10, 10});
-    touch().dispatchTouch(TouchPhase::Moved, {300, 20});
-    touch().dispatchTouch(TouchPhase::Ended, {310, 30});
-    touch().dispatchTouch(TouchPhase::Moved, {5, 5});  // no touch under way
+    dispatch(TouchPhase::Began, {10, 10});
+    dispatch(TouchPhase::Moved, {300, 20});
+    dispatch(TouchPhase::Ended, {310, 30});
+    dispatch(TouchPhase::Moved, {5, 5});  // no touch under way
     EXPECT_EQ(heard, (std::vector<std::string>{"owner:began", "owner:moved@300,20", "owner:ended@310,30"}));
     EXPECT_EQ(touch().getTouchOwner(), nullptr);
 
     heard.clear();
-    touch().dispatchTouch(TouchPhase::Began, {10, 10});
+    dispatch(TouchPhase::Began, {10, 10});
     EXPECT_EQ(touch().getTouchOwner(), owner);
     owner->removeFromParent();
-    touch().dispatchTouch(TouchPhase::Moved, {20, 20});
-    touch().dispatchTouch(TouchPhase::Ended, {20, 20});
+    dispatch(TouchPhase::Moved, {20, 20});
+    dispatch(TouchPhase::Ended, {20, 20});
     EXPECT_EQ(heard, std::vector<std::string>{"owner:began"});
 }
 

@@ -31,8 +31,7 @@ public:
         return node;
     }
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
-        const Vec2 origin = convertToWorldSpace(m_box.origin);
-        pushScissorBoxInPoints(renderer, Rect(origin, m_box.size));
+        pushScissorBox(renderer, m_box, parentTransform.concat(getNodeToParentTransform()));
         Node::visit(renderer, parentTransform);
         popScissorBox(renderer);
     }
@@ -56,7 +55,7 @@ protected:
     void draw(std::initializer_list<Node*> nodes) {
         m_renderer.beginFrame();
         for (Node* node : nodes) {
-            node->visit(m_renderer, Director::shared().getDesignToFrameTransform());
+            node->visit(m_renderer, Director::shared().getContext().designToFrame());
         }
         m_renderer.endFrame();
     }

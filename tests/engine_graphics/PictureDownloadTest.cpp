@@ -72,8 +72,6 @@ struct Outcome {
 
 class PictureDownloadTest : public ::testing::Test {
 protected:
-    void TearDown() override { Director::shared().reset(); }
-
     Outcome download(const std::string& url, const std::string& tag) {
         auto outcome = std::make_shared<Outcome>();
         RefPtr<HttpRequest> request(HttpRequest::create());
@@ -92,12 +90,13 @@ protected:
         m_client.send(request.get());
         request.reset();
         EXPECT_EQ(m_client.pendingCount(), 1u);
-        EXPECT_TRUE(Director::shared().runUntil([&] { return outcome->arrived; }, 10.0)) << url;
+        EXPECT_TRUE(m_director.runUntil([&] { return outcome->arrived; }, 10.0)) << url;
         return *outcome;
     }
 
     LoopbackServer m_server;
-    HttpClient m_client;
+    Director m_director;
+    HttpClient m_client{m_director.getContext().scheduler()};
 };
 
 }  // namespace
@@ -175,7 +174,7 @@ TEST_F(PictureDownloadTest, ManyRequestsAllArriveEachWithItsOwnTag) {
         });
         m_client.send(request.get());
     }
-    ASSERT_TRUE(Director::shared().runUntil([&] { return tags.size() == 5; }, 10.0));
+    ASSERT_TRUE(m_director.runUntil([&] { return tags.size() == 5; }, 10.0));
     std::sort(tags.begin(), tags.end());  // they finish in any order
     EXPECT_EQ(tags, (std::vector<std::string>{"t0-", "t1+", "t2-", "t3+", "t4-"}));
     EXPECT_EQ(m_server.hits(), 2);

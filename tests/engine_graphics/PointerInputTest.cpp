@@ -29,15 +29,14 @@ protected:
         if (!m_window) {
             GTEST_SKIP() << "no dummy video driver";
         }
-        Director& director = Director::shared();
-        director.reset();
+        Director& director = m_director;
         director.setFrameSize({kWindowWidth, kWindowHeight});
         director.setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
         m_scene = Scene::create();
         director.runWithScene(m_scene);
     }
     void TearDown() override {
-        Director::shared().reset();
+        m_director.reset();
         m_window.reset();
     }
 
@@ -79,8 +78,9 @@ protected:
     }
     // Delivers what the window holds, as the shell's loop does.
     void frame() {
-        m_window->pollEvents({});
-        Director::shared().runFrames(1);
+        TouchDispatcher& touches = m_director.getContext().touchDispatcher();
+        m_window->pollEvents({}, [&touches](TouchPhase phase, const Vec2& framePoint) { touches.queueTouch(phase, framePoint); });
+        m_director.runFrames(1);
     }
     void click(const Vec2& design) {
         pushMouse(SDL_MOUSEBUTTONDOWN, design);
@@ -88,6 +88,7 @@ protected:
         frame();
     }
 
+    Director m_director;
     std::unique_ptr<Window> m_window;
     Scene* m_scene = nullptr;
 };
@@ -170,7 +171,7 @@ TEST_F(PointerInputTest, FirstFingerOnATouchScreenActsAsThePointer) {
     pushFinger(SDL_FINGERUP, 7, {490, 330});
     frame();
     EXPECT_EQ(clicks, 1);
-    ASSERT_EQ(Director::shared().getTouchDispatcher().getTouchOwner(), nullptr);
+    ASSERT_EQ(m_director.getContext().touchDispatcher().getTouchOwner(), nullptr);
 }
 
 }  // namespace

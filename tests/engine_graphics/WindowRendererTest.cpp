@@ -43,7 +43,7 @@ public:
         return node;
     }
     void visit(Renderer& renderer, const AffineTransform& parentTransform) override {
-        pushScissorBoxInPoints(renderer, Rect(convertToWorldSpace(m_box.origin), m_box.size));
+        pushScissorBox(renderer, m_box, parentTransform.concat(getNodeToParentTransform()));
         Node::visit(renderer, parentTransform);
         popScissorBox(renderer);
     }

@@ -15,8 +15,8 @@
 #include "Gallery.h"
 #include "Network/MatchCenter.h"
 #include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ void showAndShoot(Gallery& gallery, Dialog* dialog, const std::string& state) {
 }
 
 void press(Gallery& gallery, int key) {
-    engine::Director::shared().getKeypadDispatcher().queueKey(key);
+    engine::Director::shared().getContext().keypadDispatcher().queueKey(key);
     gallery.runFrames(1);
 }
 

@@ -14,7 +14,7 @@
 #include "Scene/LoadingScene.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace {
 
@@ -74,7 +74,8 @@ void setGuide(bool finished) {
 }
 
 void press(Gallery& gallery, int key, float seconds) {
-    engine::Director::shared().getKeypadDispatcher().dispatchKey(key);
+    engine::Director& director = engine::Director::shared();
+    director.getContext().keypadDispatcher().dispatchKey(director.getRunningScene(), key);
     gallery.runFor(seconds);
 }
 

@@ -22,7 +22,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/ClippingNode.h"
 #include "engine/graphics/ColorLayer.h"

@@ -14,7 +14,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/SettingsStore.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/ClippingNode.h"
 #include "engine/graphics/SpriteFrame.h"
@@ -51,7 +51,7 @@ protected:
         return findInScene<GameScene>();
     }
     static void press(int key) {
-        director().getKeypadDispatcher().queueKey(key);
+        director().getContext().keypadDispatcher().queueKey(key);
         director().runFrames(1);
     }
     static void finishGuide() {

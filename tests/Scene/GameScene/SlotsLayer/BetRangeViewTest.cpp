@@ -13,7 +13,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/director/Director.h"
-#include "engine/events/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 using namespace engine;
 
@@ -58,8 +58,10 @@ protected:
     }
     static Node* frameOf(BetRangeView* view) { return view->getContent()->getChildren().at(0); }
     static void touch(const Vec2& point) {
-        Director::shared().getTouchDispatcher().dispatchTouch(TouchPhase::Began, point);
-        Director::shared().getTouchDispatcher().dispatchTouch(TouchPhase::Ended, point);
+        Director& director = Director::shared();
+        TouchDispatcher& touches = director.getContext().touchDispatcher();
+        touches.dispatchTouch(director.getRunningScene(), TouchPhase::Began, point);
+        touches.dispatchTouch(director.getRunningScene(), TouchPhase::Ended, point);
     }
     static void frames(int count) { Director::shared().runFrames(count); }
 

@@ -1,6 +1,5 @@
-#include "engine/events/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
-#include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -11,18 +10,17 @@ TouchDispatcher::~TouchDispatcher() = default;
 
 void TouchDispatcher::queueTouch(TouchPhase phase, const Vec2& framePoint) { m_queue.push_back({phase, framePoint}); }
 
-void TouchDispatcher::dispatchQueuedTouches() {
+void TouchDispatcher::dispatchQueuedTouches(Scene* runningScene, const AffineTransform& frameToDesign) {
     std::vector<QueuedTouch> touches;
     touches.swap(m_queue);
-    const AffineTransform frameToDesign = Director::shared().getDesignToFrameTransform().inverted();
     for (const QueuedTouch& touch : touches) {
-        dispatchTouch(touch.phase, frameToDesign.apply(touch.framePoint));
+        dispatchTouch(runningScene, touch.phase, frameToDesign.apply(touch.framePoint));
     }
 }
 
-void TouchDispatcher::dispatchTouch(TouchPhase phase, const Vec2& worldPoint) {
+void TouchDispatcher::dispatchTouch(Scene* runningScene, TouchPhase phase, const Vec2& worldPoint) {
     if (phase == TouchPhase::Began) {
-        beginTouch(worldPoint);
+        beginTouch(runningScene, worldPoint);
         return;
     }
     const RefPtr<Layer> owner = m_owner;
@@ -30,20 +28,19 @@ void TouchDispatcher::dispatchTouch(TouchPhase phase, const Vec2& worldPoint) {
         m_owner.reset();
     }
     // An owner that left the running scene (or stopped taking touches) hears nothing more.
-    if (!owner || !owner->isRunning() || !owner->isTouchEnabled() || owner->getScene() != Director::shared().getRunningScene()) {
+    if (!owner || !owner->isRunning() || !owner->isTouchEnabled() || owner->getScene() != runningScene) {
         return;
     }
     phase == TouchPhase::Moved ? owner->onTouchMoved(worldPoint) : owner->onTouchEnded(worldPoint);
 }
 
-void TouchDispatcher::beginTouch(const Vec2& worldPoint) {
+void TouchDispatcher::beginTouch(Scene* runningScene, const Vec2& worldPoint) {
     m_owner.reset();
-    Scene* scene = Director::shared().getRunningScene();
-    if (!scene) {
+    if (!runningScene) {
         return;
     }
     std::vector<RefPtr<Layer>> drawOrder;
-    collectCandidates(scene, worldPoint, drawOrder);
+    collectCandidates(runningScene, worldPoint, drawOrder);
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
         Layer* layer = it->get();
         // A handler further up may have removed this one or turned its touches off.

@@ -3,7 +3,7 @@
 // down (reverse draw order, invisible branches and what a clip cuts away left out); the first
 // layer whose onTouchBegan answers true takes it: nothing below hears it, and that layer alone
 // hears its moves and its end. The shell queues touches in frame pixels; the director delivers
-// them at the start of a frame, after the keys.
+// them to the running scene at the start of a frame, after the keys.
 #pragma once
 
 #include <vector>
@@ -15,6 +15,7 @@ namespace engine {
 
 class Layer;
 class Node;
+class Scene;
 
 enum class TouchPhase { Began, Moved, Ended };
 
@@ -27,9 +28,10 @@ public:
 
     // `framePoint` in frame pixels, origin bottom-left, y up (the frame the renderer draws).
     void queueTouch(TouchPhase phase, const Vec2& framePoint);
-    void dispatchQueuedTouches();
+    // Frame pixels become design points through `frameToDesign`.
+    void dispatchQueuedTouches(Scene* runningScene, const AffineTransform& frameToDesign);
     // `worldPoint` in design points of the running scene.
-    void dispatchTouch(TouchPhase phase, const Vec2& worldPoint);
+    void dispatchTouch(Scene* runningScene, TouchPhase phase, const Vec2& worldPoint);
 
     // The layer that took the touch under way, or null.
     Layer* getTouchOwner() const { return m_owner.get(); }
@@ -41,7 +43,7 @@ private:
         Vec2 framePoint;
     };
 
-    void beginTouch(const Vec2& worldPoint);
+    void beginTouch(Scene* runningScene, const Vec2& worldPoint);
     static void collectCandidates(Node* node, const Vec2& worldPoint, std::vector<RefPtr<Layer>>& drawOrder);
 
     RefPtr<Layer> m_owner;

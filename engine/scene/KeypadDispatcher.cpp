@@ -1,9 +1,8 @@
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 #include <algorithm>
 
 #include "engine/base/Ref.h"
-#include "engine/director/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -19,24 +18,23 @@ void KeypadDispatcher::removeLayer(Layer* layer) { std::erase(m_layers, layer); 
 
 void KeypadDispatcher::queueKey(int keyCode) { m_queue.push_back(keyCode); }
 
-void KeypadDispatcher::dispatchQueuedKeys() {
+void KeypadDispatcher::dispatchQueuedKeys(const Scene* runningScene) {
     std::vector<int> keys;
     keys.swap(m_queue);
     for (const int key : keys) {
-        dispatchKey(key);
+        dispatchKey(runningScene, key);
     }
 }
 
-void KeypadDispatcher::dispatchKey(int keyCode) {
+void KeypadDispatcher::dispatchKey(const Scene* runningScene, int keyCode) {
     // During a cross-fade the outgoing scene's layers are still registered; keys belong to the
     // scene that is coming.
-    const Scene* scene = Director::shared().getRunningScene();
-    if (!scene) {
+    if (!runningScene) {
         return;
     }
     std::vector<RefPtr<Layer>> snapshot;
     for (Layer* layer : m_layers) {
-        if (layer->getScene() == scene) {
+        if (layer->getScene() == runningScene) {
             snapshot.emplace_back(layer);
         }
     }

@@ -1,7 +1,7 @@
 // Remote-control keys as Android key codes, delivered to every keypad-enabled layer of the
-// running scene. A key goes to the layers registered when it arrives: a dialog opened by a key
-// does not receive that same key. The shell queues keys; the director delivers them at the
-// start of a frame.
+// running scene (the caller names it). A key goes to the layers registered when it arrives: a
+// dialog opened by a key does not receive that same key. The shell queues keys; the director
+// delivers them at the start of a frame.
 #pragma once
 
 #include <vector>
@@ -9,6 +9,7 @@
 namespace engine {
 
 class Layer;
+class Scene;
 
 namespace keys {
 inline constexpr int kBack = 4;
@@ -28,8 +29,8 @@ public:
     void removeLayer(Layer* layer);
 
     void queueKey(int keyCode);
-    void dispatchQueuedKeys();
-    void dispatchKey(int keyCode);
+    void dispatchQueuedKeys(const Scene* runningScene);
+    void dispatchKey(const Scene* runningScene, int keyCode);
 
     void clear();
 

@@ -1,4 +1,4 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <algorithm>
 
@@ -16,18 +16,22 @@ ActionManager::Element* ActionManager::findElement(const Node* target) const {
     return it == m_byTarget.end() ? nullptr : it->second;
 }
 
+ActionManager::Element& ActionManager::elementFor(Node* target, bool paused) {
+    if (Element* element = findElement(target)) {
+        return *element;
+    }
+    target->retain();
+    m_elements.push_back(std::make_unique<Element>(Element{target, {}, paused}));
+    m_byTarget.emplace(target, m_elements.back().get());
+    return *m_elements.back();
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
         ENGINE_ASSERT(false, "ActionManager::addAction() - action and target required");
         return;
     }
-    Element* element = findElement(target);
-    if (!element) {
-        target->retain();
-        m_elements.push_back(std::make_unique<Element>(Element{target, {}, paused}));
-        element = m_elements.back().get();
-        m_byTarget.emplace(target, element);
-    }
+    Element* element = &elementFor(target, paused);
     for (const RefPtr<Action>& running : element->actions) {
         if (running == action) {
             ENGINE_ASSERT(false, "ActionManager::addAction() - action already running");
@@ -113,6 +117,21 @@ std::size_t ActionManager::numberOfRunningActionsInTarget(const Node* target) co
     }
     return static_cast<std::size_t>(
         std::count_if(element->actions.begin(), element->actions.end(), [](const RefPtr<Action>& a) { return bool(a); }));
+}
+
+void ActionManager::handOver(Node* target, ActionManager& destination) {
+    Element* element = findElement(target);
+    if (!element || &destination == this) {
+        return;
+    }
+    Element& arrival = destination.elementFor(target, element->paused);
+    for (RefPtr<Action>& action : element->actions) {
+        if (action) {
+            arrival.actions.push_back(std::move(action));
+            m_needsSweep = true;
+        }
+    }
+    sweep();
 }
 
 void ActionManager::pauseTarget(Node* target) {

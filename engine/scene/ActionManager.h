@@ -9,8 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 
@@ -30,6 +30,10 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t numberOfRunningActionsInTarget(const Node* target) const;
 
+    // Moves the running actions of `target` into `destination` as they stand (not restarted);
+    // they step there from its next frame on.
+    void handOver(Node* target, ActionManager& destination);
+
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
@@ -45,6 +49,8 @@ private:
     };
 
     Element* findElement(const Node* target) const;
+    // The target's element, made (holding the target) when it has none.
+    Element& elementFor(Node* target, bool paused);
     // Takes the action out of its slot and stops it.
     void removeAt(Element& element, std::size_t index);
     void sweep();
