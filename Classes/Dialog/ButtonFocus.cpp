@@ -4,7 +4,7 @@
 
 #include "Widget/GGButton.h"
 #include "engine/base/Log.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

@@ -2,7 +2,7 @@
 
 #include "Dialog/DialogParts.h"
 #include "Platform/SoundManager.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

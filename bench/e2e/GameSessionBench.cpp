@@ -34,11 +34,11 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/ArchiveKey.h"
 #include "engine/graphics/SpriteFrameCache.h"
 #include "engine/platform/Window.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -188,7 +188,7 @@ private:
     }
     int frameOfSpin() const { return m_steps.empty() ? 0 : m_steps.back().frames; }
 
-    void press(int key) { engine::Director::shared().getKeypadDispatcher().queueKey(key); }
+    void press(int key) { engine::Director::shared().getContext().keypadDispatcher().queueKey(key); }
 
     // Back on whatever dialog is still up, a few times over.
     void closeDialogs() {

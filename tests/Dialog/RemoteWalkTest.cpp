@@ -9,18 +9,18 @@
 #include <vector>
 
 #include "Data/DataCenter.h"
-#include "DialogTestSupport.h"
 #include "Dialog/BonusCollectDialog.h"
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Dialog/GameExitDialog.h"
 #include "Dialog/MessageDialog.h"
 #include "Dialog/TournamentDialog.h"
 #include "Dialog/UpgradeDialog.h"
+#include "DialogTestSupport.h"
 #include "Network/MatchCenter.h"
 #include "Widget/GGButton.h"
 #include "engine/actions/CallFunc.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/graphics/SpriteFrameCache.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 using namespace engine;
 

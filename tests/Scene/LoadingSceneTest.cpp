@@ -193,7 +193,7 @@ TEST_F(LoadingSceneTest, RefusedGuestLogInShowsTheErrorWhoseRetryLogsInAgain) {
     EXPECT_TRUE(dialog->hasRetryAction());
     EXPECT_FALSE(loading->isSpinnerShown());
 
-    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
     ASSERT_TRUE(gameEntered());
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
 }

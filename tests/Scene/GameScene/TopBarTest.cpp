@@ -5,15 +5,15 @@
 
 #include "Data/DataCenter.h"
 #include "Dialog/ConnectionErrorDialog.h"
-#include "SceneTestSupport.h"
 #include "Scene/GameScene/TopBar.h"
+#include "SceneTestSupport.h"
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
 #include "engine/base/Value.h"
-#include "engine/events/KeypadDispatcher.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/ProgressTimer.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace {
 
@@ -197,7 +197,7 @@ TEST_F(TopBarTest, CollectionWithoutAnAnswerShowsErrorFiveWhoseRetryCollectsAgai
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->hasRetryAction());
 
-    director().getKeypadDispatcher().queueKey(engine::keys::kCenter);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
     play(1.0f / 60.0f);
     ASSERT_TRUE(director().runUntil([&] { return DataCenter::getInstance()->m_coin == 1600; }, 5.0));
     EXPECT_EQ(requestsTo(kCollect), 2u);
