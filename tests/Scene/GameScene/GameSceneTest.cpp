@@ -3,6 +3,9 @@
 // a Facebook log-in and a purchase, and that the scene stops listening when it goes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+#include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
 #include "Dialog/GameExitDialog.h"
 #include "Dialog/UpgradeDialog.h"
@@ -254,6 +257,86 @@ TEST_F(GameSceneTest, NewerVersionIsSuggestedAfterTheEntrance) {
         director().runFor(0.15f);
         EXPECT_EQ(findInScene<UpgradeDialog>() != nullptr, available == 377);
     }
+}
+
+// The tune the recording engine plays, and whether it is heard: what the player notices.
+struct Heard {
+    std::string music;
+    bool playing;
+    float volume;
+};
+
+bool operator==(const Heard& a, const Heard& b) {
+    return a.music == b.music && a.playing == b.playing && a.volume == b.volume;
+}
+
+void PrintTo(const Heard& heard, std::ostream* out) {
+    *out << "\"" << heard.music << "\" " << (heard.playing ? "playing" : "silent") << " at " << heard.volume;
+}
+
+// A machine's exit stops the tune; a swap is no exit of the game, so the tune must play on, from
+// the guide's first step (a machine change) to the dialogs on top of the scene.
+TEST_F(GameSceneTest, MusicPlaysOnOverTheGuideThreeMachineChangesAndADialog) {
+    const auto heard = [this] {
+        return Heard{m_audio->music(), m_audio->isBackgroundMusicPlaying(), m_audio->backgroundMusicVolume()};
+    };
+    const Heard tune{"sound/bgm.mp3", true, 1.0f};
+    // The guide's last step spins on the first machine: a losing answer.
+    m_server.script("/app/lanternaDiamond.spin",
+                    {200, R"({"status":"ok","result":{"account":{"credits":99900},)"
+                          R"("data":[{"matrix":[[1,2,3],[2,3,1],[3,1,2]]}]}})"});
+    GameScene* game = startGame();
+    SlotsMachineLayer* slots = game->getSlotsLayer();
+    director().runFor(0.5f);
+    EXPECT_EQ(heard(), tune);
+
+    const int first = slots->m_index;
+    struct Step {
+        const char* name;
+        int key;
+    };
+    // The guide's five keys (left and right change machines), then one more change and a dialog.
+    for (const Step& step : {Step{"guide: previous machine", keys::kLeft}, Step{"guide: next machine", keys::kRight},
+                             Step{"guide: bet up", keys::kUp}, Step{"guide: bet down", keys::kDown},
+                             Step{"guide: spin", keys::kCenter}, Step{"previous machine", keys::kLeft},
+                             Step{"exit dialog", keys::kBack}, Step{"exit dialog closed", keys::kBack}}) {
+        SCOPED_TRACE(step.name);
+        press(step.key);
+        director().runFor(1.5f);
+        ASSERT_TRUE(director().runUntil([slots] { return !slots->m_nowSlot->m_isSpinning; }, 5.0));
+        EXPECT_EQ(heard(), tune);
+    }
+    EXPECT_TRUE(engine::SettingsStore::shared().getBool(GameScene::kGuideFinishedKey));
+    EXPECT_NE(slots->m_index, first) << "three machine changes ended on another machine";
+    EXPECT_EQ(findInScene<GameExitDialog>(), nullptr);
+
+    // Where the machine does stop the tune, leaving with its scene, the next game scene starts it.
+    CustomUtil::replaceScene(GameScene::scene());
+    director().runFor(2.0f);
+    EXPECT_EQ(heard(), tune);
+}
+
+TEST_F(GameSceneTest, SoundSwitchedOffInTheMenuStaysOffOverMachineChangesAndANewScene) {
+    finishGuide();
+    startGame();
+    director().runFor(0.5f);
+    press(keys::kPlayPause);
+    for (int i = 0; i < 4; ++i) {
+        press(keys::kDown);
+    }
+    press(keys::kCenter);
+    ASSERT_FALSE(DataCenter::getInstance()->isSound());
+    const std::size_t effectsBefore = m_audio->playedEffects().size();
+    for (const int key : {keys::kLeft, keys::kRight, keys::kLeft}) {
+        press(key);
+        director().runFor(1.5f);
+        EXPECT_FLOAT_EQ(m_audio->backgroundMusicVolume(), 0.0f);
+    }
+    CustomUtil::replaceScene(GameScene::scene());
+    director().runFor(2.5f);
+    EXPECT_EQ(m_audio->music(), "sound/bgm.mp3");
+    EXPECT_FLOAT_EQ(m_audio->backgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(m_audio->playedEffects().size(), effectsBefore) << "no click, no slide sound";
 }
 
 TEST_F(GameSceneTest, FacebookLogInGoesBackToLogInAndAPurchaseRefreshesTheAccount) {

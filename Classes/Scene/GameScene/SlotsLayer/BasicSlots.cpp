@@ -240,13 +240,18 @@ void BasicSlots::onEnterTransitionDidFinish() {
 }
 
 void BasicSlots::onExit() {
+    // A parent still running means the selector slid this machine out: the game goes on, and so
+    // does its tune. Only a machine leaving with its scene stops it; the next game scene starts it.
+    const bool swappedOut = getParent() && getParent()->isRunning();
     Layer::onExit();
     if (m_spinAPI) {
         m_spinAPI->cancel();
         m_spinAPI.reset();
     }
     engine::NotificationCenter::shared().removeObserver(this, kUpdateAccount);
-    SoundManager::getInstance()->stopMusic();
+    if (!swappedOut) {
+        SoundManager::getInstance()->stopMusic();
+    }
     releaseResources();
 }
 
