@@ -89,7 +89,8 @@ protected:
     virtual void flushDraws() {}
     virtual void dropTexture(uint64_t textureId);
     void selectTarget(SDL_Texture* target);
-    void applyScissor();
+    // Puts the top of the scissor stack into effect for the draws that follow.
+    virtual void applyScissor();
     bool hasScissor() const { return !m_scissors.empty(); }
     const quad::PixelBox& scissor() const { return m_scissors.back(); }
 

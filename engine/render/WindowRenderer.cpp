@@ -95,57 +95,137 @@ void WindowRenderer::endFrame() {
     releaseSpareCopies();
 }
 
-void WindowRenderer::flushDraws() {
-    if (m_vertices.empty()) {
-        return;
-    }
-    const std::size_t quads = m_vertices.size() / 4;
+void WindowRenderer::handOver(const Batch& batch) {
+    const std::size_t quads = batch.vertices.size() / 4;
     for (std::size_t quad = m_indices.size() / 6; quad < quads; ++quad) {
         const int first = static_cast<int>(quad * 4);
         m_indices.insert(m_indices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
     }
-    const auto blend = static_cast<SDL_BlendMode>(m_batchBlend);
-    if (m_batchTexture) {
-        SDL_SetTextureBlendMode(m_batchTexture, blend);
+    const auto blend = static_cast<SDL_BlendMode>(batch.blendMode);
+    if (batch.texture) {
+        SDL_SetTextureBlendMode(batch.texture, blend);
     } else {
         SDL_SetRenderDrawBlendMode(sdl(), blend);
     }
-    noteHandedOver(m_batchTexture);
+    if (!batch.clip.isEmpty()) {
+        const SDL_Rect clip = sdlRect(batch.clip);
+        SDL_RenderSetClipRect(sdl(), &clip);
+    }
+    noteHandedOver(batch.texture);
     constexpr int kStride = sizeof(Vertex);
-    const Vertex& first = m_vertices.front();
-    SDL_RenderGeometryRaw(sdl(), m_batchTexture, &first.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color), kStride,
-                          &first.u, kStride, static_cast<int>(m_vertices.size()), m_indices.data(), static_cast<int>(quads * 6),
+    const Vertex& first = batch.vertices.front();
+    SDL_RenderGeometryRaw(sdl(), batch.texture, &first.x, kStride, reinterpret_cast<const SDL_Color*>(&first.color), kStride,
+                          &first.u, kStride, static_cast<int>(batch.vertices.size()), m_indices.data(), static_cast<int>(quads * 6),
                           sizeof(int));
-    m_vertices.clear();
+    if (!batch.clip.isEmpty()) {
+        SDL_RenderSetClipRect(sdl(), nullptr);
+    }
     ++m_batchCount;
-    if (m_batchTexture && std::find(m_batchTextures.begin(), m_batchTextures.end(), m_batchTexture) == m_batchTextures.end()) {
-        m_batchTextures.push_back(m_batchTexture);
+    if (batch.texture && std::find(m_batchTextures.begin(), m_batchTextures.end(), batch.texture) == m_batchTextures.end()) {
+        m_batchTextures.push_back(batch.texture);
     }
 }
 
-void WindowRenderer::addQuad(SDL_Texture* texture, int blendMode, const Vertex (&corners)[4]) {
-    if (!m_vertices.empty() && (texture != m_batchTexture || blendMode != m_batchBlend)) {
-        flushDraws();
+void WindowRenderer::flushDraws() {
+    for (std::size_t i = 0; i < m_pendingBatches; ++i) {
+        handOver(m_batches[i]);
     }
-    m_batchTexture = texture;
-    m_batchBlend = blendMode;
-    m_vertices.insert(m_vertices.end(), std::begin(corners), std::end(corners));
-    noteDrawn(corners);
+    m_pendingBatches = 0;
 }
 
-void WindowRenderer::noteDrawn(const Vertex (&corners)[4]) {
-    if (m_layers.empty()) {
-        return;
-    }
+namespace {
+
+bool overlap(const quad::PixelBox& a, const quad::PixelBox& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+// An opaque quad copied instead of blended looks the same blended: the two share a batch.
+bool blendsTogether(int a, int b) {
+    const auto plain = [](int mode) { return mode == SDL_BLENDMODE_NONE || mode == SDL_BLENDMODE_BLEND; };
+    return a == b || (plain(a) && plain(b));
+}
+
+bool sameBox(const quad::PixelBox& a, const quad::PixelBox& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+template <class Corner>
+quad::PixelBox boxAround(const Corner (&corners)[4]) {
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const Vertex& corner : corners) {
+    for (const auto& corner : corners) {
         left = std::min(left, corner.x);
         right = std::max(right, corner.x);
         top = std::min(top, corner.y);
         bottom = std::max(bottom, corner.y);
     }
-    noteDrawn(quad::PixelBox{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
-                             static_cast<int>(std::ceil(right) - std::floor(left)), static_cast<int>(std::ceil(bottom) - std::floor(top))});
+    return {static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+            static_cast<int>(std::ceil(right) - std::floor(left)), static_cast<int>(std::ceil(bottom) - std::floor(top))};
+}
+
+}  // namespace
+
+WindowRenderer::Batch* WindowRenderer::batchToJoin(SDL_Texture* texture, int blendMode, const quad::PixelBox& clip,
+                                                   const quad::PixelBox& box) {
+    for (std::size_t i = m_pendingBatches; i-- > 0;) {
+        Batch& batch = m_batches[i];
+        if (batch.texture == texture && blendsTogether(batch.blendMode, blendMode) && sameBox(batch.clip, clip)) {
+            return &batch;
+        }
+        // Drawn after the batch it would join, the quad must not cover anything in between.
+        if (overlap(batch.bounds, box) &&
+            std::any_of(batch.boxes.begin(), batch.boxes.end(), [&box](const quad::PixelBox& drawn) { return overlap(drawn, box); })) {
+            return nullptr;
+        }
+    }
+    return nullptr;
+}
+
+void WindowRenderer::addQuad(SDL_Texture* texture, int blendMode, const Vertex (&corners)[4], const quad::PixelBox& clip) {
+    const quad::PixelBox box = boxAround(corners);
+    Batch* batch = batchToJoin(texture, blendMode, clip, box);
+    if (!batch) {
+        if (m_pendingBatches == m_batches.size()) {
+            m_batches.emplace_back();
+        }
+        batch = &m_batches[m_pendingBatches++];
+        batch->texture = texture;
+        batch->blendMode = blendMode;
+        batch->clip = clip;
+        batch->vertices.clear();
+        batch->boxes.clear();
+        batch->bounds = {};
+    } else if (batch->blendMode != blendMode) {
+        batch->blendMode = SDL_BLENDMODE_BLEND;
+    }
+    batch->vertices.insert(batch->vertices.end(), std::begin(corners), std::end(corners));
+    batch->boxes.push_back(box);
+    batch->bounds = unite(batch->bounds, box);
+    noteDrawn(box);
+}
+
+bool WindowRenderer::clipToScissor(Vertex (&corners)[4]) const {
+    if (!hasScissor()) {
+        return true;
+    }
+    // Corners 0 and 3 are the bottom-left and top-right ones of an upright quad.
+    const quad::PixelBox& clip = scissor();
+    const float left = corners[0].x, right = corners[3].x, top = corners[3].y, bottom = corners[0].y;
+    const float clipLeft = std::max(left, static_cast<float>(clip.x));
+    const float clipRight = std::min(right, static_cast<float>(clip.x + clip.w));
+    const float clipTop = std::max(top, static_cast<float>(clip.y));
+    const float clipBottom = std::min(bottom, static_cast<float>(clip.y + clip.h));
+    if (clipLeft >= clipRight || clipTop >= clipBottom) {
+        return false;
+    }
+    const float u0 = corners[0].u, u1 = corners[3].u, v0 = corners[3].v, v1 = corners[0].v;
+    const auto u = [&](float x) { return u0 + (u1 - u0) * (x - left) / (right - left); };
+    const auto v = [&](float y) { return v0 + (v1 - v0) * (y - top) / (bottom - top); };
+    const Color4B color = corners[0].color;
+    corners[0] = {clipLeft, clipBottom, color, u(clipLeft), v(clipBottom)};
+    corners[1] = {clipRight, clipBottom, color, u(clipRight), v(clipBottom)};
+    corners[2] = {clipLeft, clipTop, color, u(clipLeft), v(clipTop)};
+    corners[3] = {clipRight, clipTop, color, u(clipRight), v(clipTop)};
+    return true;
 }
 
 void WindowRenderer::noteDrawn(const quad::PixelBox& box) {
@@ -170,7 +250,7 @@ bool WindowRenderer::insideFrame(const quad::PixelBox& box, quad::PixelBox& insi
 
 void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     ++m_drawCount;
-    if (!sdl() || !quad.texture || quad.color.a == 0 || !quad::isDrawable(quad.destination, quad.transform)) {
+    if (!sdl() || !quad.texture || quad.color.a == 0 || scissoredAway() || !quad::isDrawable(quad.destination, quad.transform)) {
         return;
     }
     const Placement& placement = place(*quad.texture);
@@ -193,11 +273,13 @@ void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
         const float u1 = (sheetX + static_cast<float>(source.x + source.w)) / sheetWidth;
         const float v0 = (sheetY + static_cast<float>(source.y)) / sheetHeight;
         const float v1 = (sheetY + static_cast<float>(source.y + source.h)) / sheetHeight;
-        const Vertex corners[4] = {{left, bottom, quad.color, u0, v1},
-                                   {right, bottom, quad.color, u1, v1},
-                                   {left, top, quad.color, u0, v0},
-                                   {right, top, quad.color, u1, v0}};
-        addQuad(placement.sheet, quadBlendMode(quad.blend, quad.texture->isOpaque(), quad.color.a), corners);
+        Vertex corners[4] = {{left, bottom, quad.color, u0, v1},
+                             {right, bottom, quad.color, u1, v1},
+                             {left, top, quad.color, u0, v0},
+                             {right, top, quad.color, u1, v0}};
+        if (clipToScissor(corners)) {
+            addQuad(placement.sheet, quadBlendMode(quad.blend, quad.texture->isOpaque(), quad.color.a), corners, {});
+        }
         return;
     }
     const float u0 = (sheetX + quad.source.minX()) / sheetWidth, u1 = (sheetX + quad.source.maxX()) / sheetWidth;
@@ -209,12 +291,12 @@ void WindowRenderer::drawTexturedQuad(const TexturedQuad& quad) {
     };
     const Vertex corners[4] = {corner(d.origin, u0, v1), corner({d.maxX(), d.minY()}, u1, v1), corner({d.minX(), d.maxY()}, u0, v0),
                                corner({d.maxX(), d.maxY()}, u1, v0)};
-    addQuad(placement.sheet, sdlBlendMode(quad.blend), corners);
+    addQuad(placement.sheet, sdlBlendMode(quad.blend), corners, turnedQuadClip());
 }
 
 void WindowRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& transform, Color4B color, BlendMode blend) {
     ++m_drawCount;
-    if (!sdl() || color.a == 0 || !quad::isDrawable(rect, transform)) {
+    if (!sdl() || color.a == 0 || scissoredAway() || !quad::isDrawable(rect, transform)) {
         return;
     }
     const float frameHeight = static_cast<float>(height());
@@ -225,8 +307,10 @@ void WindowRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& tran
         }
         const float left = static_cast<float>(target.x), right = static_cast<float>(target.x + target.w);
         const float top = static_cast<float>(target.y), bottom = static_cast<float>(target.y + target.h);
-        const Vertex corners[4] = {{left, bottom, color, 0, 0}, {right, bottom, color, 0, 0}, {left, top, color, 0, 0}, {right, top, color, 0, 0}};
-        addQuad(nullptr, quadBlendMode(blend, true, color.a), corners);
+        Vertex corners[4] = {{left, bottom, color, 0, 0}, {right, bottom, color, 0, 0}, {left, top, color, 0, 0}, {right, top, color, 0, 0}};
+        if (clipToScissor(corners)) {
+            addQuad(nullptr, quadBlendMode(blend, true, color.a), corners, {});
+        }
         return;
     }
     const auto corner = [&](Vec2 point) {
@@ -235,7 +319,7 @@ void WindowRenderer::drawSolidQuad(const Rect& rect, const AffineTransform& tran
     };
     const Vertex corners[4] = {corner(rect.origin), corner({rect.maxX(), rect.minY()}), corner({rect.minX(), rect.maxY()}),
                                corner({rect.maxX(), rect.maxY()})};
-    addQuad(nullptr, sdlBlendMode(blend), corners);
+    addQuad(nullptr, sdlBlendMode(blend), corners, turnedQuadClip());
 }
 
 SDL_Texture* WindowRenderer::pooledTarget(std::vector<SdlTexturePtr>& pool, std::size_t index) {

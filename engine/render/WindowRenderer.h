@@ -1,8 +1,10 @@
 // Draws frames on the GPU through an accelerated SDL renderer (OpenGL or OpenGL ES 2, chosen by
 // SDL) straight into the window, at the window's pixel size: textures are uploaded once and
 // stay on the GPU (small ones, such as labels, share one page), quads go out in geometry batches
-// (one per run of the same texture and blending), groups and stencils draw into frame-sized
-// render targets. Its pictures match the offscreen renderer's.
+// (one per texture and blending: a quad joins an earlier batch of its kind when it overlaps
+// nothing drawn since, and upright quads are cut to the scissor box here, so a clipped reel
+// does not end a batch), groups and stencils draw into frame-sized render targets. Its pictures
+// match the offscreen renderer's.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +50,16 @@ private:
         Color4B color;
         float u, v;
     };
+    // Quads of one texture, blending and clip, handed to SDL in one call; the boxes of its quads
+    // say what a later quad must not overlap to join an earlier batch.
+    struct Batch {
+        SDL_Texture* texture = nullptr;
+        int blendMode = 0;
+        quad::PixelBox clip;  // empty: none (upright quads are cut on the CPU)
+        std::vector<Vertex> vertices;
+        std::vector<quad::PixelBox> boxes;
+        quad::PixelBox bounds;
+    };
     // A group or a stencil being drawn: its content goes into its own render target, laid over
     // the target below as premultiplied colour when it ends.
     struct Layer {
@@ -58,9 +70,21 @@ private:
         quad::PixelBox drawn;         // what the content covers
     };
 
-    void addQuad(SDL_Texture* texture, int blendMode, const Vertex (&corners)[4]);
+    // `clip`: the scissor box a quad that could not be cut keeps; empty for none.
+    void addQuad(SDL_Texture* texture, int blendMode, const Vertex (&corners)[4], const quad::PixelBox& clip);
+    // The clip of a turned quad: the scissor box, when one is pushed.
+    quad::PixelBox turnedQuadClip() const { return hasScissor() ? scissor() : quad::PixelBox{}; }
+    // Inside a pushed scissor box that is empty, nothing draws.
+    bool scissoredAway() const { return hasScissor() && scissor().isEmpty(); }
+    // The batch a quad of this kind covering `box` can join without changing the picture; null
+    // when it must start a new one.
+    Batch* batchToJoin(SDL_Texture* texture, int blendMode, const quad::PixelBox& clip, const quad::PixelBox& box);
+    void handOver(const Batch& batch);
+    // Cuts an upright quad to the scissor box, texture coordinates along; false when nothing is left.
+    bool clipToScissor(Vertex (&corners)[4]) const;
     void flushDraws() override;
-    void noteDrawn(const Vertex (&corners)[4]);
+    // Scissor boxes go with the quads (cut here, or kept in their batch): no batch ends for them.
+    void applyScissor() override {}
     void noteDrawn(const quad::PixelBox& box);
     bool insideFrame(const quad::PixelBox& box, quad::PixelBox& inside) const;
     SDL_Texture* pooledTarget(std::vector<SdlTexturePtr>& pool, std::size_t index);
@@ -72,10 +96,9 @@ private:
     void copyLayer(SDL_Texture* from, const quad::PixelBox* box, int blendMode, uint8_t modulation);
     SDL_Texture* binaryMask(SDL_Texture* mask, const quad::PixelBox& box, float alphaThreshold);
 
-    std::vector<Vertex> m_vertices;
+    std::vector<Batch> m_batches;  // not handed over yet; reused from frame to frame
+    std::size_t m_pendingBatches = 0;
     std::vector<int> m_indices;
-    SDL_Texture* m_batchTexture = nullptr;
-    int m_batchBlend = 0;
     uint64_t m_batchCount = 0;
     std::vector<const SDL_Texture*> m_batchTextures;  // of the last frame, each once
     std::vector<Layer> m_layers;  // innermost last

@@ -302,15 +302,16 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
         scene->addChild(label);
         labels.push_back(label);
     }
-    // After the sheet has been drawn from, a new label waits a frame for its room in the page.
+    // A label after the sheet's draws: nothing has gone to the GPU yet, so it takes its room in
+    // the page at once, and, overlapping nothing, it joins the other labels' batch.
     Label* late = Label::create("Late", "fonts/Bebas_Neue.ttf", 30);
     late->setPosition(480, 200);
     scene->addChild(symbol(2, 480, 320));
     scene->addChild(late);
     Director::shared().runWithScene(scene);
     Director::shared().runFrames(1);
-    EXPECT_EQ(renderer.pagedTextureCount(), 5u);
-    EXPECT_EQ(renderer.batchCount(), 4u);  // background, labels, symbol, the late label
+    EXPECT_EQ(renderer.pagedTextureCount(), 6u);
+    EXPECT_EQ(renderer.batchCount(), 3u);  // background, labels, symbol
     Director::shared().runFrames(1);
     EXPECT_EQ(renderer.pagedTextureCount(), 6u);
     EXPECT_EQ(renderer.uploadedTextureCount(), 8u);  // background, sheet, six labels
@@ -322,7 +323,7 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
     Director::shared().runFrames(5);
     EXPECT_EQ(renderer.pagedTextureCount(), 6u);
     EXPECT_EQ(renderer.uploadedTextureCount(), 8u);
-    EXPECT_EQ(renderer.batchCount(), 4u);
+    EXPECT_EQ(renderer.batchCount(), 3u);
     EXPECT_TRUE(drawBoth("page").looksTheSame());
 
     // Hard edges want a copy of their own; the page keeps the rest.
@@ -344,6 +345,41 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
     const Texture* picture = background->getTexture();
     EXPECT_EQ(renderer.uploadedTextureBytes(),
               4u * static_cast<std::size_t>(sheet->pixelsWide() * sheet->pixelsHigh() + picture->pixelsWide() * picture->pixelsHigh()));
+}
+
+TEST_F(WindowRendererTest, DrawsOfOneTextureJoinAcrossOthersTheyDoNotOverlapAndAcrossClippedReels) {
+    auto& renderer = static_cast<WindowRenderer&>(m_window->renderer());
+    Scene* scene = Scene::create();
+    Sprite* background = Sprite::create("ui/bg.jpg");
+    background->setPosition(480, 320);
+    scene->addChild(background);
+    // Three clipped reels of symbols, a label between each two: sheet, page, sheet, page, sheet.
+    for (int reel = 0; reel < 3; ++reel) {
+        ScissorNode* window = ScissorNode::create(Rect(0, 0, 150, 216));
+        window->setPosition(120.0f + 250.0f * static_cast<float>(reel), 200);
+        for (int cell = 0; cell < 4; ++cell) {
+            // The lowest and highest cells stick out of the window and are cut.
+            window->addChild(symbol(1 + (reel + cell) % 6, 75, -20.0f + 80.0f * static_cast<float>(cell)));
+        }
+        scene->addChild(window);
+        Label* caption = Label::create("Reel " + std::to_string(reel + 1), "fonts/Bebas_Neue.ttf", 30);
+        caption->setPosition(195.0f + 250.0f * static_cast<float>(reel), 480);
+        scene->addChild(caption);
+    }
+    Director::shared().runWithScene(scene);
+    Director::shared().runFrames(2);
+    EXPECT_EQ(renderer.batchCount(), 3u) << "background, every symbol, every label";
+    EXPECT_TRUE(drawBoth("joined").looksTheSame());
+
+    // A symbol over a label over a symbol: the top one may not go under the label.
+    scene->addChild(symbol(2, 840, 560));
+    Label* over = Label::create("Over", "fonts/Bebas_Neue.ttf", 40);
+    over->setPosition(840, 560);
+    scene->addChild(over);
+    scene->addChild(symbol(3, 845, 565));
+    Director::shared().runFrames(2);
+    EXPECT_EQ(renderer.batchCount(), 4u) << "background, symbols, labels, the symbol on top";
+    EXPECT_TRUE(drawBoth("kept_in_order").looksTheSame());
 }
 
 TEST_F(WindowRendererTest, AfterAResizeFramesComeAtTheWindowsNewSize) {
