@@ -1,6 +1,7 @@
 // Pages of slot play: every machine at rest, reels rolling blurred at full speed, one lighting a
 // win, and each feature (a respin series, a single respin, Bomb's series, a slide) in the middle
-// of its play.
+// of its play; the celebration of every big-win tier at sample frames, a level-up, a lit pay line
+// and its pulse.
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "Scene/GameScene/SlotsLayer/RoyalSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/GameScene/SlotsLayer/WinTier.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ void playAnswer(BasicSlots* machine, const std::string& body) {
         column->start();
     }
     machine->m_isSpinning = true;
+    machine->m_spinTotalBet = machine->totalBetPerSpin();
     Api* answer = Api::create(machine, machine->getBet());
     machine->m_spinAPI = answer;
     answer->decodeAnswer(body);
@@ -60,13 +63,14 @@ std::string resultText(const std::string& matrix, int totalWin, const std::strin
            std::to_string(totalWin) + extra + "}";
 }
 
-std::string answerText(const std::vector<std::string>& results, const std::string& tiers = "") {
+std::string answerText(const std::vector<std::string>& results, const std::string& tiers = "",
+                       const std::string& levelUp = R"("is_level_up":false,"level_up_bonus":0)") {
     std::string data;
     for (const std::string& one : results) {
         data += (data.empty() ? "" : ",") + one;
     }
-    return R"({"status":"ok","result":{"data":[)" + data +
-           R"(],"account":{"credits":1234900,"is_level_up":false,"level_up_bonus":0})" + tiers + "}}";
+    return R"({"status":"ok","result":{"data":[)" + data + R"(],"account":{"credits":1234900,)" + levelUp + "}" +
+           tiers + "}}";
 }
 
 const std::string kMiddleLine = R"(,"combinations":[{"winLine":[1,1,1],"lineChoose":[1,1,1],"win":400}])";
@@ -134,9 +138,10 @@ GALLERY_PAGE(slots_play) {
                                                R"(,"win_type":{"BIG_WIN":400})"));
     gallery.runFor(1.6f);
     gallery.shot("win_highlight");
-    gallery.runFor(2.5f);
+    // The strip's text is revealed by now; the celebration over the reels has landed its count.
+    gallery.runFor(3.5f);
     gallery.shot("big_win");
-    gallery.runFor(5.0f);
+    gallery.runFor(4.0f);
     machine->betSelect();
     gallery.runFor(0.3f);
     gallery.shot("bet_list");
@@ -178,4 +183,60 @@ GALLERY_PAGE(slots_features) {
     gallery.shot("slide");
     gallery.runFor(1.5f);
     gallery.shot("slide_end");
+}
+
+// Each tier on a bet of 100: opening, mid-count with the shower, the landed amount, fading out.
+GALLERY_PAGE(slots_celebration) {
+    const struct {
+        const char* name;
+        int win;
+    } tiers[] = {{"big", 2500}, {"huge", 6000}, {"mega", 25000}};
+    for (const auto& tier : tiers) {
+        ClassicSlots* machine = showMachine<ClassicSlots>(gallery);
+        const std::string amount = std::to_string(tier.win);
+        playAnswer<ClassicAPI>(machine, answerText({resultText("[[2,1,6],[3,1,5],[4,1,2]]", tier.win, kMiddleLine)},
+                                                   R"(,"win_type":{"BIG_WIN":)" + amount + "}"));
+        const WinTierLook& look = lookOf(winTierOf(true, tier.win, machine->getBet()));
+        gallery.runFor(1.3f);  // the reels stop and the celebration opens
+        gallery.shot(std::string(tier.name) + "_opening");
+        gallery.runFor(look.countSeconds / 2);
+        gallery.shot(std::string(tier.name) + "_counting");
+        gallery.runFor(look.countSeconds / 2);
+        gallery.shot(std::string(tier.name) + "_landed");
+        gallery.runFor(look.holdSeconds + 0.2f);
+        gallery.shot(std::string(tier.name) + "_closing");
+        machine->removeFromParent();
+    }
+}
+
+// A level-up with its reward beside a big win, and alone.
+GALLERY_PAGE(slots_level_up) {
+    DataCenter::getInstance()->m_level = 15;
+    ClassicSlots* machine = showMachine<ClassicSlots>(gallery);
+    playAnswer<ClassicAPI>(machine, answerText({resultText("[[2,1,6],[3,1,5],[4,1,2]]", 2500, kMiddleLine)},
+                                               R"(,"win_type":{"BIG_WIN":2500})",
+                                               R"("is_level_up":true,"level_up_bonus":5000,"level":15)"));
+    gallery.runFor(1.8f);
+    gallery.shot("with_big_win");
+    machine->removeFromParent();
+
+    machine = showMachine<ClassicSlots>(gallery);
+    playAnswer<ClassicAPI>(machine, answerText({resultText("[[1,7,2],[3,7,4],[5,7,6]]", 0)}, "",
+                                               R"("is_level_up":true,"level_up_bonus":5000,"level":16)"));
+    gallery.runFor(1.8f);
+    gallery.shot("alone");
+}
+
+// A plain win: the lit line and marker at the bright and faint ends of their pulse, the symbols
+// grown and back, the strip naming the amount, the WIN box half-way and landed.
+GALLERY_PAGE(slots_win_felt) {
+    ClassicSlots* machine = showMachine<ClassicSlots>(gallery);
+    playAnswer<ClassicAPI>(machine, answerText({resultText("[[6,2,7],[3,2,7],[7,2,5]]", 400, kMiddleLine)}));
+    gallery.runFor(1.3f);
+    gallery.runFrames(15);
+    gallery.shot("pulse_grown_line_faint");
+    gallery.runFrames(15);
+    gallery.shot("pulse_back_line_bright");
+    gallery.runFor(1.5f);
+    gallery.shot("landed");
 }

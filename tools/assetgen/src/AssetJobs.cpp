@@ -28,6 +28,7 @@ std::vector<AssetJob> makeJobs() {
         {"match", writeMatchSheet},
         {"timer", writeTimerSheet},
         {"store_dialog", writeStoreSheet},
+        {"celebration", writeCelebrationSheet},
     };
     std::vector<AssetJob> jobs;
     for (const auto& entry : plain) {

@@ -14,5 +14,6 @@ void writeDailyBonusSheet(const OutputDir& out);     // ui/daily_bonus: the cup 
 void writeMatchSheet(const OutputDir& out);          // ui/match: the tournament panel
 void writeTimerSheet(const OutputDir& out);          // ui/timer: the split-flap clock
 void writeStoreSheet(const OutputDir& out);          // ui/store_dialog: the coin store
+void writeCelebrationSheet(const OutputDir& out);    // ui/celebration: win celebrations over the machine
 
 }  // namespace assetgen

@@ -10,7 +10,9 @@
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/SlotsLayer/BetRangeView.h"
 #include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
+#include "Scene/GameScene/SlotsLayer/PaylineLight.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "Scene/GameScene/SlotsLayer/WinStage.h"
 #include "Scene/LoadingScene.h"
 #include "Widget/CCClippingRegionNode.h"
 #include "Widget/CCNumberTo.h"
@@ -35,6 +37,11 @@ constexpr float kCreditCountSeconds = 0.5f;
 constexpr float kSyncCountSeconds = 2.0f;
 constexpr int kAutoSpinActionTag = 0x5a17;
 constexpr int kUnlockActionTag = 0x5a18;
+constexpr int kWinCountActionTag = 0x5a19;
+// Over the effects layer (8), under the pay line (10): the glow shows round the line.
+constexpr int kPaylineLightZ = 9;
+// Over everything on the cabinet.
+constexpr int kWinStageZ = 20;
 
 engine::Dictionary* buttonPictures(const char* normal, const char* highlight, const char* disable) {
     engine::Dictionary* pictures = engine::Dictionary::create();
@@ -127,7 +134,8 @@ bool BasicSlots::init() {
     initBtns();
     initWheelBg();
     initPayline();
-    if (!m_creditLabel || !m_totalBetLabel || !m_winLabel || !m_spinBtn || !m_autoSpinBtn || !m_displayScreen) {
+    if (!m_creditLabel || !m_totalBetLabel || !m_winLabel || !m_spinBtn || !m_autoSpinBtn || !m_displayScreen ||
+        !initWinStage()) {
         return false;
     }
     initBetRange();
@@ -215,10 +223,25 @@ void BasicSlots::initWheelBg() {
 }
 
 void BasicSlots::initPayline() {
-    if (engine::Sprite* payline =
-            frameSprite("slots_payline.png", m_paylineLayer, {m_panel->getContentSize().width / 2 - 8, kReelY})) {
-        payline->setScaleX(0.973f);
+    m_payline = frameSprite("slots_payline.png", m_paylineLayer, {m_panel->getContentSize().width / 2 - 8, kReelY});
+    if (m_payline) {
+        m_payline->setScaleX(0.973f);
     }
+}
+
+bool BasicSlots::initWinStage() {
+    m_paylineLight = PaylineLight::create();
+    m_panel->addChild(m_paylineLight, kPaylineLightZ);
+    WinCelebration::Place place;
+    place.panel = m_panel;
+    place.centre = buildIconPosition(1);
+    place.dimTop = m_displayScreen->getBoundingBox().minY();
+    m_winStage = WinStage::create(place);
+    if (!m_winStage) {
+        return false;
+    }
+    m_panel->addChild(m_winStage, kWinStageZ);
+    return true;
 }
 
 void BasicSlots::initBetRange() {
@@ -325,6 +348,7 @@ std::vector<int> BasicSlots::createOrders(int first, ...) {
 }
 
 void BasicSlots::onClkSpin() {
+    hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
     m_autoSpin = 0;
     if (m_canSpin) {
@@ -334,6 +358,7 @@ void BasicSlots::onClkSpin() {
 }
 
 void BasicSlots::onClkAutoSpin() {
+    hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
     m_autoSpin = m_autoSpin ? 0 : 1;
     if (!m_autoSpin) {
@@ -347,6 +372,7 @@ void BasicSlots::onClkAutoSpin() {
 }
 
 void BasicSlots::onClkPrev() {
+    hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
     if (m_autoSpin == 1) {
         m_autoSpin = 0;
@@ -359,6 +385,7 @@ void BasicSlots::onClkPrev() {
 }
 
 void BasicSlots::onClkNext() {
+    hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
     if (m_autoSpin == 1) {
         m_autoSpin = 0;
@@ -396,6 +423,7 @@ void BasicSlots::onSwapFinished() {
 }
 
 void BasicSlots::addBet() {
+    hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
     const std::vector<int>& bets = DataCenter::getInstance()->m_bets;
     if (bets.empty()) {
@@ -407,6 +435,7 @@ void BasicSlots::addBet() {
 }
 
 void BasicSlots::reduceBet() {
+    hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
     const std::vector<int>& bets = DataCenter::getInstance()->m_bets;
     if (bets.empty()) {
@@ -497,16 +526,37 @@ void BasicSlots::spinAction() {
     SoundManager* sound = SoundManager::getInstance();
     m_spinSoundId = sound->playSpin();
     sound->stopSound(m_winSoundId);
+    m_spinTotalBet = totalBetPerSpin();
     data->setCoin(data->getCoin() - totalBetPerSpin());
     syncAccount();
     m_displayScreen->setMsg("Good Luck");
+    // The last spin's celebration goes first: closing, it lands its amount in the WIN box.
+    m_winStage->clear();
+    m_winLabel->stopActionByTag(kWinCountActionTag);
     m_winLabel->setValue(0);
-    m_effectLayer->removeAllChildren();
+    clearWinHighlights();
     for (SlotsColumn* column : m_columns) {
         column->start();
     }
     m_isSpinning = true;
 }
+
+void BasicSlots::hurryOrLeaveCelebration() { m_winStage->onPlayerInput(m_canSpin); }
+
+void BasicSlots::countWin(long long win, float seconds) {
+    m_winLabel->stopActionByTag(kWinCountActionTag);
+    engine::Action* count = m_winLabel->runAction(CCNumberTo::create(seconds, win));
+    count->setTag(kWinCountActionTag);
+}
+
+void BasicSlots::announceWin(long long win) { m_displayScreen->setMsg("WIN " + CustomUtil::formatNumber(win)); }
+
+void BasicSlots::clearWinHighlights() {
+    m_effectLayer->removeAllChildren();
+    m_paylineLight->dim();
+}
+
+void BasicSlots::lightPayline(const engine::Sprite* marker) { m_paylineLight->light(m_payline, marker); }
 
 void BasicSlots::lockSpin() {
     stopActionByTag(kUnlockActionTag);

@@ -25,7 +25,9 @@ class BetRangeView;
 class DisplayScreen;
 class GGButton;
 class LightNumberLabel;
+class PaylineLight;
 class SlotsColumn;
+class WinStage;
 
 namespace engine {
 class Dictionary;
@@ -41,6 +43,8 @@ public:
     // The first reel stops this long after the answer, each next one 0.2 s later.
     static constexpr float kFirstStopDelay = 0.5f;
     static constexpr float kStopStagger = 0.2f;
+    // The WIN box counts a win below the celebrated tiers up this long.
+    static constexpr float kWinCountSeconds = 1.0f;
 
     ~BasicSlots() override;
 
@@ -126,6 +130,11 @@ public:
     std::vector<SpinData> m_spinData;
     std::vector<int> m_bigWinTypes;
     int m_machineId = 0;
+    // What plays over the machine after a spin, and the glow of a winning pay line.
+    WinStage* m_winStage = nullptr;
+    PaylineLight* m_paylineLight = nullptr;
+    // The total bet the running or last spin was sent with: the bet keys may have moved since.
+    int m_spinTotalBet = 0;
 
 protected:
     // The continuation of the end-of-spin check, with "won" and, when given, "delay".
@@ -133,6 +142,13 @@ protected:
     void updateCredit(engine::Ref* duration);
     void openStore();
     void stopAutoSpin();
+    // The WIN box counts from what it shows up to `win` over `seconds`.
+    void countWin(long long win, float seconds);
+    // The message strip names the win ("WIN 400").
+    void announceWin(long long win);
+    // The lit symbols and the lit pay line of the last result go.
+    void clearWinHighlights();
+    void lightPayline(const engine::Sprite* marker);
 
 private:
     void initLayers();
@@ -140,7 +156,10 @@ private:
     void initBtns();
     void initWheelBg();
     void initPayline();
+    bool initWinStage();
     void initBetRange();
+    // Every key or click that reaches the machine passes here first.
+    void hurryOrLeaveCelebration();
     // The next spin of a running auto-spin, unless auto-spin was turned off during the pause.
     void continueAutoSpin();
     void showAutoSpinPictures();
@@ -148,4 +167,5 @@ private:
     engine::Layer* m_root = nullptr;
     engine::Layer* m_buttonLayer = nullptr;
     engine::Layer* m_paylineLayer = nullptr;
+    engine::Sprite* m_payline = nullptr;
 };

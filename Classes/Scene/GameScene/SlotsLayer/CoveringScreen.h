@@ -1,10 +1,13 @@
 // A glowing text behind a clipped window centred on the screen's position: growing the window
-// (ScrollAction) reveals the text from its centre outwards. The window starts closed.
+// (ScrollAction) reveals the text from its centre outwards. The window starts closed. The text
+// lies on a dark ground of its own, so nothing passing behind it (the flying dollar signs) runs
+// through its letters.
 #pragma once
 
 #include <string>
 
 #include "Widget/LightLabelTTF.h"
+#include "engine/graphics/ColorLayer.h"
 #include "engine/ui/ScrollView.h"
 
 class CoveringScreen : public engine::ScrollView {
@@ -24,5 +27,6 @@ public:
     LightLabelTTF* getLabel() const { return m_label; }
 
 private:
-    LightLabelTTF* m_label = nullptr;  // child of the container
+    LightLabelTTF* m_label = nullptr;     // child of the container
+    engine::ColorLayer* m_ground = nullptr;  // child of the container, under the label
 };

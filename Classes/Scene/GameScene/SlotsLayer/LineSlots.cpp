@@ -6,6 +6,8 @@
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/SlotsLayer/DisplayScreen.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "Scene/GameScene/SlotsLayer/WinStage.h"
+#include "Scene/GameScene/SlotsLayer/WinTier.h"
 #include "Widget/CCNumberTo.h"
 #include "Widget/LightNumberLabel.h"
 #include "engine/actions/Actions.h"
@@ -53,9 +55,10 @@ void LineSlots::setStickers() {
         m_panel->addChild(board, -1);
         setPaytable(board);
     }
-    if (engine::Sprite* marker = engine::Sprite::createWithSpriteFrameName(key + "_payline.png")) {
-        marker->setPosition(70, halfHeight + 143);
-        m_panel->addChild(marker);
+    m_paylineMarker = engine::Sprite::createWithSpriteFrameName(key + "_payline.png");
+    if (m_paylineMarker) {
+        m_paylineMarker->setPosition(70, halfHeight + 143);
+        m_panel->addChild(m_paylineMarker);
     }
 }
 
@@ -194,16 +197,22 @@ void LineSlots::onSlotsMachineStoped() {
 }
 
 void LineSlots::checkLevelUp() {
-    if (DataCenter::getInstance()->m_isLevelUp) {
+    const DataCenter* player = DataCenter::getInstance();
+    if (player->m_isLevelUp) {
         m_displayScreen->showLevelUp(nullptr);
+        m_winStage->announceLevelUp(player->m_level, player->m_levelUpBonus);
     }
     checkBigWin();
 }
 
 void LineSlots::checkBigWin() {
     const long long win = m_spinData.back().totalWin;
+    const WinTier tier = winTierOf(!m_bigWinTypes.empty(), win, m_spinTotalBet);
     if (win > 0) {
-        m_winLabel->setValue(win);
+        // A celebrated win is counted in the WIN box by the celebration, digit for digit.
+        if (tier == WinTier::None) {
+            countWin(win, kWinCountSeconds);
+        }
         m_creditLabel->runAction(CCNumberTo::create(kBalanceCountSeconds, m_creditLabel->getNumber() + win));
         if (soundsFinalWin()) {
             m_winSoundId = SoundManager::getInstance()->playWining();
@@ -212,8 +221,17 @@ void LineSlots::checkBigWin() {
     if (!m_bigWinTypes.empty()) {
         m_displayScreen->showBigWin(m_bigWinTypes, nullptr);
     }
+    if (win > 0) {
+        announceWin(win);
+    }
+    m_winStage->updateRunningTotal(win);
+    m_winStage->celebrate(tier, win, celebrationSeed(win), m_winLabel);
     showLine();
     syncAccount();
+}
+
+uint64_t LineSlots::celebrationSeed(long long win) const {
+    return (static_cast<uint64_t>(m_machineId) << 40) ^ static_cast<uint64_t>(win);
 }
 
 void LineSlots::showLine() {
@@ -234,22 +252,29 @@ void LineSlots::highlightResult(const SpinData& result) {
             continue;
         }
         const int symbol = result.matrix[reel][static_cast<std::size_t>(row)];
-        if (symbol != machineData().blank) {
-            blinkSymbol(static_cast<int>(reel), symbol);
+        if (symbol == machineData().blank) {
+            continue;
+        }
+        if (engine::Sprite* lit = blinkSymbol(static_cast<int>(reel), symbol)) {
+            lit->runAction(engine::RepeatForever::create(
+                engine::Sequence::create(engine::ScaleTo::create(kHighlightFrameSeconds / 2, kPulseScale),
+                                         engine::ScaleTo::create(kHighlightFrameSeconds / 2, 1.0f))));
         }
     }
+    lightPayline(m_paylineMarker);
 }
 
-void LineSlots::blinkSymbol(int reel, int symbol) {
+engine::Sprite* LineSlots::blinkSymbol(int reel, int symbol) {
     engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
     engine::SpriteFrame* lit = frames.spriteFrameByName(machineData().litSymbolFrame(symbol));
     engine::SpriteFrame* plain = frames.spriteFrameByName(machineData().symbolFrame(symbol));
     if (!lit || !plain) {
         engine::log("%s: no lit picture of symbol %d", machineData().key.c_str(), symbol);
-        return;
+        return nullptr;
     }
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrame(lit);
     sprite->setPosition(buildIconPosition(reel));
     m_effectLayer->addChild(sprite);
     sprite->runAction(engine::RepeatForever::create(engine::Animate::create({lit, plain}, kHighlightFrameSeconds)));
+    return sprite;
 }

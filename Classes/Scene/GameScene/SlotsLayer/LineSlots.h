@@ -14,6 +14,8 @@ class LineSlots : public BasicSlots {
 public:
     static constexpr float kHighlightFrameSeconds = 0.5f;
     static constexpr float kBalanceCountSeconds = 0.5f;
+    // Winning symbols grow by this much and back once per lit-and-plain blink.
+    static constexpr float kPulseScale = 1.12f;
 
     bool init(SlotsDelegate* delegate);
 
@@ -41,14 +43,20 @@ protected:
     // Whether the final count-up plays the winning sound.
     virtual bool soundsFinalWin() const { return true; }
 
-    // The blinking lit symbol of `symbol` over the centre of `reel`, on the effects layer.
-    void blinkSymbol(int reel, int symbol);
+    // The blinking lit symbol of `symbol` over the centre of `reel`, on the effects layer; null
+    // without its pictures.
+    engine::Sprite* blinkSymbol(int reel, int symbol);
     // Lights the symbols of the first winning line of `result`, the blank never.
     void highlightResult(const SpinData& result);
     // A reel's stop call-back: `handler` with the reel's index.
     engine::CallFunc* stopCallback(int reel, std::function<void(engine::Ref*)> handler);
     bool allReelsStopped() const;
     static int reelOf(engine::Ref* reelIndex);
+    // The celebration of this spin's win: the same for one machine and one win, so a replayed
+    // session shows the same coins.
+    uint64_t celebrationSeed(long long win) const;
+
+    engine::Sprite* m_paylineMarker = nullptr;  // child of the panel
 
 private:
     // Every result names three symbols for every reel.

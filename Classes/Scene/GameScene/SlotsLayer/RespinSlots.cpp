@@ -2,6 +2,7 @@
 
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "Scene/GameScene/SlotsLayer/WinStage.h"
 #include "Widget/LightNumberLabel.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,12 @@ void RespinSlots::onSlotsMachineStoped() {
     SoundManager::getInstance()->playRespin();
     blinkRespinIcon();
     showLine(0);
-    m_winLabel->setNumber(m_spinData.front().totalWin, true, kFirstCountSeconds);
+    const long long firstWin = m_spinData.front().totalWin;
+    m_winLabel->setNumber(firstWin, true, kFirstCountSeconds);
+    if (firstWin > 0) {
+        announceWin(firstWin);
+    }
+    m_winStage->showRunningTotal(respinCaption(), firstWin);
     afterPause(kMarkPause, &RespinSlots::startRespin);
 }
 
@@ -57,7 +63,10 @@ void RespinSlots::respin() {
     if (isSeries()) {
         ++m_respinIndex;
     }
-    m_effectLayer->removeAllChildren();
+    clearWinHighlights();
+    if (isSeries()) {
+        m_winStage->showRunningTotal(respinCaption(), m_spinData[static_cast<std::size_t>(m_respinIndex) - 1].totalWin);
+    }
     const SpinData& result = isSeries() ? m_spinData[static_cast<std::size_t>(m_respinIndex)] : m_spinData.back();
     for (int reel : respinReels()) {
         SlotsColumn* column = m_columns[static_cast<std::size_t>(reel)];
@@ -102,6 +111,15 @@ void RespinSlots::onSlotsRespinMachineStoped() {
 void RespinSlots::countWin(const SpinData& result) {
     m_winSoundId = SoundManager::getInstance()->playWining();
     m_winLabel->setNumber(result.totalWin, true, kRespinCountSeconds);
+    announceWin(result.totalWin);
+    m_winStage->updateRunningTotal(result.totalWin);
+}
+
+std::string RespinSlots::respinCaption() const {
+    if (!isSeries() || m_respinIndex < 1) {
+        return "RESPIN";
+    }
+    return "RESPIN " + std::to_string(m_respinIndex) + " OF " + std::to_string(m_spinData.size() - 1);
 }
 
 void RespinSlots::afterPause(float seconds, void (RespinSlots::*next)()) {

@@ -5,6 +5,7 @@
 // once, onto the last result.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Scene/GameScene/SlotsLayer/LineSlots.h"
@@ -52,4 +53,6 @@ private:
     std::vector<int> respinCallbackReels() const;
     void afterPause(float seconds, void (RespinSlots::*next)());
     void countWin(const SpinData& result);
+    // What the running total names: the respin of a series under way, else just the feature.
+    std::string respinCaption() const;
 };

@@ -2,6 +2,7 @@
 
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
+#include "Scene/GameScene/SlotsLayer/WinStage.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ int SlideSlots::symbolAt(int result, int reel, int row) const {
 }
 
 void SlideSlots::slide(int reel, bool down, const std::vector<int>& symbols) {
+    m_winStage->showRunningTotal("SLIDE", m_spinData.front().totalWin);
     m_columns[static_cast<std::size_t>(reel)]->hideAllItem();
     SlideAnimWheel* wheel = m_wheels[static_cast<std::size_t>(reel)];
     if (down) {

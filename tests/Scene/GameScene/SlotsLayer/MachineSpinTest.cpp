@@ -79,7 +79,7 @@ TEST_F(MachineSpinTest, AWinCountsUpLightsTheWinningSymbolsButNeverTheBlank) {
     machine->onClkSpin();
     awaitAnswer(*machine);
     ASSERT_GE(awaitIdle(*machine), 0);
-    EXPECT_EQ(machine->m_winLabel->getNumber(), 150);
+    EXPECT_EQ(countedWin(*machine), 150);
     EXPECT_EQ(machine->m_creditLabel->getNumber(), kStartCoins - kFirstBet + 150);
     EXPECT_EQ(player().getCoin(), kStartCoins - kFirstBet + 150);
     const auto& lit = machine->m_effectLayer->getChildren();

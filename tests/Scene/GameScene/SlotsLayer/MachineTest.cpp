@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Data/DataCenter.h"
+#include "Widget/LightNumberLabel.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/SettingsStore.h"
@@ -104,6 +105,11 @@ void MachineTest::scriptSpin(const std::string& game, const std::string& body, i
 uint64_t MachineTest::awaitAnswer(const BasicSlots& machine) {
     EXPECT_TRUE(director().runUntil([&] { return !machine.m_spinAPI; }, 10.0)) << "no answer came";
     return director().getTotalFrames();
+}
+
+long long MachineTest::countedWin(const BasicSlots& machine) {
+    director().runFor(BasicSlots::kWinCountSeconds);
+    return machine.m_winLabel->getNumber();
 }
 
 int MachineTest::awaitIdle(const BasicSlots& machine, int frames) {

@@ -71,6 +71,8 @@ protected:
     }
     // Frames until every reel rests and the spin cycle is over.
     int awaitIdle(const BasicSlots& machine, int frames = 1200);
+    // The WIN box once the count-up of a win below the celebrated tiers has landed.
+    long long countedWin(const BasicSlots& machine);
 
     std::size_t played(const std::string& effect) const;
     std::size_t effectsOnLayer(const BasicSlots& machine) const;

@@ -74,7 +74,7 @@ TEST_F(RespinPlayTest, ASeriesWithoutAWinBetweenRespinsPausesHalfASecondAndShows
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_EQ(m_log->count("respin stop"), 4u);
     EXPECT_EQ(visibleColumn(*machine->m_columns[2]), (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(machine->m_winLabel->getNumber(), 300);
+    EXPECT_EQ(countedWin(*machine), 300);
     EXPECT_TRUE(m_log->contains("300"));
     EXPECT_EQ(effectsOnLayer(*machine), 3u);
     EXPECT_TRUE(machine->m_canSpin && machine->m_canNext);
@@ -193,7 +193,7 @@ TEST_F(RespinPlayTest, SSevenMarksItsHeldReelsAndRespinsTheOneNamed) {
     EXPECT_EQ(rolling(*machine), (std::vector<bool>{false, true, false}));
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_EQ(visibleColumn(*machine->m_columns[1]), (std::vector<int>{2, 1, 3}));
-    EXPECT_EQ(machine->m_winLabel->getNumber(), 500);
+    EXPECT_EQ(countedWin(*machine), 500);
 }
 
 TEST_F(RespinPlayTest, ASingleRespinWithoutAReelToSpinShowsItsLastResult) {
@@ -206,7 +206,7 @@ TEST_F(RespinPlayTest, ASingleRespinWithoutAReelToSpinShowsItsLastResult) {
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_TRUE(m_log->contains("flash: the answer names no reel -1 to spin again; it shows its last result"));
     EXPECT_EQ(visibleColumn(*machine->m_columns[1]), (std::vector<int>{1, 2, 4}));
-    EXPECT_EQ(machine->m_winLabel->getNumber(), 90);
+    EXPECT_EQ(countedWin(*machine), 90);
     EXPECT_EQ(played("sound/respin.mp3"), 0u);
 }
 
@@ -313,7 +313,7 @@ TEST_P(RespinSeriesTest, PlaysEveryResultWithThePausesAndCountUpsOfItsWins) {
         const std::vector<int> held = {2, 3, 1};
         EXPECT_EQ(visibleColumn(*machine->m_columns[reel]), respun ? last[reel] : held) << "reel " << reel;
     }
-    EXPECT_EQ(machine->m_winLabel->getNumber(), 100);
+    EXPECT_EQ(countedWin(*machine), 100);
     EXPECT_TRUE(m_log->contains("100"));
 }
 

@@ -112,7 +112,7 @@ TEST_F(SlidePlayTest, CherrySlidesReelOneDownAndReelTwoUpAndEndsOnTheSecondResul
     EXPECT_EQ(visibleColumn(*machine->m_columns[2]), second[2]);
     EXPECT_EQ(sliding(*machine), (std::vector<bool>{false, false, false}));
     EXPECT_TRUE(machine->m_columns[0]->m_cells[0]->m_symbol->isVisible());
-    EXPECT_EQ(machine->m_winLabel->getNumber(), 80);
+    EXPECT_EQ(countedWin(*machine), 80);
     EXPECT_EQ(effectsOnLayer(*machine), 1u) << "the second result's line, its blanks unlit";
 }
 
