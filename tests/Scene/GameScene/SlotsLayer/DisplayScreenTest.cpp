@@ -12,6 +12,7 @@
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/graphics/ColorLayer.h"
 
 using namespace engine;
 
@@ -161,6 +162,28 @@ TEST_F(DisplayScreenTest, BigWinTimeline) {
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(covering());
     EXPECT_TRUE(labels("$").empty());
+}
+
+TEST_F(DisplayScreenTest, TheRevealedTextLiesOnItsOwnGroundSoTheFlyingDollarsPassBehindIt) {
+    // Anything behind the text, here a white wall, must not show between its letters.
+    scene()->addChild(ColorLayer::create({255, 255, 255, 255}), -1);
+    CoveringScreen* cover = CoveringScreen::create("YOU'VE WON $400", 30);
+    ASSERT_TRUE(cover);
+    cover->setPosition(480, 100);
+    cover->setColor(kGold);
+    scene()->addChild(cover);
+    const Size word = cover->getWordSize();
+    cover->setViewSize(word);
+    drawFrame();
+    int throughTheText = 0;
+    for (int y = static_cast<int>(100 - word.height / 2) + 1; y < 100 + word.height / 2 - 1; ++y) {
+        for (int x = static_cast<int>(480 - word.width / 2) + 1; x < 480 + word.width / 2 - 1; ++x) {
+            throughTheText += pixelAt(x, y).b > 200 ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(throughTheText, 0);
+    EXPECT_TRUE(colorNear(pixelAt(static_cast<int>(480 - word.width / 2) - 20, 100), {255, 255, 255, 255}))
+        << "beside the box the wall shows";
 }
 
 TEST_F(DisplayScreenTest, BigWinTextFollowsTheTiers) {
