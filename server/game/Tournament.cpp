@@ -42,9 +42,27 @@ std::vector<RankedEntry> leaders(Connection& connection, int64_t tourId) {
     return rows;
 }
 
-// Locks the tour's row, so that of several servers sharing the database one settles it; false when
+// On PostgreSQL a spin that counts in a tour holds the tour's lock shared and its settlement holds it
+// alone, so the settlement waits for the spins under way and the spins after it see it paid. A lock
+// in the lock table rather than on the tour's row: a row lock shared by every spin is a write of
+// that row each time (a new list of its holders), one hot row for all players. SQLite has one
+// writer at a time, which holds everything.
+constexpr int64_t kTourLockSpace = 8377003;
+
+void lockTour(Connection& connection, int64_t tourId, bool shared) {
+    if (connection.dialect() != Dialect::postgres) {
+        return;
+    }
+    auto lock = connection.prepare(shared ? "SELECT pg_advisory_xact_lock_shared(?::integer, ?::integer)::text"
+                                          : "SELECT pg_advisory_xact_lock(?::integer, ?::integer)::text");
+    lock->bindAll(kTourLockSpace, tourId);
+    lock->stepRow();
+}
+
+// Locks the tour, so that of several servers sharing the database one settles it; false when
 // another one did meanwhile.
 bool lockUnsettledTour(Connection& connection, int64_t tourId) {
+    lockTour(connection, tourId, false);
     auto query = connection.prepare("SELECT settled FROM tours WHERE id = ? FOR UPDATE");
     query->bindAll(tourId);
     return query->step() && query->integer(0) == 0;
@@ -106,10 +124,22 @@ std::optional<Tour> latestTour(Connection& connection) {
 }
 
 std::optional<Tour> latestTourToRecordIn(Connection& connection) {
-    const Query query = connection.prepare(
-        "SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1 "
-        "FOR KEY SHARE");
-    return readTour(*query.operator->());
+    std::optional<Tour> tour = latestTour(connection);
+    if (connection.dialect() != Dialect::postgres) {
+        return tour;
+    }
+    // Read again once the lock is held: each statement sees what committed before it, so a
+    // settlement that was waited for shows, and so does a tour opened meanwhile, whose lock is
+    // then taken too.
+    while (tour) {
+        lockTour(connection, tour->id, true);
+        std::optional<Tour> now = latestTour(connection);
+        if (now->id == tour->id) {
+            return now;
+        }
+        tour = std::move(now);
+    }
+    return tour;
 }
 
 Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds) {

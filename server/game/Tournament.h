@@ -30,8 +30,8 @@ inline constexpr int64_t kPoolShareDivisor = 50;
 
 // The newest tour, if there is one yet.
 std::optional<Tour> latestTour(Connection& connection);
-// The same for a write that counts a spin in it: the tour's row stays locked against its
-// settlement until the write ends (the settlement waits for such writes, and they for it).
+// The same for a write that counts a spin in it: the tour stays locked against its settlement
+// until the write ends (the settlement waits for such writes, and they for it).
 std::optional<Tour> latestTourToRecordIn(Connection& connection);
 
 // True when there is no tour yet, or the newest is due to be paid or followed.

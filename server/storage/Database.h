@@ -1,6 +1,6 @@
 // What the game code works on, whichever database holds the data: connections with cached
 // prepared statements, and the error every failing call turns into. SQL is written with `?`
-// parameters; a look-up that locks its rows ends in " FOR UPDATE" or " FOR KEY SHARE".
+// parameters; a look-up that locks its rows ends in " FOR UPDATE".
 #pragma once
 
 #include <cstdint>

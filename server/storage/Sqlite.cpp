@@ -99,10 +99,9 @@ SqliteConnection::~SqliteConnection() {
 std::unique_ptr<Statement> SqliteConnection::createStatement(const char* sql) {
     // SQLite has one writer at a time, so a write already holds every row it reads.
     std::string_view text(sql);
-    for (const std::string_view lock : {" FOR UPDATE", " FOR KEY SHARE"}) {
-        if (text.ends_with(lock)) {
-            text.remove_suffix(lock.size());
-        }
+    constexpr std::string_view kLock = " FOR UPDATE";
+    if (text.ends_with(kLock)) {
+        text.remove_suffix(kLock.size());
     }
     return std::make_unique<SqliteStatement>(m_db, text);
 }

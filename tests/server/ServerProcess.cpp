@@ -77,10 +77,17 @@ std::vector<std::string> ServerProcess::logLines() const {
     return m_lines;
 }
 
+void ServerProcess::kill() {
+    if (m_pid > 0) {
+        ::kill(m_pid, SIGKILL);
+    }
+    stop();
+}
+
 int ServerProcess::stop() {
     int status = -1;
     if (m_pid > 0) {
-        kill(m_pid, SIGTERM);
+        ::kill(m_pid, SIGTERM);
         waitpid(m_pid, &status, 0);
         m_pid = -1;
     }

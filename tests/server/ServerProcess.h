@@ -24,6 +24,8 @@ public:
     std::vector<std::string> logLines() const;
     // Stops it and returns its exit status.
     int stop();
+    // Ends it at once with SIGKILL, as a crash or a power cut of its host would, and waits for it.
+    void kill();
 
 private:
     pid_t m_pid = -1;
