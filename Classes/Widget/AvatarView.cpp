@@ -12,7 +12,7 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
 #include "engine/graphics/ImageSize.h"
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace {
 

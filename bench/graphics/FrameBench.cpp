@@ -16,8 +16,8 @@
 #include "engine/base/Log.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/graphics/Surface.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Surface.h"
 
 using namespace engine;
 

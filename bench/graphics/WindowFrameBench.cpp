@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "XvfbDisplay.h"
 #include "RatioReporter.h"
+#include "XvfbDisplay.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/ScissorBox.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/graphics/Surface.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Surface.h"
 #include "engine/render/WindowRenderer.h"
 
 using namespace engine;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/graphics/FontCache.h"
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace engine {
 namespace {

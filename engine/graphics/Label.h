@@ -10,8 +10,8 @@
 
 #include "engine/graphics/TextLayout.h"
 #include "engine/graphics/TextPainter.h"
-#include "engine/graphics/Texture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 
 namespace engine {

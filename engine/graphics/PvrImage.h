@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace engine {
 

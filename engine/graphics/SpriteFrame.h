@@ -3,8 +3,8 @@
 #pragma once
 
 #include "engine/base/Ref.h"
-#include "engine/graphics/Texture.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/SpriteSheetReader.h"
-#include "engine/graphics/Surface.h"
 #include "engine/graphics/TextureCache.h"
+#include "engine/render/Surface.h"
 
 namespace engine {
 namespace {

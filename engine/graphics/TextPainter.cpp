@@ -9,7 +9,7 @@
 
 #include "engine/graphics/CoveragePlane.h"
 #include "engine/graphics/Font.h"
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace engine {
 namespace {

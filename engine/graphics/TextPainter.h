@@ -9,8 +9,8 @@
 
 #include "engine/graphics/CoveragePlane.h"
 #include "engine/graphics/GlyphCache.h"
-#include "engine/graphics/SurfacePtr.h"
 #include "engine/graphics/TextLayout.h"
+#include "engine/render/SurfacePtr.h"
 
 namespace engine {
 

@@ -12,7 +12,7 @@
 
 #include "engine/base/Ref.h"
 #include "engine/graphics/ArchiveKey.h"
-#include "engine/graphics/Texture.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
-#include "engine/graphics/Surface.h"
-#include "engine/graphics/Texture.h"
+#include "engine/render/Surface.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/graphics/SurfacePtr.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/SurfacePtr.h"
 
 namespace engine {
 

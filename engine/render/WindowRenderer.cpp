@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/graphics/Surface.h"
-#include "engine/graphics/Texture.h"
+#include "engine/render/Surface.h"
+#include "engine/render/Texture.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // SDL keeps its error text in per-thread buffers made on first use and kept for good: make

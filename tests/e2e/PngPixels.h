@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 class PngPixels {
 public:

@@ -11,10 +11,10 @@
 #include "engine/graphics/AesCtr.h"
 #include "engine/graphics/ArchiveKey.h"
 #include "engine/graphics/CczArchive.h"
-#include "engine/graphics/PictureHeader.h"
-#include "engine/graphics/Surface.h"
 #include "engine/graphics/PvrImage.h"
 #include "engine/graphics/TextureCache.h"
+#include "engine/render/PictureHeader.h"
+#include "engine/render/Surface.h"
 
 using namespace engine;
 using namespace testing_graphics;

@@ -18,8 +18,8 @@
 #include "engine/graphics/Font.h"
 #include "engine/graphics/FontCache.h"
 #include "engine/graphics/GlyphCache.h"
-#include "engine/graphics/Surface.h"
 #include "engine/graphics/TextPainter.h"
+#include "engine/render/Surface.h"
 
 using namespace engine;
 

@@ -7,8 +7,8 @@
 #include "engine/director/Director.h"
 #include "engine/graphics/ClippingNode.h"
 #include "engine/graphics/ColorLayer.h"
+#include "engine/graphics/RenderGroup.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderGroup.h"
 #include "engine/scene/Scene.h"
 
 using namespace engine;

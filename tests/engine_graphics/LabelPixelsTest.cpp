@@ -10,7 +10,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/graphics/Label.h"
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 using namespace engine;
 

@@ -14,9 +14,9 @@
 #include "engine/graphics/NinePatchSprite.h"
 #include "engine/graphics/ProgressTimer.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/graphics/Surface.h"
 #include "engine/graphics/TextureCache.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/render/Surface.h"
 
 using namespace engine;
 using namespace testing_graphics;

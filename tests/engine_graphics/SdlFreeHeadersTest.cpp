@@ -2,8 +2,8 @@
 // for them reach none.
 #include "engine/graphics/FontCache.h"
 #include "engine/graphics/Label.h"
-#include "engine/graphics/Texture.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 #ifdef SDL_stdinc_h_
 #error "a label, texture, font or renderer header pulls SDL in"

@@ -18,6 +18,7 @@
 #include "engine/graphics/ClippingNode.h"
 #include "engine/graphics/ColorLayer.h"
 #include "engine/graphics/Label.h"
+#include "engine/graphics/RenderGroup.h"
 #include "engine/graphics/ScissorBox.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteFrameCache.h"
@@ -25,7 +26,6 @@
 #include "engine/platform/Window.h"
 #include "engine/render/FrameDifference.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderGroup.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/Scene.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace {
 

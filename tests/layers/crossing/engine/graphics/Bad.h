@@ -1,2 +1,3 @@
 #pragma once
 #include "Scene/Thing.h"
+#include "engine/base/Log.h"

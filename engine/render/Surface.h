@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "engine/graphics/SurfacePtr.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/SurfacePtr.h"
 
 namespace engine {
 

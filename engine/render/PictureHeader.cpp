@@ -1,4 +1,4 @@
-#include "engine/graphics/PictureHeader.h"
+#include "engine/render/PictureHeader.h"
 
 #include <array>
 #include <cstring>

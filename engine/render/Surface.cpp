@@ -1,8 +1,8 @@
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 #include <SDL_image.h>
 
-#include "engine/graphics/PictureHeader.h"
+#include "engine/render/PictureHeader.h"
 
 #include <algorithm>
 #include <limits>

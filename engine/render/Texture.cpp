@@ -1,6 +1,6 @@
-#include "engine/graphics/Texture.h"
+#include "engine/render/Texture.h"
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 #include <algorithm>
 #include <atomic>

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/graphics/SurfacePtr.h"
 #include "engine/math/Geometry.h"
+#include "engine/render/SurfacePtr.h"
 
 namespace engine {
 

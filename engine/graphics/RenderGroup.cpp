@@ -1,4 +1,4 @@
-#include "engine/render/RenderGroup.h"
+#include "engine/graphics/RenderGroup.h"
 
 #include "engine/render/Renderer.h"
 
