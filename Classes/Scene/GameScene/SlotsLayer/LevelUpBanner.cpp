@@ -4,7 +4,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/Sprite.h"
-#include "engine/render/RenderGroup.h"
+#include "engine/graphics/RenderGroup.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/graphics/ColorLayer.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/SpriteFrameCache.h"
-#include "engine/render/RenderGroup.h"
+#include "engine/graphics/RenderGroup.h"
 #include "engine/scheduler/TimeTolerance.h"
 
 namespace {
