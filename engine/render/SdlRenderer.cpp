@@ -13,9 +13,11 @@ namespace engine {
 
 namespace {
 
-// Pictures up to this size (border included) may share the page: labels, icons, small buttons.
-constexpr int kMaxPagedWidth = 512;
-constexpr int kMaxPagedHeight = 160;
+// Pictures up to this size (border included) may share the page: labels, icons, buttons, and
+// the smaller sprite sheets (tournament panel, menu, guide), so that a screen drawing from
+// several of them alternates no textures.
+constexpr int kMaxPagedWidth = 1024;
+constexpr int kMaxPagedHeight = 1024;
 // Small copies kept for reuse within a frame: about as many labels as change in one.
 constexpr std::size_t kMaxSpares = 32;
 

@@ -11,8 +11,8 @@
 namespace engine {
 namespace {
 
-// The shared page of small pictures: 4 MB, room for a few hundred labels.
-constexpr int kPageSide = 1024;
+// The shared page: 16 MB, room for the smaller sheets and a few hundred labels.
+constexpr int kPageSide = 2048;
 
 // A mask's alpha doubled this often is 1 wherever it was above 0 (8-bit channels).
 constexpr int kMaskDoublings = 8;

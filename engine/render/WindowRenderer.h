@@ -1,10 +1,10 @@
 // Draws frames on the GPU through an accelerated SDL renderer (OpenGL or OpenGL ES 2, chosen by
 // SDL) straight into the window, at the window's pixel size: textures are uploaded once and
-// stay on the GPU (small ones, such as labels, share one page), quads go out in geometry batches
-// (one per texture and blending: a quad joins an earlier batch of its kind when it overlaps
-// nothing drawn since, and upright quads are cut to the scissor box here, so a clipped reel
-// does not end a batch), groups and stencils draw into frame-sized render targets. Its pictures
-// match the offscreen renderer's.
+// stay on the GPU (labels, icons and the smaller sheets share one page), quads go out in
+// geometry batches (one per texture and blending: a quad joins an earlier batch of its kind
+// when it overlaps nothing drawn since, and upright quads are cut to the scissor box here, so a
+// clipped reel does not end a batch), groups and stencils draw into frame-sized render targets.
+// Its pictures match the offscreen renderer's.
 #pragma once
 
 #include <cstddef>
