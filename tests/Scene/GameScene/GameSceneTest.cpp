@@ -12,6 +12,7 @@
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/GameScene/SlotsLayer/WinStage.h"
 #include "Scene/LoadingScene.h"
 #include "Widget/ChangeImageSprite.h"
 #include "engine/audio/AudioEngine.h"
@@ -276,6 +277,45 @@ void PrintTo(const Heard& heard, std::ostream* out) {
 
 // A machine's exit stops the tune; a swap is no exit of the game, so the tune must play on, from
 // the guide's first step (a machine change) to the dialogs on top of the scene.
+TEST_F(GameSceneTest, RemoteKeysOverABigWinsCelebrationCloseItAndDoWhatTheyAlwaysDid) {
+    finishGuide();
+    const char* bigWin = R"({"status":"ok","result":{"account":{"credits":102400},"win_type":{"BIG_WIN":2500},)"
+                         R"("data":[{"matrix":[[1,1,1],[1,1,1],[1,1,1]],"total_win":2500,"win":2500,)"
+                         R"("combinations":[{"winLine":[1,1,1],"lineChoose":[1,1,1],"win":2500}]}]}})";
+    m_server.script("/app/lanternaDiamond.spin", {200, bigWin});
+    GameScene* game = startGame();
+    SlotsMachineLayer* slots = game->getSlotsLayer();
+    BasicSlots* machine = slots->m_nowSlot;
+    const auto spinToTheCelebration = [&] {
+        press(keys::kCenter);
+        ASSERT_TRUE(director().runUntil([machine] { return !machine->m_isSpinning; }, 5.0));
+        ASSERT_NE(machine->m_winStage->celebration(), nullptr);
+        EXPECT_TRUE(machine->m_winStage->celebration()->isCounting());
+    };
+    spinToTheCelebration();
+    // Centre spins again at once; the celebration fades as the reels start.
+    const std::size_t spins = m_server.requestCount();
+    press(keys::kCenter);
+    EXPECT_TRUE(machine->m_isSpinning);
+    EXPECT_TRUE(machine->m_winStage->celebration()->isClosing());
+    ASSERT_TRUE(director().runUntil([machine] { return !machine->m_isSpinning; }, 5.0));
+    EXPECT_EQ(m_server.requestCount(), spins + 1);
+
+    // Back opens the exit dialog over it; the dialog's keys leave the celebration alone.
+    ASSERT_NE(machine->m_winStage->celebration(), nullptr);
+    press(keys::kBack);
+    ASSERT_NE(findInScene<GameExitDialog>(), nullptr);
+    press(keys::kBack);
+    director().runFor(0.5f);
+    ASSERT_FALSE(DataCenter::getInstance()->m_dialogShowing);
+    EXPECT_FALSE(machine->m_winStage->celebration()->isClosing());
+
+    // Right changes the machine as ever.
+    press(keys::kRight);
+    EXPECT_TRUE(machine->m_winStage->celebration()->isClosing());
+    EXPECT_TRUE(machine->m_isSwapLocked);
+}
+
 TEST_F(GameSceneTest, MusicPlaysOnOverTheGuideThreeMachineChangesAndADialog) {
     const auto heard = [this] {
         return Heard{m_audio->music(), m_audio->isBackgroundMusicPlaying(), m_audio->backgroundMusicVolume()};

@@ -27,5 +27,9 @@ std::string RunningTotal::textOf(const std::string& feature, long long total) {
 void RunningTotal::show(const std::string& feature, long long total) {
     m_text = textOf(feature, total);
     m_label->setString(m_text);
+    // A long total shrinks to stay on the plate.
+    const float room = getContentSize().width - 2 * kMargin;
+    const float width = m_label->getContentSize().width;
+    m_label->setScale(width > room ? room / width : 1.0f);
     setVisible(true);
 }

@@ -11,6 +11,7 @@ class RunningTotal : public engine::Sprite {
 public:
     static constexpr const char* kFont = "fonts/Bebas_Neue.ttf";
     static constexpr float kFontSize = 26.0f;
+    static constexpr float kMargin = 14.0f;
 
     static RunningTotal* create();
     bool init() override;

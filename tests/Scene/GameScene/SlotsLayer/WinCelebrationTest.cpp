@@ -314,6 +314,10 @@ TEST_F(WinCelebrationTest, ARespinSeriesShowsItsRunningTotalRespinByRespin) {
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_EQ(total->getText(), RunningTotal::textOf("RESPIN 2 OF 2", 100));
     EXPECT_EQ(RunningTotal::textOf("RESPIN 2 OF 2", 1234), "RESPIN 2 OF 2   TOTAL WIN $1,234");
+    // However long, the text stays on its plate.
+    total->show("RESPIN 12 OF 20", 123456789012LL);
+    const engine::Node* text = total->getChildren().front();
+    EXPECT_LE(text->getContentSize().width * text->getScale(), total->getContentSize().width - 2 * RunningTotal::kMargin + 0.5f);
 
     scriptSpin("lanternaDice", answer({result({{1, 7, 2}, {3, 7, 4}, {5, 7, 6}})}, player().getCoin() - kFirstBet));
     machine->onClkSpin();
