@@ -83,6 +83,19 @@ const std::vector<Field>& fields() {
         number("max_connections_per_address", &Settings::maxConnectionsPerAddress, 1),
         number("new_accounts_per_address_per_hour", &Settings::newAccountsPerAddressPerHour, 0),
         flag("limits_exempt_loopback", &Settings::limitsExemptLoopback),
+        {"operator_address", false,
+         [](Settings& s, const std::string& t) {
+             std::string host;
+             int port = 0;
+             if (!t.empty() && !splitHostPort(t, host, port)) {
+                 return false;
+             }
+             s.operatorAddress = t;
+             return true;
+         },
+         [](const Settings& s) { return s.operatorAddress; }},
+        text("operator_token", &Settings::operatorToken, true),
+        number("drain_timeout_ms", &Settings::drainTimeoutMs, 0),
         text("sign_secret", &Settings::signSecret, true),
         text("store_key", &Settings::storeKey, true),
         number("start_credits", &Settings::startCredits, int64_t{0}),
@@ -266,6 +279,18 @@ std::string describeSettings(const Settings& settings) {
         }
     }
     return out.str();
+}
+
+bool splitHostPort(const std::string& address, std::string& host, int& port) {
+    const size_t colon = address.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    host = address.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        host = host.substr(1, host.size() - 2);
+    }
+    return parseNumber(address.substr(colon + 1), port, 0) && port <= 65535;
 }
 
 }  // namespace server

@@ -40,6 +40,15 @@ struct Settings {
     int newAccountsPerAddressPerHour = 30;
     bool limitsExemptLoopback = false;
 
+    // The operator's endpoints (metrics, health, the operator page), never on the players' port:
+    // "host:port", port 0 picks a free one; empty serves none.
+    std::string operatorAddress = "127.0.0.1:8378";
+    // What the operator page asks for; empty keeps the page shut. A server setting only: it
+    // belongs in the server's settings or environment, never in the game's. Never logged.
+    std::string operatorToken;
+    // On SIGTERM, how long requests at work may take to be answered before the process ends.
+    int drainTimeoutMs = 10000;
+
     // Shared with the client's build settings; never logged.
     std::string signSecret = "LanternaDevelopmentSignSecret032";
     std::string storeKey = "lanterna-dev-store-key";
@@ -76,5 +85,8 @@ SettingsResult loadSettings(const std::vector<std::string>& arguments);
 
 // The names and values of the settings that may be shown; secrets are left out.
 std::string describeSettings(const Settings& settings);
+
+// "host:port" split into its host and port; false when it is not that (an IPv6 host in brackets).
+bool splitHostPort(const std::string& address, std::string& host, int& port);
 
 }  // namespace server

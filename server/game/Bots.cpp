@@ -82,9 +82,11 @@ void Bots::followClaim() {
     const bool claimed = m_context.storage.claimBackgroundWork();
     if (claimed && m_ids.empty()) {
         m_ids = ensureBots(m_context, m_context.settings.bots);
+        m_context.metrics->botsPlaying = static_cast<int64_t>(m_ids.size());
         m_log("bots: " + std::to_string(m_ids.size()) + " playing from this server");
     } else if (!claimed && !m_ids.empty()) {
         m_ids.clear();
+        m_context.metrics->botsPlaying = 0;
         m_log("bots: another server plays them now");
     }
 }

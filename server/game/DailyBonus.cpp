@@ -127,6 +127,10 @@ Answer collectDailyBonus(const GameContext& context, int64_t playerId) {
         body["day_level"] = Json::Int64(offer->streak);
         answer = accepted(std::move(body));
     });
+    if (answer.httpStatus == 200) {
+        ++context.metrics->dailyBonuses;
+        context.metrics->dailyBonusCoins += static_cast<uint64_t>(answer.body["collected"].asInt64());
+    }
     return answer;
 }
 

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "game/KeptRanking.h"
 #include "game/NewAccountLimit.h"
+#include "game/ServiceMetrics.h"
 #include "storage/Storage.h"
 
 namespace server {
@@ -19,6 +20,7 @@ struct GameContext {
     std::string gameUrl;  // the game-play service's address, handed out at log-in
     std::shared_ptr<SharedRanking> ranking = std::make_shared<SharedRanking>();
     std::shared_ptr<NewAccountLimit> newAccounts = std::make_shared<NewAccountLimit>(settings, LogSink());
+    std::shared_ptr<ServiceMetrics> metrics = std::make_shared<ServiceMetrics>();
 
     int64_t nowMilliseconds() const { return clock(); }
     int64_t nowSeconds() const { return clock() / 1000; }

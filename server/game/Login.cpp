@@ -144,6 +144,7 @@ Answer loginGuest(const GameContext& context, const LoginRequest& request) {
         }
         answer = completeLogin(context, connection, *id);
     });
+    ++context.metrics->guestLogins;
     return answer;
 }
 
@@ -166,6 +167,7 @@ Answer loginFacebook(const GameContext& context, std::string_view accessToken, c
         answer = completeLogin(context, connection, *id);
     });
     if (answer.body["status"] == "ok") {
+        ++context.metrics->facebookLogins;
         answer.body["frees"] = offerWallProviders();
     }
     return answer;

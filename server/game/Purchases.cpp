@@ -12,6 +12,7 @@ Answer creditPurchase(const GameContext& context, int64_t playerId, const Receip
     }
     const CoinPackage* package = findPackage(receipt.productId);
     if (!package) {
+        ++context.metrics->purchasesRefused;
         return refused(400, "unknown_product");
     }
     Answer answer;
@@ -43,6 +44,7 @@ Answer creditPurchase(const GameContext& context, int64_t playerId, const Receip
         body["productId"] = receipt.productId;
         answer = accepted(std::move(body));
     });
+    ++(answer.httpStatus == 200 ? context.metrics->purchasesCredited : context.metrics->purchasesRefused);
     return answer;
 }
 

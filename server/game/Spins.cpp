@@ -111,6 +111,8 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     if (refusal) {
         return *refusal;
     }
+    context.metrics->recordSpin(request.machineId, request.playerId, request.bet, outcome.totalWin,
+                                context.nowSeconds());
 
     Json::Value result(Json::objectValue);
     slots::writeSpinResult(std::move(outcome), result);

@@ -51,6 +51,10 @@ Answer collectTimedBonus(const GameContext& context, int64_t playerId) {
         body["server_time"] = Json::Int64(now);
         answer = accepted(std::move(body));
     });
+    if (answer.httpStatus == 200) {
+        ++context.metrics->timedBonuses;
+        context.metrics->timedBonusCoins += static_cast<uint64_t>(context.settings.bonusCredits);
+    }
     return answer;
 }
 

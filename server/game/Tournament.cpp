@@ -243,6 +243,12 @@ Answer rankInfo(const GameContext& context, int64_t playerId) {
     if (!loadAccount(context.storage.connection(), playerId)) {
         return refused(404, "unknown_player");
     }
+    return standingsOf(context, playerId);
+}
+
+Answer currentStandings(const GameContext& context) { return standingsOf(context, 0); }
+
+Answer standingsOf(const GameContext& context, int64_t playerId) {
     const int64_t now = context.nowSeconds();
     // Only a tour that is due to be paid or followed takes a write; asking is otherwise a read.
     const Tour tour = currentTour(context, now);

@@ -54,5 +54,9 @@ int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t n
 
 // The standings as the client shows them: leaders, the five around the player, pool, clock.
 Answer rankInfo(const GameContext& context, int64_t playerId);
+// The same for a known or unknown player, without asking whether the player exists.
+Answer standingsOf(const GameContext& context, int64_t playerId);
+// The standings for no player in particular: leaders, pool, clock, the number of players.
+Answer currentStandings(const GameContext& context);
 
 }  // namespace server

@@ -100,6 +100,7 @@ struct HttpFront::Impl {
     long long refused = 0;
     std::mutex stopMutex;
     bool stopped = false;
+    std::atomic<bool> stopping{false};  // a drain's wait ends with it
 };
 
 HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink log)
@@ -114,7 +115,9 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
               std::move(handler),
               std::move(log),
               &workers,
-              &perAddress},
+              &perAddress,
+              {},
+              {}},
       io([&settings] {
           std::vector<std::unique_ptr<net::io_context>> contexts;
           for (int i = 0; i < settings.ioThreads; ++i) {
@@ -172,7 +175,8 @@ void HttpFront::Impl::accept() {
 }
 
 void HttpFront::Impl::onAccepted(const boost::system::error_code& error, tcp::socket socket) {
-    if (error == net::error::operation_aborted) {
+    // A drain closes the acceptor; a connection that slipped in meanwhile is closed with it.
+    if (error == net::error::operation_aborted || context.draining.load()) {
         return;
     }
     if (error) {
@@ -191,13 +195,14 @@ void HttpFront::Impl::onAccepted(const boost::system::error_code& error, tcp::so
     std::string address = socket.remote_endpoint(ignored).address().to_string();
     const bool limited = !(exemptLoopback && isLoopbackAddress(address));
     const auto session = std::make_shared<HttpSession>(std::move(socket), address, context);
-    if (context.open.load() >= maxConnections) {
+    if (context.figures.open.load() >= maxConnections) {
         if (!refusing) {
             refusing = true;
             context.log("connection limit reached: " + std::to_string(maxConnections) +
                         " open, new connections are refused");
         }
         ++refused;
+        ++context.figures.refusedAtCap;
         session->refuseBusy();
     } else if (limited && !perAddress.open(address)) {
         refuseAddress(*session, address);
@@ -228,6 +233,12 @@ HttpFront::~HttpFront() { stop(); }
 
 int HttpFront::port() const { return m_impl->acceptor.local_endpoint().port(); }
 
+std::string HttpFront::address() const {
+    const tcp::endpoint endpoint = m_impl->acceptor.local_endpoint();
+    const std::string host = endpoint.address().to_string();
+    return (endpoint.address().is_v6() ? "[" + host + "]" : host) + ":" + std::to_string(endpoint.port());
+}
+
 void HttpFront::run() {
     std::vector<std::thread> others;
     for (size_t i = 1; i < m_impl->io.size(); ++i) {
@@ -239,7 +250,39 @@ void HttpFront::run() {
     }
 }
 
+DrainReport HttpFront::drain(std::chrono::milliseconds patience) {
+    const auto begun = std::chrono::steady_clock::now();
+    FrontFigures& figures = m_impl->context.figures;
+    DrainReport report;
+    const uint64_t answeredBefore = figures.answered.load();
+    const uint64_t refusedBefore = figures.refusedDraining.load();
+    report.atWorkWhenBegun = figures.atWork.load();
+    m_impl->context.draining = true;
+    // The acceptor belongs to the accept loop's thread; closed there, no new connection comes in.
+    net::post(*m_impl->io.front(), [impl = m_impl.get()] {
+        boost::system::error_code ignored;
+        impl->acceptor.close(ignored);
+        impl->acceptPause.cancel();
+    });
+    // The caller is a control thread (a signal's), so it may wait in wall time.
+    constexpr std::chrono::milliseconds kPoll{5};
+    while (figures.atWork.load() > 0 && !m_impl->stopping.load() &&
+           std::chrono::steady_clock::now() - begun < patience) {
+        std::this_thread::sleep_for(kPoll);
+    }
+    report.answered = figures.answered.load() - answeredBefore;
+    report.refused = figures.refusedDraining.load() - refusedBefore;
+    report.unanswered = figures.atWork.load();
+    report.took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begun);
+    return report;
+}
+
+bool HttpFront::isDraining() const { return m_impl->context.draining.load(); }
+
+const FrontFigures& HttpFront::figures() const { return m_impl->context.figures; }
+
 void HttpFront::stop() {
+    m_impl->stopping = true;
     const std::lock_guard lock(m_impl->stopMutex);
     if (m_impl->stopped) {
         return;

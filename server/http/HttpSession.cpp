@@ -37,8 +37,9 @@ HttpSession::HttpSession(tcp::socket socket, std::string address, SessionContext
 }
 
 HttpSession::~HttpSession() {
+    endWork();
     if (m_counted) {
-        --m_context.open;
+        --m_context.figures.open;
     }
     if (m_countedForAddress) {
         m_context.perAddress->close(m_address);
@@ -48,8 +49,16 @@ HttpSession::~HttpSession() {
 void HttpSession::serve(bool countedForAddress) {
     m_countedForAddress = countedForAddress;
     m_counted = true;
-    ++m_context.open;
+    ++m_context.figures.open;
+    ++m_context.figures.accepted;
     startRequest();
+}
+
+void HttpSession::endWork() {
+    if (m_atWork) {
+        m_atWork = false;
+        --m_context.figures.atWork;
+    }
 }
 
 void HttpSession::refuseBusy() {
@@ -149,21 +158,34 @@ void HttpSession::onHead() {
         refuse(413, "body_not_allowed", false);
         return;
     }
+    if (m_context.draining.load()) {
+        ++m_context.figures.refusedDraining;
+        refuse(503, "server_busy", false);
+        return;
+    }
     dispatch();
 }
 
 void HttpSession::dispatch() {
     // The game work has no time-out of its own; the client's wait starts again with the answer.
     dropDeadline();
-    net::post(*m_context.work, [self = shared_from_this(), target = std::move(m_head->target())]() mutable {
+    m_atWork = true;
+    ++m_context.figures.atWork;
+    ++m_context.figures.queued;
+    FrontRequest request{std::move(m_head->target()), m_address, std::move(m_head->authorization())};
+    net::post(*m_context.work, [self = shared_from_this(), request = std::move(request)]() mutable {
+        --self->m_context.figures.queued;
         FrontAnswer answer;
         try {
-            answer = self->m_context.handler(std::move(target), self->m_address);
+            answer = self->m_context.handler(std::move(request));
         } catch (...) {
-            answer = {500, statusBody("server_error")};
+            answer.httpStatus = 500;
+            answer.body = statusBody("server_error");
         }
-        const bool keepAlive = self->m_head->keep_alive();
-        self->prepare(answer.httpStatus, std::move(answer.body), keepAlive);
+        // A request that came in while the drain began is still answered, but its connection ends.
+        const bool keepAlive = self->m_head->keep_alive() && !self->m_context.draining.load();
+        self->prepare(answer.httpStatus, std::move(answer.body), keepAlive, answer.contentType, answer.authenticate);
+        ++self->m_context.figures.answered;
         self->send(keepAlive);
     });
 }
@@ -172,15 +194,22 @@ void HttpSession::refuse(int httpStatus, const char* status, bool keepAlive) {
     const std::string& method = m_head->methodText();
     const std::string& target = m_head->target();
     m_context.log(requestLogLine(method.empty() ? "-" : method, target.empty() ? "-" : target, httpStatus, status, 0));
+    if (httpStatus != 503) {
+        ++m_context.figures.refusedMalformed;
+    }
     prepare(httpStatus, statusBody(status), keepAlive);
     send(keepAlive);
 }
 
-void HttpSession::prepare(int httpStatus, std::string body, bool keepAlive) {
+void HttpSession::prepare(int httpStatus, std::string body, bool keepAlive, const std::string& contentType,
+                          const std::string& authenticate) {
     m_response = {};
     m_response.version(m_head ? m_head->version() : 11);
     m_response.result(static_cast<unsigned>(httpStatus));
-    m_response.set(http::field::content_type, "application/json");
+    m_response.set(http::field::content_type, contentType);
+    if (!authenticate.empty()) {
+        m_response.set(http::field::www_authenticate, authenticate);
+    }
     if (httpStatus == 405) {
         m_response.set(http::field::allow, "GET");
     } else if (httpStatus == 503) {
@@ -202,6 +231,8 @@ void HttpSession::send(bool keepAlive) {
         onSent(keepAlive);
     } else if (error == net::error::would_block) {
         sendRest(keepAlive);
+    } else {
+        endWork();
     }
 }
 
@@ -211,12 +242,15 @@ void HttpSession::sendRest(bool keepAlive) {
                           [self = shared_from_this(), keepAlive](beast::error_code error, size_t) {
                               if (!error) {
                                   self->onSent(keepAlive);
+                              } else {
+                                  self->endWork();
                               }
                           });
     });
 }
 
 void HttpSession::onSent(bool keepAlive) {
+    endWork();
     if (keepAlive) {
         startRequest();
     } else {

@@ -38,7 +38,8 @@ struct SessionContext {
     LogSink log;
     boost::asio::thread_pool* work;  // the game-work threads
     OpenPerAddress* perAddress;      // connections being served per client address
-    std::atomic<int> open{0};        // connections being served, refusals not counted
+    FrontFigures figures;
+    std::atomic<bool> draining{false};  // new requests are refused, so the process can end
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
@@ -65,11 +66,14 @@ private:
     void dispatch();
     // Answers a request the front refuses itself, with a log line.
     void refuse(int httpStatus, const char* status, bool keepAlive);
-    void prepare(int httpStatus, std::string body, bool keepAlive);
+    void prepare(int httpStatus, std::string body, bool keepAlive,
+                 const std::string& contentType = "application/json", const std::string& authenticate = {});
     // Writes what the socket takes at once, then the rest asynchronously.
     void send(bool keepAlive);
     void sendRest(bool keepAlive);
     void onSent(bool keepAlive);
+    // The handler's answer is out, or can no longer go out: the request is no longer at work.
+    void endWork();
     // Half-closes, then reads and drops what the client still sends for a moment, so that it
     // reads the answer rather than a reset.
     void closeGently();
@@ -90,6 +94,7 @@ private:
     std::string m_address;
     bool m_counted = false;
     bool m_countedForAddress = false;
+    bool m_atWork = false;  // from dispatch until the answer is out
     boost::beast::flat_buffer m_buffer;
     std::optional<RequestHead> m_head;
     std::optional<TimePoint> m_requestDeadline;  // once a request's first byte is in

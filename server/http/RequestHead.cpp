@@ -22,11 +22,15 @@ void RequestHead::on_request_impl(http::verb method, string_view methodText, str
 
 void RequestHead::on_response_impl(int, string_view, int, error_code& error) { error = http::error::bad_version; }
 
-void RequestHead::on_field_impl(http::field, string_view, string_view, error_code& error) {
+void RequestHead::on_field_impl(http::field name, string_view, string_view value, error_code& error) {
     // Many tiny fields cost more to hold than their bytes suggest; keep-alive and length are
     // tracked by the parser itself.
     if (++m_fields > m_maxFields) {
         error = http::error::header_limit;
+        return;
+    }
+    if (name == http::field::authorization) {
+        m_authorization.assign(value.data(), value.size());
     }
 }
 

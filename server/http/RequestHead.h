@@ -18,6 +18,8 @@ public:
     boost::beast::http::verb method() const { return m_method; }
     const std::string& methodText() const { return m_methodText; }
     std::string& target() { return m_target; }
+    // The Authorization field as sent; the operator's endpoints read their token from it.
+    std::string& authorization() { return m_authorization; }
     int version() const { return m_version; }
     // A body follows the head (a length above zero, or chunks).
     bool hasBody() const { return is_header_done() && !is_done(); }
@@ -43,6 +45,7 @@ private:
     boost::beast::http::verb m_method = boost::beast::http::verb::unknown;
     std::string m_methodText;
     std::string m_target;
+    std::string m_authorization;
     int m_version = 11;
 };
 

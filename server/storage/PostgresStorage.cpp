@@ -51,6 +51,7 @@ void PostgresStorage::write(const std::function<void(Connection&)>& work) {
         try {
             work(own);
             own.execute("COMMIT");
+            ++m_commits;
             return;
         } catch (const PostgresError& error) {
             rollBack(own);

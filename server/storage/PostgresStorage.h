@@ -6,6 +6,7 @@
 // deadlock or a key taken meanwhile, the write runs again from the start.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -29,6 +30,8 @@ public:
     // An advisory lock held by a connection of its own: whichever process holds it runs the
     // bots, and another takes over when it ends or its connection is lost.
     bool claimBackgroundWork() override;
+    // Every write is a transaction of its own.
+    StorageFigures figures() const override { return {m_commits.load(), m_commits.load(), -1, 0, 0}; }
 
     // The key of that advisory lock.
     static constexpr int64_t kBackgroundWorkLock = 8377002;
@@ -40,6 +43,7 @@ private:
     std::mutex m_leaderMutex;
     std::unique_ptr<PostgresConnection> m_leaderConnection;
     bool m_leading = false;
+    std::atomic<int64_t> m_commits{0};
 };
 
 }  // namespace server

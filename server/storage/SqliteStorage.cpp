@@ -1,6 +1,7 @@
 #include "storage/SqliteStorage.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 #include "storage/ReferenceCheck.h"
@@ -311,12 +312,21 @@ size_t SqliteStorage::commitJobs(std::span<Job* const> jobs) {
     }
     try {
         runStatement(writer, "COMMIT");
+        ++m_commits;
+        m_committedWrites += static_cast<int64_t>(jobs.size());
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         rollBack(writer);
         failAll(jobs.size(), error);
     }
     return jobs.size();
+}
+
+StorageFigures SqliteStorage::figures() const {
+    std::error_code error;
+    const auto walBytes = std::filesystem::file_size(m_path + "-wal", error);
+    return {m_commits.load(), m_committedWrites.load(), error ? 0 : static_cast<int64_t>(walBytes),
+            m_walRestartsAttempted.load(), m_walRestartsDone.load()};
 }
 
 }  // namespace server

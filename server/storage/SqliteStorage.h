@@ -64,6 +64,7 @@ public:
         int64_t done = 0;
     };
     WalRestarts walRestarts() const { return {m_walRestartsAttempted.load(), m_walRestartsDone.load()}; }
+    StorageFigures figures() const override;
 
 private:
     struct Job {
@@ -107,6 +108,8 @@ private:
     std::chrono::microseconds m_walRestartPatience{};
     std::atomic<int64_t> m_walRestartsAttempted{0};
     std::atomic<int64_t> m_walRestartsDone{0};
+    std::atomic<int64_t> m_commits{0};
+    std::atomic<int64_t> m_committedWrites{0};
     std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart
     std::atomic<bool> m_checkpointFresh{false};  // a background checkpoint ended since the last restart attempt
     std::mutex m_queueMutex;

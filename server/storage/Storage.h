@@ -2,11 +2,21 @@
 // lanterna-server processes share.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "storage/Database.h"
 
 namespace server {
+
+// What the storage has done, for the operator's metrics.
+struct StorageFigures {
+    int64_t commits = 0;          // write transactions committed
+    int64_t committedWrites = 0;  // writes they held (a group commit holds several)
+    int64_t walBytes = -1;        // SQLite's write-ahead log on disk; -1 where there is none
+    int64_t walRestartsAttempted = 0;
+    int64_t walRestartsDone = 0;
+};
 
 class Storage {
 public:
@@ -31,6 +41,8 @@ public:
     // True for the one process that runs the background players. Asked before each piece of
     // such work: a process can lose the claim, and another one take it up.
     virtual bool claimBackgroundWork() = 0;
+
+    virtual StorageFigures figures() const = 0;
 };
 
 }  // namespace server

@@ -68,6 +68,7 @@ std::unique_ptr<Storage> makeTestStorage(const std::string& dir) {
 Settings quickSettings() {
     Settings settings;
     settings.port = 0;
+    settings.operatorAddress = "127.0.0.1:0";
     settings.threads = 12;
     settings.bots = 0;
     settings.bonusInterval = 600;
