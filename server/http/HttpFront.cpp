@@ -266,8 +266,13 @@ DrainReport HttpFront::drain(std::chrono::milliseconds patience) {
     });
     // The caller is a control thread (a signal's), so it may wait in wall time.
     constexpr std::chrono::milliseconds kPoll{5};
-    while (figures.atWork.load() > 0 && !m_impl->stopping.load() &&
-           std::chrono::steady_clock::now() - begun < patience) {
+    constexpr std::chrono::milliseconds kQuiet{250};
+    const auto quiet = [&] {
+        const auto last = std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(m_impl->context.lastRequestAt.load()));
+        return figures.atWork.load() == 0 && std::chrono::steady_clock::now() - last >= kQuiet;
+    };
+    while (!quiet() && !m_impl->stopping.load() && std::chrono::steady_clock::now() - begun < patience) {
         std::this_thread::sleep_for(kPoll);
     }
     report.answered = figures.answered.load() - answeredBefore;

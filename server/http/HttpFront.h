@@ -76,8 +76,9 @@ public:
     // Stops serving and waits for the game work under way; safe from any thread, more than once.
     void stop();
     // Stops accepting and answers every new request on a kept connection with 503 and
-    // Connection: close; returns once no request is at work, or once `patience` has passed.
-    // Serving goes on (idle connections stay open) until stop().
+    // Connection: close; returns once no request is at work and none has come in for a moment
+    // (requests on their way when the drain began are answered, not cut), or once `patience`
+    // has passed. Serving goes on (idle connections stay open) until stop().
     DrainReport drain(std::chrono::milliseconds patience);
     bool isDraining() const;
     const FrontFigures& figures() const;

@@ -148,6 +148,7 @@ void HttpSession::readMore() {
 }
 
 void HttpSession::onHead() {
+    m_context.lastRequestAt = Clock::now().time_since_epoch().count();
     // A body is never read, so its connection cannot go on to a next request.
     const bool reusable = m_head->keep_alive() && !m_head->hasBody();
     if (m_head->method() != http::verb::get) {

@@ -40,6 +40,8 @@ struct SessionContext {
     OpenPerAddress* perAddress;      // connections being served per client address
     FrontFigures figures;
     std::atomic<bool> draining{false};  // new requests are refused, so the process can end
+    // steady_clock ticks of the newest request taken in; a drain waits for a quiet spell.
+    std::atomic<int64_t> lastRequestAt{0};
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {

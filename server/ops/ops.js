@@ -3,6 +3,8 @@
 "use strict";
 
 const kRefreshMs = 2000;
+// A machine's return swings with its rare big wins; below this many spins it is not judged.
+const kSpinsToJudge = 10000;
 let token = sessionStorage.getItem("lanterna-ops-token") || "";
 let previous = null;
 let timer = null;
@@ -54,13 +56,17 @@ function show(figures) {
 
   fillTable("machines", figures.machines, (row, machine) => {
     const band = 2 * machine.standard_error;
-    const within = machine.spins === 0 || Math.abs(machine.observed - machine.designed) <= band;
     cell(row, machine.name);
     cell(row, coins(machine.spins));
     cell(row, percent(machine.designed));
     cell(row, machine.spins ? percent(machine.observed) : "-");
     cell(row, machine.spins ? percent(band) : "-");
-    cell(row, machine.spins ? (within ? "yes" : "no") : "-", within ? "good" : "bad");
+    if (machine.spins < kSpinsToJudge) {
+      cell(row, "too few spins");
+    } else {
+      const within = Math.abs(machine.observed - machine.designed) <= band;
+      cell(row, within ? "yes" : "no", within ? "good" : "bad");
+    }
   });
 
   const tour = figures.tournament;

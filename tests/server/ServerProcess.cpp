@@ -22,7 +22,8 @@ ServerProcess::ServerProcess(const std::string& binary, const std::vector<std::s
     if (pipe(pipeEnds) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> words = {binary, "--port", "0"};
+    // Each on ports of its own, its operator endpoints too.
+    std::vector<std::string> words = {binary, "--port", "0", "--operator_address", "127.0.0.1:0"};
     words.insert(words.end(), flags.begin(), flags.end());
     std::vector<char*> argv;
     for (std::string& word : words) {

@@ -96,6 +96,8 @@ public:
     void changeStored(const std::string& sql) const;
 
     int port() const { return m_server->port(); }
+    int operatorPort() const { return m_server->operatorPort(); }
+    DrainReport drain(std::chrono::milliseconds patience) const { return m_server->drain(patience); }
 
 private:
     Settings m_settings;
