@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "RawHttp.h"
@@ -84,7 +85,13 @@ TEST(ClientLimits, AClientThatDoesNotReadPinsOnlyItsSocketBuffersAndIsCut) {
         requests += requestText("GET", "//user/getUserInfo/playerId/" + std::to_string(player.id) + "/token/" + player.token);
     }
     ASSERT_GT(unread.sendWithoutReading(requests, 5s), 0u);
-    const int fd = serverEndOf(server.port(), unread.localPort());
+    // The kernel takes the bytes before the server's I/O thread has accepted the connection; on a
+    // busy machine that can take a while.
+    int fd = serverEndOf(server.port(), unread.localPort());
+    for (const auto until = std::chrono::steady_clock::now() + 10s; fd < 0 && std::chrono::steady_clock::now() < until;) {
+        std::this_thread::sleep_for(1ms);
+        fd = serverEndOf(server.port(), unread.localPort());
+    }
     ASSERT_GE(fd, 0);
     EXPECT_EQ(socketOption(fd, SO_SNDBUF), 2 * settings.sendBufferBytes);
     EXPECT_EQ(socketOption(fd, SO_RCVBUF), 2 * settings.receiveBufferBytes);
