@@ -11,26 +11,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
-#include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
-#include "Scene/GameApplication.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/GameScene/PromptBox.h"
 #include "Scene/GameScene/SlotsLayer/BasicSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/LoadingScene.h"
+#include "BenchGame.h"
 #include "ServerChild.h"
 #include "TempFolder.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
-#include "engine/graphics/ArchiveKey.h"
-#include "engine/graphics/SpriteFrameCache.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
 
@@ -62,19 +56,6 @@ private:
     std::string m_url;
 };
 
-template <class Wanted>
-Wanted* findNode(engine::Node* node) {
-    if (auto* wanted = dynamic_cast<Wanted*>(node)) {
-        return wanted;
-    }
-    for (engine::Node* child : node->getChildren()) {
-        if (Wanted* found = findNode<Wanted>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
-}
-
 class SpinningGameScene {
 public:
     SpinningGameScene() : m_server(m_folder.path(), {"--bot_interval_ms", "5"}) {
@@ -82,28 +63,9 @@ public:
         if (!m_server.start()) {
             return;
         }
-        const std::string config = m_folder.path() + "lanterna.json";
-        std::ofstream(config) << R"({"account_url": ")" << m_server.accountUrl() << R"("})";
-        BuildSettings::load(config);
-        engine::FileUtils& files = engine::FileUtils::shared();
-        files.setWritablePath(m_folder.path() + "player");
-        const char* assets = std::getenv("LANTERNA_ASSET_DIR");
-        files.setSearchPaths({std::string(assets && *assets ? assets : LANTERNA_BENCH_ASSETS) + "/"});
-        if (const auto key = engine::parseArchiveKey(BuildSettings::textureKey())) {
-            engine::SpriteFrameCache::shared().setArchiveKey(*key);
-        }
         // A player past the first-run guide.
-        engine::SettingsStore& store = engine::SettingsStore::shared();
-        for (const char* step :
-             {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide", "guide_finished"}) {
-            store.setBool(step, true);
-        }
-        store.flush();
-
+        prepareBenchPlayer(m_folder.path(), m_server.accountUrl(), kWidth, kHeight);
         engine::Director& director = engine::Director::shared();
-        director.setFrameSize({kWidth, kHeight});
-        const engine::Size design = GameApplication::designSizeFor({kWidth, kHeight});
-        director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
         director.runWithScene(LoadingScene::scene());
         director.runUntil([this] { return (m_game = runningGameScene()) != nullptr; }, 15.0);
         if (!m_game) {

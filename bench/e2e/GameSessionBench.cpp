@@ -13,29 +13,23 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
-#include "Scene/GameApplication.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/GameScene/SlotsLayer/BasicSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/LoadingScene.h"
+#include "BenchGame.h"
 #include "ServerChild.h"
 #include "TempFolder.h"
 #include "XvfbDisplay.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
-#include "engine/graphics/ArchiveKey.h"
-#include "engine/graphics/SpriteFrameCache.h"
 #include "engine/platform/Window.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/scene/KeypadDispatcher.h"
@@ -50,19 +44,6 @@ double threadCpuMilliseconds() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-template <class Wanted>
-Wanted* findNode(engine::Node* node) {
-    if (auto* wanted = dynamic_cast<Wanted*>(node)) {
-        return wanted;
-    }
-    for (engine::Node* child : node->getChildren()) {
-        if (Wanted* found = findNode<Wanted>(child)) {
-            return found;
-        }
-    }
-    return nullptr;
 }
 
 // The worst frame of one step of the script, and what the frames of rolling reels drew.
@@ -90,27 +71,8 @@ public:
             error = "lanterna-server did not start";
             return false;
         }
-        const std::string config = m_folder.path() + "lanterna.json";
-        std::ofstream(config) << R"({"account_url": ")" << m_server.accountUrl() << R"("})";
-        BuildSettings::load(config);
-        engine::FileUtils& files = engine::FileUtils::shared();
-        files.setWritablePath(m_folder.path() + "player");
-        const char* assets = std::getenv("LANTERNA_ASSET_DIR");
-        files.setSearchPaths({std::string(assets && *assets ? assets : LANTERNA_BENCH_ASSETS) + "/"});
-        if (const auto key = engine::parseArchiveKey(BuildSettings::textureKey())) {
-            engine::SpriteFrameCache::shared().setArchiveKey(*key);
-        }
-        // A player who has been through the first-run guide.
-        engine::SettingsStore& store = engine::SettingsStore::shared();
-        for (const char* step :
-             {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide", "spin_guide", "guide_finished"}) {
-            store.setBool(step, true);
-        }
-        store.flush();
+        prepareBenchPlayer(m_folder.path(), m_server.accountUrl(), kWidth, kHeight);
         engine::Director& director = engine::Director::shared();
-        director.setFrameSize({kWidth, kHeight});
-        const engine::Size design = GameApplication::designSizeFor({kWidth, kHeight});
-        director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
         director.setRenderer(&m_window.renderer());
         return true;
     }
