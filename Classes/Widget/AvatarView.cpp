@@ -7,6 +7,7 @@
 
 #include "Data/CMD5.h"
 #include "Platform/PlatformAPI.h"
+#include "Widget/AvatarTextures.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
@@ -30,23 +31,24 @@ bool isPlainFileName(const std::string& key) {
     });
 }
 
-// A picture small enough to be an avatar that really decodes.
-bool isUsablePicture(const std::vector<char>& bytes, std::string& reason) {
+// The picture of a download small enough to be an avatar, decoded within an avatar's budget;
+// null, with the reason, for anything else.
+engine::SurfacePtr decodeAvatar(const std::vector<char>& bytes, std::string& reason) {
     if (bytes.empty() || bytes.size() > AvatarView::kMaxPictureBytes) {
         reason = "size " + std::to_string(bytes.size()) + " bytes";
-        return false;
+        return nullptr;
     }
     const std::span<const uint8_t> view(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     const auto size = engine::readImageSize(view);
     if (!size) {
         reason = "not a PNG or JPEG picture";
-        return false;
+        return nullptr;
     }
     if (size->width > AvatarView::kMaxPictureSide || size->height > AvatarView::kMaxPictureSide) {
         reason = "picture of " + std::to_string(size->width) + " x " + std::to_string(size->height);
-        return false;
+        return nullptr;
     }
-    return static_cast<bool>(engine::decodeImage(view, reason));
+    return engine::decodeImage(view, reason, AvatarTextures::kPicturePixels);
 }
 
 struct FileCloser {
@@ -84,7 +86,11 @@ void AvatarView::showDefault() {
 }
 
 bool AvatarView::showFile(const std::string& path) {
-    const bool shown = initWithFile(path);
+    return showTexture(AvatarTextures::shared().textureForFile(path));
+}
+
+bool AvatarView::showTexture(engine::Texture* texture) {
+    const bool shown = texture && initWithTexture(texture);
     fitToSize();
     return shown;
 }
@@ -134,7 +140,8 @@ void AvatarView::getImageFinish(engine::HttpClient*, engine::HttpResponse* respo
         return;
     }
     std::string reason;
-    if (!isUsablePicture(response->responseData(), reason)) {
+    engine::SurfacePtr picture = decodeAvatar(response->responseData(), reason);
+    if (!picture) {
         engine::log("AvatarView: the picture from %s is not used (%s)", request->getUrl().c_str(), reason.c_str());
         return;
     }
@@ -145,8 +152,10 @@ void AvatarView::getImageFinish(engine::HttpClient*, engine::HttpResponse* respo
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setString(request->getUrl(), path);
     store.flush();
+    // Decoded once: the same picture serves every view that shows this file from now on.
+    engine::Texture* texture = AvatarTextures::shared().keep(path, std::move(picture));
     if (m_key == request->getTag()) {
-        showFile(path);
+        showTexture(texture);
     }
 }
 

@@ -42,6 +42,7 @@ public:
 private:
     void showDefault();
     bool showFile(const std::string& path);
+    bool showTexture(engine::Texture* texture);
     void fitToSize();
 
     engine::Size m_avatarSize;

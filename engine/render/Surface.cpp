@@ -1,7 +1,6 @@
 #include "engine/render/Surface.h"
 
-#include <SDL_image.h>
-
+#include "engine/render/PictureDecoders.h"
 #include "engine/render/PictureHeader.h"
 
 #include <algorithm>
@@ -39,36 +38,23 @@ SurfacePtr convertSurface(SDL_Surface* source) {
     return converted;
 }
 
-SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error) {
+std::string sizeRefusal(uint64_t width, uint64_t height, uint64_t maxPixels, uint32_t maxSide) {
+    if (width == 0 || height == 0 || width > maxSide || height > maxSide || width * height > maxPixels) {
+        return "picture of " + std::to_string(width) + "x" + std::to_string(height) + " is over its budget of " +
+               std::to_string(maxPixels) + " pixels";
+    }
+    return {};
+}
+
+SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error, uint64_t maxPixels) {
     const auto header = readPictureHeader(bytes);
     if (!header) {
         error = "not a whole PNG or JPEG picture";
         return nullptr;
     }
-    // Judged before decoding: the header may claim a size no memory holds.
-    if (header->width == 0 || header->height == 0 || header->width > kMaxPictureSide || header->height > kMaxPictureSide) {
-        error = "implausible picture size " + std::to_string(header->width) + "x" + std::to_string(header->height);
-        return nullptr;
-    }
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-        error = "picture file too large";
-        return nullptr;
-    }
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) {
-        error = SDL_GetError();
-        return nullptr;
-    }
-    const SurfacePtr decoded(IMG_LoadTyped_RW(stream, 1, header->kind == PictureKind::Png ? "PNG" : "JPG"));
-    if (!decoded) {
-        error = IMG_GetError();
-        return nullptr;
-    }
-    SurfacePtr converted = convertSurface(decoded.get());
-    if (!converted) {
-        error = SDL_GetError();
-    }
-    return converted;
+    // The signature decides the decoder; the content is never asked what else it might be.
+    return header->kind == PictureKind::Png ? decodePng(bytes, maxPixels, kMaxPictureSide, error)
+                                            : decodeJpeg(bytes, maxPixels, kMaxPictureSide, error);
 }
 
 Color4B readPixel(const SDL_Surface& surface, int x, int y) {

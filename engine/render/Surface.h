@@ -20,8 +20,11 @@ inline constexpr Uint32 kSurfaceFormat = SDL_PIXELFORMAT_ARGB8888;
 SurfacePtr createSurface(int width, int height);
 // A copy of any SDL surface in the engine's layout (the source stays the caller's); null on failure.
 SurfacePtr convertSurface(SDL_Surface* source);
-// PNG or JPEG bytes; null and `error` set when they do not decode.
-SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error);
+// The most pixels a picture of the game's content may have; pictures from outside pass less.
+inline constexpr uint64_t kMaxPicturePixels = 4096ull * 4096ull;
+// PNG or JPEG bytes, decoded by the kind their signature declares and by that kind's decoder
+// alone; null and `error` set when they do not decode or hold more than `maxPixels`.
+SurfacePtr decodeImage(std::span<const uint8_t> bytes, std::string& error, uint64_t maxPixels = kMaxPicturePixels);
 
 Color4B readPixel(const SDL_Surface& surface, int x, int y);
 // Turns premultiplied colour into straight colour in place.

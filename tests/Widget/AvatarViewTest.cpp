@@ -12,6 +12,7 @@
 #include "HttpTestServer.h"
 #include "Platform/PlatformAPI.h"
 #include "TempSettingsStore.h"
+#include "Widget/AvatarTextures.h"
 #include "Widget/AvatarView.h"
 #include "WidgetTest.h"
 #include "engine/base/FileUtils.h"
@@ -227,6 +228,55 @@ TEST_F(AvatarViewTest, UnusableAnswersLeaveTheDefaultAndAreNotCached) {
                     log.contains("AvatarView: no picture from " + url(path) + " (HTTP status 404)"));
         view->removeFromParent();
     }
+}
+
+// Another player's data names the address: a picture whose header says JPEG and whose body is
+// SVG once held the frame loop for seconds and took 1.3 GB; one over the avatar's pixel budget
+// would take what the budget is there to keep.
+TEST_F(AvatarViewTest, PicturesThatAreNoAvatarWithinItsBudgetLeaveTheDefault) {
+    const std::string svgBody =
+        "\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" "
+        "height=\"16000\"><rect width=\"20000\" height=\"16000\" fill=\"#c33\"/></svg>\n";
+    m_server.script("/svg.jpg", {200, svgBody, "image/jpeg"});
+    m_server.script("/wide.png", {200, bytesOf(encodePng(Picture(1024, 512, kGreen))), "image/png"});
+    for (const char* path : {"/svg.jpg", "/wide.png"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        AvatarView* view = place({57, 57});
+        view->setAvatarUrl("8", url(path));
+        ASSERT_TRUE(waitFor(view));
+        EXPECT_TRUE(showsDefault(view));
+        EXPECT_FALSE(std::filesystem::exists(AvatarFolder::s_folder + "8.avatar"));
+        EXPECT_TRUE(log.contains("AvatarView: the picture from " + url(path) + " is not used"));
+        view->removeFromParent();
+    }
+}
+
+// However many players show, the avatars' textures kept together stay within the cache's
+// budget; the ones shown last are those kept.
+TEST_F(AvatarViewTest, AvatarTexturesKeptStayWithinTheCacheBudget) {
+    AvatarTextures::shared().clear();
+    const std::string picture = bytesOf(encodePng(Picture(512, 512, kBlue)));
+    constexpr int kPlayers = 40;
+    for (int player = 0; player < kPlayers; ++player) {
+        m_server.script("/p" + std::to_string(player) + ".png", {200, picture, "image/png"});
+    }
+    std::vector<AvatarView*> views;
+    for (int player = 0; player < kPlayers; ++player) {
+        AvatarView* view = place({57, 57});
+        view->setAvatarUrl(std::to_string(player), url("/p" + std::to_string(player) + ".png"));
+        ASSERT_TRUE(waitFor(view));
+        EXPECT_FALSE(showsDefault(view));
+        EXPECT_LE(AvatarTextures::shared().pixelsHeld(), AvatarTextures::kCachePixels);
+        views.push_back(view);
+    }
+    EXPECT_EQ(AvatarTextures::shared().pixelsHeld(), AvatarTextures::kCachePixels);
+    // The newest file comes from what is kept, the oldest is read and decoded again.
+    Texture* newest = AvatarTextures::shared().textureForFile(AvatarView::cacheFilePath("39"));
+    EXPECT_EQ(newest, views.back()->getTexture());
+    EXPECT_NE(AvatarTextures::shared().textureForFile(AvatarView::cacheFilePath("0")), views.front()->getTexture());
+    EXPECT_LE(AvatarTextures::shared().pixelsHeld(), AvatarTextures::kCachePixels);
+    AvatarTextures::shared().clear();
 }
 
 TEST_F(AvatarViewTest, ACacheFileThatCannotBeWrittenIsNotRecorded) {

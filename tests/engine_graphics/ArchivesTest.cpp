@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <zlib.h>
+
 #include "GraphicsFixtures.h"
 #include "engine/base/Log.h"
 #include "engine/graphics/AesCtr.h"
@@ -220,6 +222,69 @@ TEST(TextureCacheTest, MissingOrDamagedFilesLogAndGiveNothing) {
     EXPECT_FALSE(cache.textureForName("broken.png"));
 }
 
+// The IHDR chunk's checksum, made right again after its size was changed.
+void withHeaderCrc(std::vector<uint8_t>& png) {
+    const uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) {
+        png[29 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    }
+}
+
+std::vector<uint8_t> bytesOf(const char* text, std::size_t length) {
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(text), reinterpret_cast<const uint8_t*>(text) + length);
+}
+
+// A JPEG signature and start-of-frame of 257 x 257, then an SVG body. A decoder that asks the
+// content what it is rasterises the SVG at the size the SVG claims: 50000 x 53000 (10.6 GB) for
+// these 43 bytes the picture fuzzer found, 20000 x 16000 (1.3 GB, seconds on the main thread) as
+// a tournament avatar. fuzz/engine/seeds/picture holds both.
+const std::vector<uint8_t> kSvgBehindJpegHeader =
+    bytesOf("\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01<svg width=\"5e4\" height=\"5.3e4\">", 43);
+const std::vector<uint8_t> kSvgAvatar = bytesOf(
+    "\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" "
+    "height=\"16000\"><rect width=\"20000\" height=\"16000\" fill=\"#c33\"/></svg>\n",
+    135);
+
+TEST(PictureDecodingTest, EachKindHasOneDecoderThatNeverGuessesFromTheContent) {
+    const std::vector<uint8_t> png = encodePng(samplePicture());
+    std::vector<uint8_t> jpegBodyAfterPngSignature(png.begin(), png.begin() + 8);
+    jpegBodyAfterPngSignature.insert(jpegBodyAfterPngSignature.end(), kSvgAvatar.begin(), kSvgAvatar.end());
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const char* error;
+    } cases[] = {
+        {"fuzz finding: SVG body behind a JPEG header, 43 bytes", kSvgBehindJpegHeader, "JPEG: "},
+        {"SVG-bodied avatar", kSvgAvatar, "JPEG: "},
+        {"PNG signature before another body", jpegBodyAfterPngSignature, "not a whole PNG or JPEG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(decodeImage(c.bytes, error));
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
+}
+
+// The budget is judged on the size the chosen decoder reads from its own header, before any
+// pixel exists: a PNG claiming 8195 x 8194 whose pixels never come is refused for its size,
+// not for the missing pixels (a quarter of a gigabyte would have been made for them first).
+TEST(PictureDecodingTest, PixelBudgetIsJudgedOnTheDecodersOwnHeaderBeforeAnyPixel) {
+    const std::vector<uint8_t> png = encodePng(samplePicture());
+    std::string error;
+    EXPECT_TRUE(decodeImage(png, error, 6)) << error;
+    EXPECT_FALSE(decodeImage(png, error, 5));
+    EXPECT_NE(error.find("PNG: picture of 3x2 is over its budget of 5 pixels"), std::string::npos) << error;
+
+    std::vector<uint8_t> huge = png;
+    huge[18] = 0x20;  // 8195 wide
+    huge[22] = 0x20;  // 8194 high
+    withHeaderCrc(huge);
+    EXPECT_FALSE(decodeImage(huge, error));
+    EXPECT_NE(error.find("PNG: picture of 8195x8194 is over its budget of 16777216 pixels"), std::string::npos)
+        << error;
+}
+
 TEST(PictureDecodingTest, ReadsPngAndJpegAndRefusesOtherKindsAndClaimedHugeSizes) {
     const std::vector<uint8_t> png = encodePng(samplePicture());
     const char* assets = std::getenv("LANTERNA_ASSET_DIR");
@@ -241,6 +306,7 @@ TEST(PictureDecodingTest, ReadsPngAndJpegAndRefusesOtherKindsAndClaimedHugeSizes
 
     std::vector<uint8_t> widePng = png;
     widePng[17] = 0x01;  // width 65536 + 3
+    withHeaderCrc(widePng);
     std::vector<uint8_t> tallJpeg = jpeg;
     for (std::size_t i = 2; i + 9 < tallJpeg.size(); ++i) {
         if (tallJpeg[i] == 0xff && (tallJpeg[i + 1] == 0xc0 || tallJpeg[i + 1] == 0xc2)) {
@@ -253,8 +319,8 @@ TEST(PictureDecodingTest, ReadsPngAndJpegAndRefusesOtherKindsAndClaimedHugeSizes
         std::vector<uint8_t> bytes;
         const char* error;
     } cases[] = {
-        {"png claiming 65539 wide", widePng, "implausible picture size 65539x2"},
-        {"jpeg claiming 60000 high", tallJpeg, "implausible picture size"},
+        {"png claiming 65539 wide", widePng, "PNG: picture of 65539x2 is over its budget"},
+        {"jpeg claiming 60000 high", tallJpeg, "JPEG: picture of"},
         {"png cut in its header", std::vector<uint8_t>(png.begin(), png.begin() + 20), "not a whole PNG or JPEG"},
         // The decoder would read on past the end of a cut-off file, for ever on some.
         {"png cut before its end", std::vector<uint8_t>(png.begin(), png.end() - 12), "not a whole PNG or JPEG"},
