@@ -202,13 +202,15 @@ void WinCelebration::addTitle() {
     if (!title) {
         return;
     }
+    const float scale = lookOf(m_tier).titleScale;
     title->setPosition(m_place.centre.x, m_place.centre.y + kTitleRise);
     title->setScale(0.1f);
     // Popped in, then breathing for as long as it shows.
     title->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(0.3f, 1.12f), engine::ScaleTo::create(0.12f, 1.0f), engine::CallFunc::create([title] {
-            title->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::ScaleTo::create(0.5f, 1.05f), engine::ScaleTo::create(0.5f, 1.0f))));
+        engine::ScaleTo::create(0.3f, scale * 1.12f), engine::ScaleTo::create(0.12f, scale),
+        engine::CallFunc::create([title, scale] {
+            title->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.5f, scale * 1.05f), engine::ScaleTo::create(0.5f, scale))));
         })));
     m_group->addChild(title, 5);
 }

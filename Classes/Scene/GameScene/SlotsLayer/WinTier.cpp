@@ -14,9 +14,9 @@ WinTier winTierOf(bool bigWin, long long win, long long totalBet) {
 }
 
 const WinTierLook& lookOf(WinTier tier) {
-    static const WinTierLook kBig{"win_title_big.png", 2.5f, 2.0f, 56, 28, 0, 1.0f};
-    static const WinTierLook kHuge{"win_title_huge.png", 3.5f, 2.5f, 64, 48, 1, 1.2f};
-    static const WinTierLook kMega{"win_title_mega.png", 5.0f, 3.0f, 72, 80, 2, 1.45f};
+    static const WinTierLook kBig{"win_title_big.png", 2.5f, 2.0f, 56, 28, 0, 1.0f, 0.9f};
+    static const WinTierLook kHuge{"win_title_huge.png", 3.5f, 2.5f, 64, 48, 1, 1.2f, 1.0f};
+    static const WinTierLook kMega{"win_title_mega.png", 5.0f, 3.0f, 72, 80, 2, 1.45f, 1.08f};
     switch (tier) {
         case WinTier::Huge:
             return kHuge;

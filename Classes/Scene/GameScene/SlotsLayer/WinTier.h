@@ -13,6 +13,7 @@ struct WinTierLook {
     float coinsPerSecond;   // the shower's density
     int fountains;          // coin fountains from below besides the shower from above
     float raysScale;
+    float titleScale;
 };
 
 inline constexpr long long kHugeWinMultiple = 50;

@@ -78,7 +78,10 @@ TEST(WinTierTest, TheServiceDecidesABigWinAndTheMultipleOfTheTotalBetHowBig) {
     EXPECT_LT(lookOf(WinTier::Huge).countSeconds, lookOf(WinTier::Mega).countSeconds);
     EXPECT_LT(lookOf(WinTier::Big).coinsPerSecond, lookOf(WinTier::Huge).coinsPerSecond);
     EXPECT_LT(lookOf(WinTier::Huge).coinsPerSecond, lookOf(WinTier::Mega).coinsPerSecond);
-    EXPECT_LT(lookOf(WinTier::Big).digitSize, lookOf(WinTier::Mega).digitSize);
+    EXPECT_LT(lookOf(WinTier::Big).digitSize, lookOf(WinTier::Huge).digitSize);
+    EXPECT_LT(lookOf(WinTier::Huge).digitSize, lookOf(WinTier::Mega).digitSize);
+    EXPECT_LT(lookOf(WinTier::Big).titleScale, lookOf(WinTier::Huge).titleScale);
+    EXPECT_LT(lookOf(WinTier::Huge).titleScale, lookOf(WinTier::Mega).titleScale);
 }
 
 TEST(WinTierTest, TheCountClimbsEverySecondAndReachesTheAmountOnlyAtTheEnd) {
