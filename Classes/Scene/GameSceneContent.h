@@ -6,7 +6,7 @@
 #include "engine/graphics/TexturePreloader.h"
 
 // The screens' sprite sheets and pictures: top bar, tournament panel and clock, menu, guide,
-// machine panel, and every dialog.
+// machine panel, the win celebrations, and every dialog.
 void preloadGameScreens(engine::TexturePreloader& preloader);
 // The atlas and pay table of the machine the game scene opens on: the first of the player's
 // list that exists.

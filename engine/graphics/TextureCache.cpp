@@ -27,6 +27,14 @@ Texture* TextureCache::textureForName(std::string_view name) const {
     return it == m_textures.end() ? nullptr : it->second.texture.get();
 }
 
+std::vector<std::string> TextureCache::names() const {
+    std::vector<std::string> held;
+    for (const auto& entry : m_textures) {
+        held.push_back(entry.first);
+    }
+    return held;
+}
+
 TextureCache::FileStamp TextureCache::stampOf(const std::string& path) {
     std::error_code error;
     FileStamp stamp;

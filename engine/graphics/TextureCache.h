@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/graphics/ArchiveKey.h"
@@ -50,6 +51,8 @@ public:
     Texture* addImage(std::string_view name);
     // Already loaded, or null; never reads a file.
     Texture* textureForName(std::string_view name) const;
+    // The names of the textures held, in order.
+    std::vector<std::string> names() const;
 
     void setArchiveKey(const ArchiveKey& key) { m_archiveKey = key; }
     // Compressed sheet textures hold premultiplied colour; the engine draws straight colour.

@@ -3,16 +3,29 @@
 // answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Dialog/MessageDialog.h"
+#include "Dialog/AboutUsDialog.h"
+#include "Dialog/DailyBonusDialog.h"
+#include "Dialog/GameExitDialog.h"
+#include "Dialog/StoreDialog.h"
 #include "Dialog/UpgradeDialog.h"
 #include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/SlotsLayer/BasicSlots.h"
+#include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/GameScene/SlotsLayer/WinCelebration.h"
 #include "Scene/LoadingScene.h"
 #include "SceneTestSupport.h"
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
+#include "engine/graphics/SpriteFrameCache.h"
+#include "engine/graphics/TextureCache.h"
 #include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -53,6 +66,43 @@ TEST_F(LoadingSceneTest, GuestLogsInFetchesTheTournamentAndEntersTheGame) {
     EXPECT_TRUE(log.contains("m_getMatchAPI Success"));
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo"}));
     EXPECT_EQ(DataCenter::getInstance()->m_playerId, "42");
+}
+
+TEST_F(LoadingSceneTest, TheGameSceneItsDialogsAndCelebrationsFindTheirPicturesDecodedWhileLoggingIn) {
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::shared().drain();
+    scriptLogIns();
+    ASSERT_NE(startLoading(), nullptr);
+    ASSERT_TRUE(gameEntered());
+    const std::vector<std::string> decoded = engine::TextureCache::shared().names();
+    for (const char* sheet : {"ui/slotsmachine.pvr.ccz", "ui/dialog.pvr.ccz", "ui/daily_bonus.pvr.ccz",
+                              "ui/store_dialog.pvr.ccz", "ui/celebration.pvr.ccz", "ui/about_us_dialog.png"}) {
+        EXPECT_NE(std::find(decoded.begin(), decoded.end(), sheet), decoded.end()) << sheet;
+    }
+
+    GameScene* game = findInScene<GameScene>();
+    ASSERT_NE(game, nullptr);
+    // Each made just before it shows: the end of a frame lets go of what nobody holds.
+    const std::vector<Dialog* (*)()> dialogs = {[]() -> Dialog* { return StoreDialog::create(); },
+                                                []() -> Dialog* { return AboutUsDialog::create(); },
+                                                []() -> Dialog* { return DailyBonusDialog::create(); },
+                                                []() -> Dialog* { return GameExitDialog::create(); }};
+    DataCenter::getInstance()->m_dayBonus = {100, 200, 300};
+    for (const auto make : dialogs) {
+        Dialog* dialog = make();
+        ASSERT_NE(dialog, nullptr);
+        dialog->show();
+        play(0.5f);
+        dialog->removeFromParent();
+    }
+    BasicSlots* machine = game->getSlotsLayer()->m_nowSlot;
+    ASSERT_NE(machine, nullptr);
+    WinCelebration* celebration = WinCelebration::create(WinTier::Mega, 500000, {machine->m_panel, {407, 490}, 620}, 7);
+    ASSERT_NE(celebration, nullptr);
+    machine->m_panel->addChild(celebration, 20);
+    play(1.0f);
+    EXPECT_EQ(engine::TextureCache::shared().names(), decoded) << "a picture was read from its file after the log-in";
 }
 
 TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
