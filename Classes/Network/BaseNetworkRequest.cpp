@@ -1,5 +1,6 @@
 #include "Network/BaseNetworkRequest.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "Data/BuildSettings.h"
@@ -11,7 +12,7 @@ bool BaseNetworkRequest::init(GGHTTPRequestDelegate* delegate, const char* url, 
         return false;
     }
     setTimeout(timeout);
-    setMaxResponseLength(BuildSettings::maxAnswerBytes());
+    setMaxResponseLength(std::min(BuildSettings::maxAnswerBytes(), kLargestAnswer));
     return true;
 }
 

@@ -3,6 +3,7 @@
 // the object that asked for it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,11 @@ class BaseNetworkRequest : public GGHTTPRequest, public GGHTTPRequestDelegate {
 public:
     // The time-out of the account, bonus and tournament requests, in seconds.
     static constexpr float kRequestTimeout = 10.0f;
+    // Every answer of the game's requests holds a few kilobytes (a spin of a few results, a
+    // log-in, the standings of three leaders and five neighbours); what runs far longer is no
+    // answer, and decoding it on the main thread would hold the frames. The max_answer_bytes
+    // setting can only lower this.
+    static constexpr std::size_t kLargestAnswer = 16 * 1024;
 
     virtual bool init(GGHTTPRequestDelegate* delegate, const char* url, int method, float timeout);
     // Decodes the body of the completed transfer.

@@ -274,6 +274,24 @@ void GGHTTPRequest::onRequest() {
     m_state.store(result == CURLE_OK ? kStateCompleted : kStateFailed, std::memory_order_release);
 }
 
+std::size_t GGHTTPRequest::bufferCapacityFor(std::size_t needed) const {
+    std::size_t capacity = needed;
+    if (m_responseBufferSize == 0) {
+        // The first bytes: room for all the answer announces, taken once.
+        curl_off_t announced = -1;
+        if (m_curl && curl_easy_getinfo(m_curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK &&
+            announced > 0) {
+            capacity = std::max(capacity, static_cast<std::size_t>(announced) + 1);
+        }
+    } else {
+        // Without (or past) an announced length, doubling: a long answer is copied a few times,
+        // not once every 32 KiB.
+        capacity = std::max(capacity, m_responseBufferSize * 2);
+    }
+    capacity = (capacity + kBufferGrowth - 1) / kBufferGrowth * kBufferGrowth;
+    return m_maxResponseLength > 0 ? std::max(needed, std::min(capacity, m_maxResponseLength + 1)) : capacity;
+}
+
 bool GGHTTPRequest::appendBody(const char* data, std::size_t length) {
     if (m_maxResponseLength > 0 && length > m_maxResponseLength - m_responseDataLength) {
         m_responseTooLong = true;
@@ -281,7 +299,7 @@ bool GGHTTPRequest::appendBody(const char* data, std::size_t length) {
     }
     const std::size_t needed = m_responseDataLength + length + 1;
     if (needed > m_responseBufferSize) {
-        const std::size_t capacity = (needed + kBufferGrowth - 1) / kBufferGrowth * kBufferGrowth;
+        const std::size_t capacity = bufferCapacityFor(needed);
         char* const grown = static_cast<char*>(std::realloc(m_responseBuffer.get(), capacity));
         if (!grown) {
             return false;

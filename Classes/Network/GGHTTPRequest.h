@@ -30,7 +30,7 @@ public:
     };
     enum Method { kMethodGet = 0, kMethodPost = 1 };
     enum AcceptEncoding { kAcceptEncodingGzip = 1, kAcceptEncodingDeflate = 2 };
-    // The answer buffer grows by this much at a time.
+    // The answer buffer is sized in steps of this many bytes.
     static constexpr std::size_t kBufferGrowth = 32768;
 
     static GGHTTPRequest* createWithUrl(GGHTTPRequestDelegate* delegate, const char* url, int method);
@@ -93,6 +93,9 @@ private:
     };
 
     static std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* request);
+    // The buffer to hold `needed` bytes: at first what the answer announces, then doubling, never
+    // past the longest answer taken.
+    std::size_t bufferCapacityFor(std::size_t needed) const;
     static std::size_t writeHeader(char* data, std::size_t size, std::size_t count, void* request);
     static int onTransferProgress(void* request, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 

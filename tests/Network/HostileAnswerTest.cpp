@@ -10,6 +10,7 @@
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
 #include "HttpTestServer.h"
+#include "Network/GetMatchAPI.h"
 #include "Network/SpinAPIs.h"
 #include "NetworkTestSupport.h"
 #include "engine/base/Log.h"
@@ -18,7 +19,7 @@ namespace {
 
 using engine::RefPtr;
 
-constexpr std::size_t kTestCap = 65536;
+constexpr std::size_t kTestCap = 8192;
 
 class HostileAnswerTest : public NetworkTest {
 protected:
@@ -74,7 +75,7 @@ TEST_F(HostileAnswerTest, AnswersPastTheCapFailAndStopTheirTransfer) {
         EXPECT_EQ(m_delegate.failed, 1);
         EXPECT_EQ(m_delegate.finished, 0);
         EXPECT_EQ(request->getState(), GGHTTPRequest::kStateFailed);
-        EXPECT_TRUE(log.contains("GGHTTPRequest: answer longer than 65536 bytes, transfer stopped"));
+        EXPECT_TRUE(log.contains("GGHTTPRequest: answer longer than 8192 bytes, transfer stopped"));
         EXPECT_EQ(DataCenter::getInstance()->getCoin(), 1000);
     }
 }
@@ -85,6 +86,38 @@ TEST_F(HostileAnswerTest, AnswerAtTheCapIsTaken) {
     EXPECT_EQ(m_delegate.finished, 1);
     EXPECT_TRUE(request->m_success);
     EXPECT_EQ(DataCenter::getInstance()->getCoin(), 999999);
+}
+
+// Under the 4 MiB setting a request takes only what its answers can hold, a few kilobytes:
+// longer answers stop at that cap, so the main thread never decodes megabytes between frames.
+TEST_F(HostileAnswerTest, RequestsTakeAnswersUpToWhatTheirAnswersCanHold) {
+    BuildSettings::set("max_answer_bytes", "4194304");
+    struct Case {
+        const char* name;
+        bool standings;
+        std::size_t length;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"spin at the cap", false, BaseNetworkRequest::kLargestAnswer, true},
+        {"spin past the cap", false, BaseNetworkRequest::kLargestAnswer + 1, false},
+        {"spin just under the setting", false, 4194304 - 1, false},
+        {"standings at the cap", true, BaseNetworkRequest::kLargestAnswer, true},
+        {"standings past the cap", true, BaseNetworkRequest::kLargestAnswer + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_delegate.reset();
+        const char* const path = c.standings ? "/app/match.getRankInfo" : "/app/lanternaClassic.spin";
+        m_server.script(path, {200, paddedSpinAnswer(c.length)});
+        const engine::LogCapture log;
+        const RefPtr<BaseNetworkRequest> request(c.standings ? static_cast<BaseNetworkRequest*>(GetMatchAPI::create(&m_delegate))
+                                                             : ClassicAPI::create(&m_delegate, 10));
+        ASSERT_TRUE(request->start());
+        ASSERT_TRUE(runUntil([this] { return m_delegate.calls() > 0; }, 5.0));
+        EXPECT_EQ(m_delegate.finished, c.taken ? 1 : 0);
+        EXPECT_EQ(log.contains("GGHTTPRequest: answer longer than 16384 bytes, transfer stopped"), !c.taken);
+    }
 }
 
 TEST_F(HostileAnswerTest, GameAddressOfAnotherProtocolIsNeverRead) {
