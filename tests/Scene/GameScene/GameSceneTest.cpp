@@ -3,6 +3,8 @@
 // a Facebook log-in and a purchase, and that the scene stops listening when it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 
 #include "Data/CustomUtil.h"
@@ -275,8 +277,7 @@ void PrintTo(const Heard& heard, std::ostream* out) {
     *out << "\"" << heard.music << "\" " << (heard.playing ? "playing" : "silent") << " at " << heard.volume;
 }
 
-// A machine's exit stops the tune; a swap is no exit of the game, so the tune must play on, from
-// the guide's first step (a machine change) to the dialogs on top of the scene.
+// Keys over a big win's celebration close it and do what they do without one.
 TEST_F(GameSceneTest, RemoteKeysOverABigWinsCelebrationCloseItAndDoWhatTheyAlwaysDid) {
     finishGuide();
     const char* bigWin = R"({"status":"ok","result":{"account":{"credits":102400},"win_type":{"BIG_WIN":2500},)"
@@ -293,13 +294,20 @@ TEST_F(GameSceneTest, RemoteKeysOverABigWinsCelebrationCloseItAndDoWhatTheyAlway
         EXPECT_TRUE(machine->m_winStage->celebration()->isCounting());
     };
     spinToTheCelebration();
-    // Centre spins again at once; the celebration fades as the reels start.
-    const std::size_t spins = m_server.requestCount();
+    // Centre spins again at once; the celebration fades as the reels start. Only spins are
+    // counted: the scene polls the standings and the notices on its own clock meanwhile.
+    const auto spinRequests = [this] {
+        const std::vector<RecordedRequest> requests = m_server.requests();
+        return std::count_if(requests.begin(), requests.end(), [](const RecordedRequest& request) {
+            return request.path.find(".spin") != std::string::npos;
+        });
+    };
+    const auto spins = spinRequests();
     press(keys::kCenter);
     EXPECT_TRUE(machine->m_isSpinning);
     EXPECT_TRUE(machine->m_winStage->celebration()->isClosing());
     ASSERT_TRUE(director().runUntil([machine] { return !machine->m_isSpinning; }, 5.0));
-    EXPECT_EQ(m_server.requestCount(), spins + 1);
+    EXPECT_EQ(spinRequests(), spins + 1);
 
     // Back opens the exit dialog over it; the dialog's keys leave the celebration alone.
     ASSERT_NE(machine->m_winStage->celebration(), nullptr);
@@ -316,6 +324,8 @@ TEST_F(GameSceneTest, RemoteKeysOverABigWinsCelebrationCloseItAndDoWhatTheyAlway
     EXPECT_TRUE(machine->m_isSwapLocked);
 }
 
+// A machine's exit stops the tune; a swap is no exit of the game, so the tune must play on, from
+// the guide's first step (a machine change) to the dialogs on top of the scene.
 TEST_F(GameSceneTest, MusicPlaysOnOverTheGuideThreeMachineChangesAndADialog) {
     const auto heard = [this] {
         return Heard{m_audio->music(), m_audio->isBackgroundMusicPlaying(), m_audio->backgroundMusicVolume()};
