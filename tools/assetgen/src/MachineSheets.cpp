@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "Cabinet.h"
@@ -80,10 +81,25 @@ Canvas makeSticker(const MachineArt& m) {
     return c;
 }
 
+// Cabinets of eighteen different hues, so that no two machines side by side look alike even
+// where their grounds (the reel cells, the sticker) are of one family.
+Colour cabinetColour(const MachineArt& m) {
+    static const std::map<std::string, Colour> colours = {
+        {"diamond", hex(0x3a5670)},  {"redhot", hex(0x8a0c10)},  {"america", hex(0x16226e)},
+        {"clover", hex(0x0f5a22)},   {"cherry", hex(0x8a0c50)},  {"highfive", hex(0x8a4408)},
+        {"swheel", hex(0x6a0f8a)},   {"money", hex(0x4e5a0a)},   {"sseven", hex(0x34107a)},
+        {"dice", hex(0x0e4a6a)},     {"classic", hex(0x4a1a6a)}, {"equation", hex(0x0a5a62)},
+        {"bomb", hex(0x3e2010)},     {"sicbo", hex(0x6e240a)},   {"chip", hex(0x23292e)},
+        {"fruit", hex(0x566a0a)},    {"royal", hex(0x5a0a2c)},   {"flash", hex(0x6e5a08)},
+    };
+    const auto colour = colours.find(m.key);
+    return colour == colours.end() ? m.theme : colour->second;
+}
+
 Canvas makePaytableBoard(const MachineArt& m) {
     Canvas c(panel::kBoardWidth, panel::kBoardHeight);
     const Rect r{4, 4, c.width() - 8.0, c.height() - 8.0};
-    drawPanel(c.cr(), r, 26, mix(palette::plum, m.theme, 0.8), 6);
+    drawPanel(c.cr(), r, 26, mix(palette::plum, cabinetColour(m), 0.8), 6);
     drawBulbRow(c.cr(), 40, panel::kBoardWidth - 40, 12, 31);
     return c;
 }
@@ -186,7 +202,7 @@ void writeMachineAssets(const MachineArt& m, const OutputDir& out, const Texture
     sheet.add(m.key + "_paytable.png", std::move(paytable));
     sheet.add(m.key + "_paytable_bg.png", makePaytableBoard(m));
     sheet.add(m.key + "_sticker.png", makeSticker(m));
-    sheet.add(m.key + "_cabinet.png", makeCabinet({m.theme, m.accent, lighter(m.accent, 0.2), m.title}));
+    sheet.add(m.key + "_cabinet.png", makeCabinet({cabinetColour(m), m.accent, lighter(m.accent, 0.2), m.title}));
     sheet.add(m.key + "_payline.png", makePaylineMarker(m));
     sheet.write(out, &key);
 }
