@@ -36,6 +36,10 @@ std::string CustomUtil::formatTimeout(long long seconds) {
     return text;
 }
 
+std::string CustomUtil::nounFor(long long count, const std::string& one, const std::string& many) {
+    return count == 1 ? one : many;
+}
+
 long long CustomUtil::getCurrentTime() { return engine::deviceMilliseconds(); }
 
 uint32_t CustomUtil::randNum() {

@@ -23,6 +23,8 @@ public:
     static std::string formatCoins2(long long v);
     // "hh:mm:ss", hours not limited to 24; 0 or less gives "00:00:00".
     static std::string formatTimeout(long long seconds);
+    // The noun that agrees with the count: (1, "prize", "prizes") -> "prize", (0, ...) -> "prizes".
+    static std::string nounFor(long long count, const std::string& one, const std::string& many);
 
     // The device clock, milliseconds since 1970.
     static long long getCurrentTime();

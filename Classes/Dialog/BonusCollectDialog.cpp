@@ -37,8 +37,9 @@ bool BonusCollectDialog::init(BonusCollectDialogDelegate* delegate, long long to
 
     ColorTTFLabel* tomorrow = ColorTTFLabel::create("Arial", 30);
     tomorrow->appendString(colors::white, "Come back tomorrow to pick ");
-    tomorrow->appendString(kNumberColor, std::to_string(DataCenter::getInstance()->m_dayNextBonusCnt));
-    tomorrow->appendString(colors::white, " prizes!");
+    const int picksTomorrow = DataCenter::getInstance()->m_dayNextBonusCnt;
+    tomorrow->appendString(kNumberColor, std::to_string(picksTomorrow));
+    tomorrow->appendString(colors::white, " " + CustomUtil::nounFor(picksTomorrow, "prize", "prizes") + "!");
     tomorrow->setPosition(size.width / 2, 200);
     background->addChild(tomorrow);
 

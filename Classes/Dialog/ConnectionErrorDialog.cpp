@@ -19,17 +19,17 @@ constexpr const char* kConfirm = "CONFIRM";
 }  // namespace
 
 void ConnectionErrorDialog::initErrorDes() {
-    const std::string network = "Unable to reach game server.\nplease check your network\nand try again.";
+    const std::string network = "Unable to reach the game server.\nPlease check your network\nand try again.";
     if (s_errorDes.empty()) {
         s_errorDes = {
             {kConnectErrorNetwork, network},
             {kConnectErrorAccount, "Unable to load your account.\nThe server might be busy.\nPlease try again later."},
             {kConnectErrorCode2, network},
             {kConnectErrorCode3, network},
-            {kConnectErrorDailyBonus, "Unable to get your daily bonus.\nYou might have already recieved."},
-            {kConnectErrorCollectCoins, "Unable to get your coin.\nplease check your network\nand try again."},
+            {kConnectErrorDailyBonus, "Unable to get your daily bonus.\nYou might have it already."},
+            {kConnectErrorCollectCoins, "Unable to get your coins.\nPlease check your network\nand try again."},
             {kConnectErrorMatch,
-             "Unable to get match infomations.\nplease check your network\nand try again, or just play without match."},
+             "Unable to load the tournament.\nPlease check your network\nand try again, or play\nwithout it."},
             {kConnectErrorLogin, "Failed to connect to the server.\nPlease try again."},
         };
     }

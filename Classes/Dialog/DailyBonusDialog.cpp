@@ -74,14 +74,14 @@ void DailyBonusDialog::initMessage(float x, float y) {
     ColorTTFLabel* days = ColorTTFLabel::create("Arial", 32);
     days->appendString(colors::white, "You've logged in for ");
     days->appendString(kNumberColor, std::to_string(data.m_dayLevel));
-    days->appendString(colors::white, " consecutive days");
+    days->appendString(colors::white, " consecutive " + CustomUtil::nounFor(data.m_dayLevel, "day", "days"));
     days->setPosition(x, y);
     getContentNode()->addChild(days);
 
     ColorTTFLabel* picks = ColorTTFLabel::create("Arial", 32);
     picks->appendString(colors::white, "Pick ");
     picks->appendString(kNumberColor, std::to_string(m_picksLeft));
-    picks->appendString(colors::white, " prizes now!");
+    picks->appendString(colors::white, " " + CustomUtil::nounFor(m_picksLeft, "prize", "prizes") + " now!");
     picks->setPosition(x, y - 40);
     getContentNode()->addChild(picks);
 }

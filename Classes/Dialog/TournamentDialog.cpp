@@ -46,11 +46,11 @@ const char* TournamentDialog::ordinalSuffix(int rank) {
 std::string TournamentDialog::placeText(int rank) {
     switch (rank) {
         case 1:
-            return "Congratulation!\nYou win the championship in the tournament";
+            return "Congratulations!\nYou won the tournament.";
         case 2:
-            return "Congratulation!\nYou won the runner-up in the tournament";
+            return "Congratulations!\nYou came second in the tournament.";
         case 3:
-            return "Congratulation!\nYou won the second runner in the tournament";
+            return "Congratulations!\nYou came third in the tournament.";
         default:
             break;
     }
@@ -59,7 +59,7 @@ std::string TournamentDialog::placeText(int rank) {
         return {};
     }
     char text[96];
-    std::snprintf(text, sizeof text, "You complete the tournament in %d%s.", rank, ordinalSuffix(rank));
+    std::snprintf(text, sizeof text, "You finished the tournament in %d%s place.", rank, ordinalSuffix(rank));
     return text;
 }
 

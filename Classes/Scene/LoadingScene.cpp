@@ -216,7 +216,7 @@ void LoadingScene::onGuestLoginFinished() {
         return;
     }
     if (DataCenter::getInstance()->m_versionMustLast > APP_VERSION) {
-        showForcedUpgrade("The current version is too low. Please update the latest version from the Google Play");
+        showForcedUpgrade("This version is too old. Please update to the latest version from Google Play.");
         return;
     }
     preloadFirstMachine(m_preloader);
@@ -229,7 +229,7 @@ void LoadingScene::onFacebookLoginFinished() {
     if (!static_cast<BaseNetworkRequest*>(m_facebookLoginAPI.get())->m_success) {
         engine::log("m_facebookLoginAPI not success");
         showSpinner(false);
-        showMessage("There is some error when login in facebook.");
+        showMessage("There was an error logging in to Facebook.");
         DataCenter::getInstance()->setFacebookUser(false);
         m_facebookLoginAPI.reset();
         return;
@@ -237,7 +237,7 @@ void LoadingScene::onFacebookLoginFinished() {
     cancelRequest(m_getMatchAPI);
     m_matchAttempts = 0;
     if (DataCenter::getInstance()->m_versionMustLast > APP_VERSION) {
-        showForcedUpgrade("Your current version is too low. Please update the latest version from the Google Play");
+        showForcedUpgrade("Your version is too old. Please update to the latest version from Google Play.");
         return;
     }
     sendGetMatchReq();
@@ -267,7 +267,7 @@ void LoadingScene::requestFailed(GGHTTPRequest* request) {
         m_facebookLoginAPI.reset();
         engine::log("LOGIN FACEBOOK FAILED");
         showSpinner(false);
-        showMessage("Failed to login facebook");
+        showMessage("Failed to log in to Facebook.");
         DataCenter::getInstance()->setFacebookUser(false);
     } else if (request == m_getMatchAPI.get()) {
         engine::log("m_getMatchAPI Failed");

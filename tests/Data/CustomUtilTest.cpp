@@ -53,6 +53,13 @@ TEST(CustomUtil, FormatsDurationsAsHoursMinutesSeconds) {
     }
 }
 
+TEST(CustomUtil, ChoosesTheNounThatAgreesWithTheCount) {
+    const std::pair<long long, std::string> cases[] = {{0, "prizes"}, {1, "prize"}, {2, "prizes"}, {-1, "prizes"}, {11, "prizes"}};
+    for (const auto& [count, noun] : cases) {
+        EXPECT_EQ(CustomUtil::nounFor(count, "prize", "prizes"), noun) << count;
+    }
+}
+
 TEST(CustomUtil, CurrentTimeIsTheDeviceClock) {
     engine::ManualClock clock(1700000000123);
     engine::setClock(&clock);

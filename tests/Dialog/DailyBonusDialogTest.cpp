@@ -130,6 +130,44 @@ TEST_F(DailyBonusDialogTest, FifteenCupsInThreeRowsAndTheTwoLinesOfText) {
     writeScreenshot("daily_bonus_board");
 }
 
+TEST_F(DailyBonusDialogTest, MessagesAgreeWithTheirCounts) {
+    const struct {
+        int days, picks, tomorrow;
+        std::vector<std::string> daysLine, picksLine;
+        std::string tomorrowLine;
+    } cases[] = {
+        {1, 1, 1, {"You've logged in for ", "1", " consecutive day"}, {"Pick ", "1", " prize now!"},
+         "Come back tomorrow to pick 1 prize!"},
+        {2, 2, 2, {"You've logged in for ", "2", " consecutive days"}, {"Pick ", "2", " prizes now!"},
+         "Come back tomorrow to pick 2 prizes!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.days);
+        DataCenter& data = *DataCenter::getInstance();
+        data.m_dayLevel = c.days;
+        data.m_dayNextBonusCnt = c.tomorrow;
+        data.m_dayBonus.assign(static_cast<std::size_t>(c.picks), 100);
+        RefPtr<DailyBonusDialog> board{DailyBonusDialog::create()};
+        ASSERT_NE(board.get(), nullptr);
+        std::vector<std::vector<std::string>> lines;
+        for (Node* child : board->getContentNode()->getChildren()) {
+            if (dynamic_cast<ColorTTFLabel*>(child)) {
+                lines.push_back(pieces(child));
+            }
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_EQ(lines[0], c.daysLine);
+        EXPECT_EQ(lines[1], c.picksLine);
+        RefPtr<BonusCollectDialog> collect{BonusCollectDialog::create(board.get(), 100)};
+        ASSERT_NE(collect.get(), nullptr);
+        std::string tomorrow;
+        for (const Label* piece : labelsUnder(collect->getContentNode())) {
+            tomorrow += piece->getString();
+        }
+        EXPECT_NE(tomorrow.find(c.tomorrowLine), std::string::npos) << tomorrow;
+    }
+}
+
 TEST_F(DailyBonusDialogTest, FocusMovesStopAtTheBorders) {
     DailyBonusDialog* board = showBoard();
     const struct {
@@ -280,7 +318,7 @@ TEST_F(DailyBonusDialogTest, RefusedAndBrokenAnswersKeepTheBalance) {
         if (c.refused) {
             ASSERT_NE(error, nullptr);
             EXPECT_EQ(labelsUnder(error->getContentNode())[0]->getString(),
-                      "Unable to get your daily bonus.\nYou might have already recieved.");
+                      "Unable to get your daily bonus.\nYou might have it already.");
             EXPECT_TRUE(m_posted.empty());
         } else {
             EXPECT_EQ(error, nullptr);

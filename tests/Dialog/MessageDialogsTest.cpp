@@ -54,7 +54,7 @@ private:
     bool* m_gone;
 };
 
-const std::string kNetworkText = "Unable to reach game server.\nplease check your network\nand try again.";
+const std::string kNetworkText = "Unable to reach the game server.\nPlease check your network\nand try again.";
 
 TEST_F(MessageDialogsTest, EveryErrorCodeShowsItsTextAndButton) {
     const struct {
@@ -68,12 +68,12 @@ TEST_F(MessageDialogsTest, EveryErrorCodeShowsItsTextAndButton) {
          "dlg_retry_btn.png"},
         {kConnectErrorCode2, kNetworkText, "RETRY", "dlg_retry_btn.png"},
         {kConnectErrorCode3, kNetworkText, "RETRY", "dlg_retry_btn.png"},
-        {kConnectErrorDailyBonus, "Unable to get your daily bonus.\nYou might have already recieved.", "CONFIRM",
+        {kConnectErrorDailyBonus, "Unable to get your daily bonus.\nYou might have it already.", "CONFIRM",
          "dlg_confirm_btn.png"},
-        {kConnectErrorCollectCoins, "Unable to get your coin.\nplease check your network\nand try again.", "RETRY",
+        {kConnectErrorCollectCoins, "Unable to get your coins.\nPlease check your network\nand try again.", "RETRY",
          "dlg_retry_btn.png"},
         {kConnectErrorMatch,
-         "Unable to get match infomations.\nplease check your network\nand try again, or just play without match.",
+         "Unable to load the tournament.\nPlease check your network\nand try again, or play\nwithout it.",
          "CONFIRM", "dlg_confirm_btn.png"},
         {kConnectErrorLogin, "Failed to connect to the server.\nPlease try again.", "RETRY", "dlg_retry_btn.png"},
     };

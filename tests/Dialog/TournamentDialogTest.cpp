@@ -85,21 +85,21 @@ TEST_F(TournamentDialogTest, PlaceTextsAndOrdinals) {
         std::string text;
     } cases[] = {
         {0, ""},
-        {1, "Congratulation!\nYou win the championship in the tournament"},
-        {2, "Congratulation!\nYou won the runner-up in the tournament"},
-        {3, "Congratulation!\nYou won the second runner in the tournament"},
-        {4, "You complete the tournament in 4th."},
-        {11, "You complete the tournament in 11th."},
-        {12, "You complete the tournament in 12th."},
-        {13, "You complete the tournament in 13th."},
-        {21, "You complete the tournament in 21st."},
-        {22, "You complete the tournament in 22nd."},
-        {23, "You complete the tournament in 23rd."},
-        {24, "You complete the tournament in 24th."},
-        {101, "You complete the tournament in 101st."},
-        {111, "You complete the tournament in 111th."},
-        {112, "You complete the tournament in 112th."},
-        {1002, "You complete the tournament in 1002nd."},
+        {1, "Congratulations!\nYou won the tournament."},
+        {2, "Congratulations!\nYou came second in the tournament."},
+        {3, "Congratulations!\nYou came third in the tournament."},
+        {4, "You finished the tournament in 4th place."},
+        {11, "You finished the tournament in 11th place."},
+        {12, "You finished the tournament in 12th place."},
+        {13, "You finished the tournament in 13th place."},
+        {21, "You finished the tournament in 21st place."},
+        {22, "You finished the tournament in 22nd place."},
+        {23, "You finished the tournament in 23rd place."},
+        {24, "You finished the tournament in 24th place."},
+        {101, "You finished the tournament in 101st place."},
+        {111, "You finished the tournament in 111th place."},
+        {112, "You finished the tournament in 112th place."},
+        {1002, "You finished the tournament in 1002nd place."},
         {-5, ""},
     };
     for (const auto& c : cases) {
@@ -111,7 +111,7 @@ TEST_F(TournamentDialogTest, PlaceTextsAndOrdinals) {
     ASSERT_NE(dialog, nullptr);
     const RefPtr<TournamentDialog> held(dialog);
     ASSERT_NE(placeLabel(dialog), nullptr);
-    EXPECT_EQ(placeLabel(dialog)->getString(), "You complete the tournament in 22nd.");
+    EXPECT_EQ(placeLabel(dialog)->getString(), "You finished the tournament in 22nd place.");
     EXPECT_EQ(placeLabel(dialog)->getHorizontalAlignment(), TextHAlignment::Center);
     EXPECT_EQ(placeLabel(dialog)->getVerticalAlignment(), TextVAlignment::Center);
     EXPECT_FALSE(dialog->isRefreshingAccount());
@@ -133,7 +133,7 @@ TEST_F(TournamentDialogTest, RunnerUpSeesThePrizeAndTheAccountIsRefreshed) {
     placePlayer(2, 900, true, 50000);
     TournamentDialog* dialog = TournamentDialog::create();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(placeLabel(dialog)->getString(), "Congratulation!\nYou won the runner-up in the tournament");
+    EXPECT_EQ(placeLabel(dialog)->getString(), "Congratulations!\nYou came second in the tournament.");
     ASSERT_NE(avatarOf(dialog), nullptr);
     EXPECT_EQ(avatarOf(dialog)->getPosition(), Vec2(340, 344));
     std::vector<std::string> texts;

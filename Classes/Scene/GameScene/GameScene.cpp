@@ -216,7 +216,7 @@ void GameScene::showBonusDialog() {
     const DataCenter& data = *DataCenter::getInstance();
     if (data.m_versionAvailable > APP_VERSION) {
         if (UpgradeDialog* dialog =
-                UpgradeDialog::createSuggest("New version is available now. Please download it from the Google Play")) {
+                UpgradeDialog::createSuggest("A new version is available. Please download it from Google Play.")) {
             dialog->show();
         }
     }

@@ -29,15 +29,15 @@ struct Wording {
 };
 
 constexpr Wording kWordings[] = {
-    {"Awesome! ", " won ", "  coins!"},
-    {nullptr, " won ", "  coins just now! Congratulations"},
+    {"Awesome! ", " won ", " coins!"},
+    {nullptr, " won ", " coins just now! Congratulations!"},
     {"Gosh! ", " won ", " coins, what a GOOD day!"},
     {"Wow! ", " won ", " coins, NICE bet!"},
-    {nullptr, " won ", " coins, Cool"},
+    {nullptr, " won ", " coins. Cool!"},
     {"Aha! ", " won ", " coins. Good Luck!"},
     {"So hot! ", " just won ", " coins."},
     {nullptr, " was paid ", " coins just now. NICE bet!"},
-    {"Coins dropped crazily! ", " just won ", " coins."},
+    {"Coins rain down! ", " just won ", " coins."},
 };
 
 void addSegment(engine::Array* segments, const std::string& text, const engine::Color3B* color = nullptr) {

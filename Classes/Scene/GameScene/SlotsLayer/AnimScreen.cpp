@@ -104,7 +104,7 @@ void AnimScreen::showLevelUp() {
     m_layer->addChild(banner);
     blink(banner);
     banner->runAction(engine::Sequence::create(engine::DelayTime::create(3.0f), engine::RemoveSelf::create()));
-    addCoveringText("You got $" + CustomUtil::formatCoins(DataCenter::getInstance()->m_levelUpBonus) + " for bonus", 3.0f,
+    addCoveringText("You got $" + CustomUtil::formatCoins(DataCenter::getInstance()->m_levelUpBonus) + " as a bonus", 3.0f,
                     0.6f, 2.4f);
 }
 

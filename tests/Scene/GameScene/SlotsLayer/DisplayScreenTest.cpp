@@ -224,7 +224,7 @@ TEST_F(DisplayScreenTest, LevelUpTimelineAndASecondCelebrationDropped) {
 
     ASSERT_EQ(labels("************* LEVEL UP *************").size(), 1u);
     ASSERT_TRUE(covering());
-    EXPECT_EQ(covering()->getLabel()->getString(), "You got $1,000 for bonus");
+    EXPECT_EQ(covering()->getLabel()->getString(), "You got $1,000 as a bonus");
     LightLabelTTF* banner = labels("************* LEVEL UP *************")[0];
     frames(1);
     EXPECT_EQ(banner->getLabel()->getColor(), kGold);

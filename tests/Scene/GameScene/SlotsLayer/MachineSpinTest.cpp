@@ -356,7 +356,7 @@ TEST_F(MachineSpinTest, ALevelUpIsCelebratedBeforeABigWinOfTheSameSpin) {
     std::vector<std::string> texts;
     collectTexts(machine->m_displayScreen, &texts);
     EXPECT_TRUE(anyTextContains(texts, "LEVEL UP"));
-    EXPECT_TRUE(anyTextContains(texts, "500 for bonus"));
+    EXPECT_TRUE(anyTextContains(texts, "500 as a bonus"));
     EXPECT_FALSE(anyTextContains(texts, "YOU'VE WON")) << "the big win asked for second is dropped";
     EXPECT_EQ(player().getCoin(), kStartCoins - kFirstBet + 800);
 }
