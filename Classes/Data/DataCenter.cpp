@@ -1,5 +1,6 @@
 #include "Data/DataCenter.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -33,6 +34,11 @@ DataCenter::DataCenter() {
 void DataCenter::addCoin(long long delta) {
     m_coin += delta;
     saveData();
+}
+
+int DataCenter::indexOfBet(int bet) const {
+    const auto found = std::find(m_bets.begin(), m_bets.end(), bet);
+    return found == m_bets.end() ? 0 : static_cast<int>(found - m_bets.begin());
 }
 
 void DataCenter::setSound(bool on) {

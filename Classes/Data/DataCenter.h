@@ -99,9 +99,12 @@ public:
     bool m_maintenance = false;
     int m_maintenanceTime = 0;
 
-    // Bets.
+    // Bets. The index is the running machine's choice (BasicSlots::m_betIndex owns it and keeps
+    // this copy in step); nothing else writes it.
     std::vector<int> m_bets;
     int m_betIndex = 0;
+    // The first position of `bet` in m_bets, or 0 when the list does not hold it.
+    int indexOfBet(int bet) const;
 
     // Timed bonus.
     int m_creditsToAward = 0;

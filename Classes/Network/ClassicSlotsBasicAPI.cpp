@@ -1,6 +1,5 @@
 #include "Network/ClassicSlotsBasicAPI.h"
 
-#include <algorithm>
 #include <initializer_list>
 #include <string_view>
 
@@ -58,13 +57,9 @@ void applyAccount(const JsonValue& account, DataCenter& data) {
     }
 }
 
-int indexOfBet(const JsonValue& result, const std::vector<int>& bets) {
+int indexOfAnsweredBet(const JsonValue& result, const DataCenter& data) {
     const JsonValue* const bet = findMember(result, "bet");
-    if (!bet) {
-        return 0;
-    }
-    const auto found = std::find(bets.begin(), bets.end(), toInt(*bet));
-    return found == bets.end() ? 0 : static_cast<int>(found - bets.begin());
+    return bet ? data.indexOfBet(toInt(*bet)) : 0;
 }
 
 // Fills a fresh result in place, so that its vectors are not moved once more.
@@ -136,8 +131,9 @@ void ClassicSlotsBasicAPI::decode(const JsonValue& answer) {
     const JsonValue& results = member(result, "data");
     applyAccount(member(result, "account"), data);
 
-    m_betIndex = indexOfBet(result, data.m_bets);
-    data.m_betIndex = m_betIndex;
+    // The player's choice stays with the machine: a bet changed while the reels turn is not
+    // undone by the answer to the spin before it.
+    m_betIndex = indexOfAnsweredBet(result, data);
 
     std::vector<SpinData> spins;
     spins.reserve(count(results));

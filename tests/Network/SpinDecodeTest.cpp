@@ -87,7 +87,7 @@ TEST_F(SpinDecodeTest, AnswerWithThreeResultsFillsResultsTiersAndAccount) {
     EXPECT_EQ(d.m_level, 8);
     EXPECT_EQ(d.m_experience, 123456789012LL);
     EXPECT_EQ(d.m_levelMaxXp, 223456789012LL);
-    EXPECT_EQ(d.m_betIndex, 3);
+    EXPECT_EQ(d.m_betIndex, 0) << "the choice of bet stays the machine's";
     EXPECT_TRUE(d.m_hasUnlockBet);
     EXPECT_EQ(d.m_unlockBet, 20000);
     EXPECT_TRUE(d.m_hasUnlockGame);
@@ -106,7 +106,7 @@ TEST_F(SpinDecodeTest, BetIndexIsTheFirstPositionOfTheAnsweredBetOrZero) {
         data().m_betIndex = -1;
         spin->decodeAnswer(answerWithResult(c.result));
         EXPECT_EQ(spin->m_betIndex, c.index) << c.result;
-        EXPECT_EQ(data().m_betIndex, c.index) << c.result;
+        EXPECT_EQ(data().m_betIndex, -1) << "the answer leaves the player's choice alone: " << c.result;
     }
 }
 

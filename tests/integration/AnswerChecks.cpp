@@ -99,7 +99,6 @@ void expectSpinDecodedAsSent(const Json::Value& answer, const ClassicSlotsBasicA
     const auto bet = std::find(data.m_bets.begin(), data.m_bets.end(), result["bet"].asInt());
     ASSERT_NE(bet, data.m_bets.end()) << "the server charged a bet the player cannot choose: " << result["bet"].asInt();
     EXPECT_EQ(spin.m_betIndex, bet - data.m_bets.begin());
-    EXPECT_EQ(data.m_betIndex, spin.m_betIndex);
 
     EXPECT_EQ(spin.m_winFree, result["win_free"].asBool());
     EXPECT_EQ(spin.m_winMoreFree, result["win_more_free"].asBool());

@@ -34,10 +34,10 @@ const engine::Color3B kLabelColor{255, 50, 50};
 constexpr float kReelY = 490.0f;
 // The balance label follows an "updateAccount" without a duration this fast.
 constexpr float kCreditCountSeconds = 0.5f;
-constexpr float kSyncCountSeconds = 2.0f;
 constexpr int kAutoSpinActionTag = 0x5a17;
 constexpr int kUnlockActionTag = 0x5a18;
 constexpr int kWinCountActionTag = 0x5a19;
+constexpr int kBalanceCountActionTag = 0x5a1a;
 // Over the effects layer (8), under the pay line (10): the glow shows round the line.
 constexpr int kPaylineLightZ = 9;
 // Over everything on the cabinet.
@@ -104,8 +104,7 @@ bool BasicSlots::init() {
     m_isSwapLocked = false;
     m_autoSpin = 0;
     PlatformAPI::idleTimerDisabled(false);
-    m_betIndex = 0;
-    m_bet = data->m_bets.empty() ? 0 : data->m_bets.front();
+    selectBetAt(0);
     if (data->m_bets.empty()) {
         engine::log("BasicSlots: the player has no bets; spins stay refused");
     }
@@ -280,12 +279,26 @@ void BasicSlots::onExit() {
 
 void BasicSlots::updateCredit(engine::Ref* duration) {
     const auto* seconds = dynamic_cast<engine::Float*>(duration);
-    m_creditLabel->stopAllActions();
-    m_creditLabel->runAction(
-        CCNumberTo::create(seconds ? seconds->getValue() : kCreditCountSeconds, DataCenter::getInstance()->getCoin()));
+    countBalance(seconds ? seconds->getValue() : kCreditCountSeconds);
+}
+
+void BasicSlots::countBalance(float seconds) {
+    const long long coins = DataCenter::getInstance()->getCoin();
+    // A label already at the balance (or counting to it) is left alone: one update per change.
+    if (m_creditLabel->getNumber() == coins && !m_creditLabel->getActionByTag(kBalanceCountActionTag)) {
+        return;
+    }
+    m_creditLabel->stopActionByTag(kBalanceCountActionTag);
+    if (seconds <= 0.0f) {
+        m_creditLabel->setValue(coins);
+        return;
+    }
+    m_creditLabel->runAction(CCNumberTo::create(seconds, coins))->setTag(kBalanceCountActionTag);
 }
 
 void BasicSlots::onBetSelected(int bet) {
+    // Up and down step from the picked bet from now on.
+    selectBetAt(DataCenter::getInstance()->indexOfBet(bet));
     m_bet = bet;
     m_totalBetLabel->setValue(totalBetPerSpin());
     dismissBetRange();
@@ -328,7 +341,8 @@ void BasicSlots::stopMachine(const SpinData& result, float delay) {
 }
 
 void BasicSlots::syncAccount() {
-    m_creditLabel->setNumber(DataCenter::getInstance()->getCoin(), true, kSyncCountSeconds);
+    // At once: the "updateAccount" that follows then finds nothing left to count.
+    countBalance(0.0f);
     engine::log("syncAccount");
     engine::NotificationCenter::shared().postNotification(kUpdateAccount);
     engine::NotificationCenter::shared().postNotification(kCreditChange);
@@ -425,25 +439,27 @@ void BasicSlots::onSwapFinished() {
 void BasicSlots::addBet() {
     hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
-    const std::vector<int>& bets = DataCenter::getInstance()->m_bets;
-    if (bets.empty()) {
-        return;
-    }
-    m_betIndex = std::min(m_betIndex + 1, static_cast<int>(bets.size()) - 1);
-    m_bet = bets[static_cast<std::size_t>(m_betIndex)];
+    selectBetAt(m_betIndex + 1);
     m_totalBetLabel->setValue(totalBetPerSpin());
 }
 
 void BasicSlots::reduceBet() {
     hurryOrLeaveCelebration();
     SoundManager::getInstance()->playClick();
-    const std::vector<int>& bets = DataCenter::getInstance()->m_bets;
-    if (bets.empty()) {
-        return;
-    }
-    m_betIndex = std::clamp(m_betIndex - 1, 0, static_cast<int>(bets.size()) - 1);
-    m_bet = bets[static_cast<std::size_t>(m_betIndex)];
+    selectBetAt(m_betIndex - 1);
     m_totalBetLabel->setValue(totalBetPerSpin());
+}
+
+void BasicSlots::selectBetAt(int index) {
+    DataCenter* data = DataCenter::getInstance();
+    if (data->m_bets.empty()) {
+        m_betIndex = 0;
+        m_bet = 0;
+    } else {
+        m_betIndex = std::clamp(index, 0, static_cast<int>(data->m_bets.size()) - 1);
+        m_bet = data->m_bets[static_cast<std::size_t>(m_betIndex)];
+    }
+    data->m_betIndex = m_betIndex;
 }
 
 void BasicSlots::showSpin() {

@@ -117,6 +117,7 @@ public:
     BetRangeView* m_betRangeView = nullptr;
     engine::Layer* m_wheelLayer = nullptr;
     engine::Layer* m_effectLayer = nullptr;
+    // The one owner of the machine's bet choice; the player state holds a copy (selectBetAt).
     int m_betIndex = 0;
     int m_bet = 0;
     bool m_isSpinning = false;
@@ -140,6 +141,8 @@ protected:
     // The continuation of the end-of-spin check, with "won" and, when given, "delay".
     void _onCheckFinished(engine::Dictionary* check);
     void updateCredit(engine::Ref* duration);
+    // The balance label's one counter: to the player's coins over `seconds`, at once for 0.
+    void countBalance(float seconds);
     void openStore();
     void stopAutoSpin();
     // The WIN box counts from what it shows up to `win` over `seconds`.
@@ -163,6 +166,8 @@ private:
     // The next spin of a running auto-spin, unless auto-spin was turned off during the pause.
     void continueAutoSpin();
     void showAutoSpinPictures();
+    // The bet at `index` of the player's list (clamped to it), and its copy in the player state.
+    void selectBetAt(int index);
 
     engine::Layer* m_root = nullptr;
     engine::Layer* m_buttonLayer = nullptr;

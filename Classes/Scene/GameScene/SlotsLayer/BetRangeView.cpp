@@ -97,7 +97,6 @@ void BetRangeView::betSelectAction(GGButton* button) {
     }
     m_isDismissing = true;
     SoundManager::getInstance()->playClick();
-    DataCenter::getInstance()->m_betIndex = m;
     const int bet = bets[static_cast<std::size_t>(m)];
     slideDown([this, bet] {
         if (m_delegate) {

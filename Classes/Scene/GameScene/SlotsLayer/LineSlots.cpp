@@ -8,7 +8,6 @@
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/WinStage.h"
 #include "Scene/GameScene/SlotsLayer/WinTier.h"
-#include "Widget/CCNumberTo.h"
 #include "Widget/LightNumberLabel.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -213,7 +212,6 @@ void LineSlots::checkBigWin() {
         if (tier == WinTier::None) {
             countWin(win, kWinCountSeconds);
         }
-        m_creditLabel->runAction(CCNumberTo::create(kBalanceCountSeconds, m_creditLabel->getNumber() + win));
         if (soundsFinalWin()) {
             m_winSoundId = SoundManager::getInstance()->playWining();
         }

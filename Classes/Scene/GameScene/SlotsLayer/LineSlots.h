@@ -13,7 +13,6 @@
 class LineSlots : public BasicSlots {
 public:
     static constexpr float kHighlightFrameSeconds = 0.5f;
-    static constexpr float kBalanceCountSeconds = 0.5f;
     // Winning symbols grow by this much and back once per lit-and-plain blink.
     static constexpr float kPulseScale = 1.12f;
 

@@ -108,7 +108,7 @@ TEST_F(BetRangeViewTest, ChoosingARowSlidesDownReportsTheBetAndEmptiesTheView) {
     EXPECT_EQ(view->getContent()->getPosition(), Vec2(480, 640));
     // Row 2 at (465, 247 + 2 * 31) once the list is up.
     touch({465, 309});
-    EXPECT_EQ(DataCenter::getInstance()->m_betIndex, 2);
+    EXPECT_EQ(DataCenter::getInstance()->m_betIndex, 0) << "the machine that hears the pick owns the choice";
     ASSERT_FALSE(m_audio->playedEffects().empty());
     EXPECT_EQ(m_audio->playedEffects().back(), "sound/click.mp3");
     touch({465, 340});  // a second row while it slides down is not a second choice
@@ -123,7 +123,6 @@ TEST_F(BetRangeViewTest, ChoosingARowSlidesDownReportsTheBetAndEmptiesTheView) {
     frames(1);
     EXPECT_EQ(view->getChildrenCount(), 0u);
     EXPECT_EQ(m_delegate.canceled, 0);
-    EXPECT_EQ(DataCenter::getInstance()->m_betIndex, 2);
 }
 
 TEST_F(BetRangeViewTest, TouchingOutsideCancelsOnceWhileItSlides) {
