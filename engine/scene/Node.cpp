@@ -24,13 +24,11 @@ std::vector<RefPtr<Node>> snapshotOf(const std::vector<Node*>& children) {
 
 }  // namespace
 
-// What a node was asked to run before it first entered a scene. While it has any, the node holds
-// itself, as a scheduler or an action manager would hold it; its scheduler therefore borrows.
+// What a node was asked to run before it first entered a scene. It lives inside the node and does
+// not hold it: until the node enters, whoever made it keeps it alive.
 struct Node::WaitingWork {
     Scheduler scheduler{Scheduler::TargetHold::Borrow};
     std::vector<RefPtr<Action>> actions;  // started when the node enters
-
-    bool isEmpty() const { return actions.empty() && !scheduler.hasEntries(); }
 };
 
 Node::Node() = default;
@@ -373,23 +371,13 @@ void Node::adoptContext(EngineContext* context) {
     for (const RefPtr<Action>& action : waiting->actions) {
         context->actionManager().addAction(action.get(), this, !m_running);
     }
-    release();  // the context holds the node now
 }
 
 Node::WaitingWork& Node::waitingWork() {
     if (!m_waiting) {
         m_waiting = std::make_unique<WaitingWork>();
-        retain();
     }
     return *m_waiting;
-}
-
-void Node::dropWaitingWorkWhenDone() {
-    if (m_waiting && m_waiting->isEmpty()) {
-        m_waiting.reset();
-        // Later, not now: this may be the last hold, and the caller goes on with the node.
-        autorelease();
-    }
 }
 
 Scheduler* Node::currentScheduler() const {
@@ -426,7 +414,6 @@ void Node::stopAllActions() {
         m_context->actionManager().removeAllActionsFromTarget(this);
     } else if (m_waiting) {
         m_waiting->actions.clear();
-        dropWaitingWorkWhenDone();
     }
 }
 
@@ -435,7 +422,6 @@ void Node::stopAction(Action* action) {
         m_context->actionManager().removeAction(action);
     } else if (m_waiting) {
         std::erase(m_waiting->actions, action);
-        dropWaitingWorkWhenDone();
     }
 }
 
@@ -448,7 +434,6 @@ void Node::stopActionByTag(int tag) {
         if (it != waiting.end()) {
             waiting.erase(it);
         }
-        dropWaitingWorkWhenDone();
     }
 }
 
@@ -482,7 +467,6 @@ void Node::scheduleUpdateWithPriority(int priority) {
 void Node::unscheduleUpdate() {
     if (Scheduler* scheduler = currentScheduler()) {
         scheduler->unscheduleUpdate(this);
-        dropWaitingWorkWhenDone();
     }
 }
 
@@ -504,7 +488,6 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
 void Node::unschedule(const std::string& key) {
     if (Scheduler* scheduler = currentScheduler()) {
         scheduler->unschedule(key, this);
-        dropWaitingWorkWhenDone();
     }
 }
 
@@ -516,7 +499,6 @@ bool Node::isScheduled(const std::string& key) const {
 void Node::unscheduleAllCallbacks() {
     if (Scheduler* scheduler = currentScheduler()) {
         scheduler->unscheduleAllForTarget(this);
-        dropWaitingWorkWhenDone();
     }
 }
 

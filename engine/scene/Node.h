@@ -3,7 +3,7 @@
 // opacity and colour, a z-order with stable order of arrival, a tag, running actions and
 // scheduled callbacks. A parent retains its children. A node runs its actions and callbacks in
 // the context of the scene it enters (taken from its parent); what it is asked to run before it
-// first enters waits with the node and starts there.
+// first enters waits inside the node (without holding it) and starts there.
 #pragma once
 
 #include <cstddef>
@@ -182,10 +182,8 @@ protected:
 private:
     struct WaitingWork;
 
-    // Made on first use, holding the node.
+    // Made on first use.
     WaitingWork& waitingWork();
-    // Lets go of the list and of the node's hold on itself once nothing waits any more.
-    void dropWaitingWorkWhenDone();
     // Where the node's callbacks are scheduled now; null when it has none anywhere.
     Scheduler* currentScheduler() const;
     Scheduler& schedulerForNewWork();

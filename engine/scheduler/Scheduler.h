@@ -24,8 +24,8 @@ public:
     // Priority of the engine's own per-frame work (actions), which runs before everything else.
     static constexpr int kSystemPriority = INT_MIN;
 
-    // Whether entries keep their target alive. A node's own waiting list borrows it: the node
-    // holds itself while that list has entries.
+    // Whether entries keep their target alive. A node's own waiting list borrows it: the list
+    // lives inside the node, and a hold would keep the node alive forever.
     enum class TargetHold { Retain, Borrow };
 
     explicit Scheduler(TargetHold hold = TargetHold::Retain) : m_hold(hold) {}
@@ -59,7 +59,6 @@ public:
     bool isTargetPaused(Ref* target) const;
 
     bool isScheduled(const std::string& key, Ref* target) const;
-    bool hasEntries() const { return !m_targets.empty(); }
     bool isUpdateScheduled(Ref* target) const;
 
     // Runs one frame: updates with negative priority, then the rest, then the timers.

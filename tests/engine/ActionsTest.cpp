@@ -274,7 +274,9 @@ TEST_F(ActionsTest, DerivedIntervalActionSeesProgressToOne) {
 }
 
 TEST_F(ActionsTest, ActionsWaitWhileTheirNodeIsOffTheScene) {
-    Node* loose = Node::create();
+    // Off the scene nothing but its maker holds the node.
+    const RefPtr<Node> held(Node::create());
+    Node* loose = held.get();
     loose->runAction(MoveBy::create(0.5f, {30.0f, 0.0f}));
     director().runFrames(10);
     EXPECT_EQ(loose->getPosition(), Vec2());

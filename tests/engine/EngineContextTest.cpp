@@ -1,6 +1,6 @@
 // The engine context handed down: a scene gets it from its director, nodes take it when they
-// enter; work asked of a node before that waits with the node (holding it, as a scheduler would)
-// and starts on entrance; a node that moves to another director's scene takes its work along.
+// enter; work asked of a node before that waits inside the node (without holding it) and starts
+// on entrance; a node that moves to another director's scene takes its work along.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -40,55 +40,46 @@ class EngineContextTest : public EngineTest {};
 struct WaitingCase {
     const char* name;
     std::function<void(Node*, int*)> ask;
-    std::function<void(Node*)> letGo;
 };
 
 const WaitingCase kWaitingCases[] = {
     {"action",
      [](Node* n, int* runs) {
          n->runAction(RepeatForever::create(Sequence::create(CallFunc::create([runs] { ++*runs; }), DelayTime::create(0.01f))));
-     },
-     [](Node* n) { n->stopAllActions(); }},
-    {"timer", [](Node* n, int* runs) { n->schedule([runs](float) { ++*runs; }, "tick"); },
-     [](Node* n) { n->unschedule("tick"); }},
-    {"once", [](Node* n, int* runs) { n->scheduleOnce([runs](float) { ++*runs; }, 0.01f, "once"); },
-     [](Node* n) { n->unscheduleAllCallbacks(); }},
+     }},
+    {"timer", [](Node* n, int* runs) { n->schedule([runs](float) { ++*runs; }, "tick"); }},
+    {"once", [](Node* n, int* runs) { n->scheduleOnce([runs](float) { ++*runs; }, 0.01f, "once"); }},
 };
 
-TEST_F(EngineContextTest, WorkAskedBeforeEnteringWaitsAliveAndStartsWithTheScene) {
+TEST_F(EngineContextTest, WorkAskedBeforeEnteringWaitsAndStartsWithTheScene) {
     for (const WaitingCase& c : kWaitingCases) {
         SCOPED_TRACE(c.name);
         Scene* scene = runScene();
         bool destroyed = false;
         int runs = 0;
-        MortalNode* node = MortalNode::create(&destroyed);
-        c.ask(node, &runs);
+        const RefPtr<MortalNode> node(MortalNode::create(&destroyed));
+        c.ask(node.get(), &runs);
         EXPECT_EQ(node->getContext(), nullptr);
-        director().runFrames(5);  // drains the pool: the waiting work holds the node
-        ASSERT_FALSE(destroyed);
+        director().runFrames(5);
         EXPECT_EQ(runs, 0);
 
-        scene->addChild(node);
+        scene->addChild(node.get());
         EXPECT_EQ(node->getContext(), &director().getContext());
         director().runFrames(3);
         EXPECT_GT(runs, 0);
         director().reset();
-        EXPECT_TRUE(destroyed);
     }
 }
 
-TEST_F(EngineContextTest, LettingGoOfWaitingWorkLetsGoOfTheNode) {
+TEST_F(EngineContextTest, WaitingWorkDoesNotKeepANodeAlive) {
     for (const WaitingCase& c : kWaitingCases) {
         SCOPED_TRACE(c.name);
         bool destroyed = false;
         int runs = 0;
-        MortalNode* node = MortalNode::create(&destroyed);
-        c.ask(node, &runs);
+        c.ask(MortalNode::create(&destroyed), &runs);
         drainPool();
-        ASSERT_FALSE(destroyed);
-        c.letGo(node);
-        drainPool();
-        EXPECT_TRUE(destroyed);
+        EXPECT_TRUE(destroyed) << "nothing but the pool held it";
+        EXPECT_EQ(runs, 0);
     }
 }
 
