@@ -80,11 +80,7 @@ SurfacePtr decodeJpeg(std::span<const uint8_t> bytes, uint64_t maxPixels, uint32
         error = "JPEG: " + reader.errors.error;
         return nullptr;
     }
-    SurfacePtr converted = convertSurface(rgba.get());
-    if (!converted) {
-        error = SDL_GetError();
-    }
-    return converted;
+    return convertDecoded(rgba.get(), error);
 }
 
 }  // namespace engine

@@ -105,11 +105,7 @@ SurfacePtr decodePng(std::span<const uint8_t> bytes, uint64_t maxPixels, uint32_
         error = "PNG: " + input.error;
         return nullptr;
     }
-    SurfacePtr converted = convertSurface(rgba.get());
-    if (!converted) {
-        error = SDL_GetError();
-    }
-    return converted;
+    return convertDecoded(rgba.get(), error);
 }
 
 }  // namespace engine

@@ -38,6 +38,14 @@ SurfacePtr convertSurface(SDL_Surface* source) {
     return converted;
 }
 
+SurfacePtr convertDecoded(SDL_Surface* rgba, std::string& error) {
+    SurfacePtr converted = convertSurface(rgba);
+    if (!converted) {
+        error = SDL_GetError();
+    }
+    return converted;
+}
+
 std::string sizeRefusal(uint64_t width, uint64_t height, uint64_t maxPixels, uint32_t maxSide) {
     if (width == 0 || height == 0 || width > maxSide || height > maxSide || width * height > maxPixels) {
         return "picture of " + std::to_string(width) + "x" + std::to_string(height) + " is over its budget of " +

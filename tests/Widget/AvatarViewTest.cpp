@@ -29,6 +29,11 @@ namespace {
 constexpr Color4B kGreen{0, 200, 0, 255};
 constexpr Color4B kBlue{0, 0, 200, 255};
 
+// A JPEG signature and start-of-frame of 257 x 257 before an SVG body claiming 20000 x 16000.
+const std::string kSvgAvatarText =
+    "\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" "
+    "height=\"16000\"><rect width=\"20000\" height=\"16000\" fill=\"#c33\"/></svg>\n";
+
 // The avatar folder is asked once per process: one scratch writable folder for the whole run.
 class AvatarFolder : public ::testing::Environment {
 public:
@@ -215,7 +220,13 @@ TEST_F(AvatarViewTest, UnusableAnswersLeaveTheDefaultAndAreNotCached) {
     m_server.script("/broken.png", {200, brokenPng, "image/png"});
     m_server.script("/big", {200, std::string(AvatarView::kMaxPictureBytes + 1, 'x'), "image/png"});
     m_server.script("/gone.png", {404, "", "text/plain"});
-    for (const char* path : {"/text", "/huge.png", "/broken.png", "/big", "/gone.png"}) {
+    // Another player's data names the address: a JPEG header over an SVG body once held the frame
+    // loop for seconds and took gigabytes; a picture over the avatar's pixel budget would take
+    // what the budget is there to keep.
+    m_server.script("/svg.jpg", {200, kSvgAvatarText,
+                                 "image/jpeg"});
+    m_server.script("/wide.png", {200, bytesOf(encodePng(Picture(1024, 512, kGreen))), "image/png"});
+    for (const char* path : {"/text", "/huge.png", "/broken.png", "/big", "/gone.png", "/svg.jpg", "/wide.png"}) {
         SCOPED_TRACE(path);
         LogCapture log;
         AvatarView* view = place({57, 57});
@@ -226,28 +237,6 @@ TEST_F(AvatarViewTest, UnusableAnswersLeaveTheDefaultAndAreNotCached) {
         EXPECT_FALSE(std::filesystem::exists(AvatarFolder::s_folder + "9.avatar"));
         EXPECT_TRUE(log.contains("AvatarView: the picture from " + url(path) + " is not used") ||
                     log.contains("AvatarView: no picture from " + url(path) + " (HTTP status 404)"));
-        view->removeFromParent();
-    }
-}
-
-// Another player's data names the address: a picture whose header says JPEG and whose body is
-// SVG once held the frame loop for seconds and took 1.3 GB; one over the avatar's pixel budget
-// would take what the budget is there to keep.
-TEST_F(AvatarViewTest, PicturesThatAreNoAvatarWithinItsBudgetLeaveTheDefault) {
-    const std::string svgBody =
-        "\xff\xd8\xff\xc0\x01\x11\x08\x01\x01\x01\x01<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20000\" "
-        "height=\"16000\"><rect width=\"20000\" height=\"16000\" fill=\"#c33\"/></svg>\n";
-    m_server.script("/svg.jpg", {200, svgBody, "image/jpeg"});
-    m_server.script("/wide.png", {200, bytesOf(encodePng(Picture(1024, 512, kGreen))), "image/png"});
-    for (const char* path : {"/svg.jpg", "/wide.png"}) {
-        SCOPED_TRACE(path);
-        LogCapture log;
-        AvatarView* view = place({57, 57});
-        view->setAvatarUrl("8", url(path));
-        ASSERT_TRUE(waitFor(view));
-        EXPECT_TRUE(showsDefault(view));
-        EXPECT_FALSE(std::filesystem::exists(AvatarFolder::s_folder + "8.avatar"));
-        EXPECT_TRUE(log.contains("AvatarView: the picture from " + url(path) + " is not used"));
         view->removeFromParent();
     }
 }
