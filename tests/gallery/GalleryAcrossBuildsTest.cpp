@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/Surface.h"
+#include "engine/render/Surface.h"
 
 namespace {
 
