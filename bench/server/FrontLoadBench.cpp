@@ -48,6 +48,7 @@ constexpr int kClients = 128;
 constexpr int kSlowConnections = 1000;
 constexpr int kFloodConnections = 64;
 constexpr int kPacedSpinsPerClient = 50;  // a second
+constexpr double kPacedGoalMs = 2;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -286,6 +287,10 @@ void pacedPhase(const ServerProcess& server, const std::vector<Player>& players,
     const std::vector<double> all = joinClients(clients, latencies);
     std::printf("paced  %d clients on kept connections, %d spins a second each:\n", kClients, kPacedSpinsPerClient);
     printLatencies("paced", all, failures, 0, seconds);
+    // The kept clients' goal: a household's pace of play answered at once, not the queue that
+    // clients spinning without pause make (the kept phase's figure, beside it).
+    const double p99 = server_bench::percentile(all, 0.99);
+    std::printf("paced  goal p99 under %.0f ms: %s (p99 %.2f ms)\n", kPacedGoalMs, p99 < kPacedGoalMs ? "met" : "missed", p99);
 }
 
 void floodPhase(const ServerProcess& server, double seconds) {

@@ -71,7 +71,7 @@ const std::vector<Field>& fields() {
         text("database_url", &Settings::databaseUrl, true),
         text("sqlite_synchronous", &Settings::sqliteSynchronous),
         text("public_url", &Settings::publicUrl),
-        number("threads", &Settings::threads, 1),
+        number("threads", &Settings::threads, 0),
         number("io_threads", &Settings::ioThreads, 1),
         number("max_connections", &Settings::maxConnections, 1),
         number("idle_timeout_ms", &Settings::idleTimeoutMs, 1),
@@ -267,6 +267,15 @@ SettingsResult loadSettings(const std::vector<std::string>& arguments) {
         return {std::nullopt, "store_key must not be empty"};
     }
     return {settings, ""};
+}
+
+int gameThreads(const Settings& settings) {
+    constexpr int kSqliteThreads = 128;
+    constexpr int kPostgresThreads = 16;
+    if (settings.threads > 0) {
+        return settings.threads;
+    }
+    return settings.databaseUrl.empty() ? kSqliteThreads : kPostgresThreads;
 }
 
 std::string describeSettings(const Settings& settings) {

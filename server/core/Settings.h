@@ -20,7 +20,9 @@ struct Settings {
     // survives a crash of the process but may be lost with the power until the next checkpoint.
     std::string sqliteSynchronous = "full";
     std::string publicUrl;  // account base URL handed to clients; empty: http://bind:port/
-    int threads = 16;       // game-work threads, each with its own database connection
+    // Game-work threads, each with its own database connection; 0 lets the storage choose (see
+    // gameThreads).
+    int threads = 0;
 
     // The HTTP front: I/O threads and what one client may hold or send.
     int ioThreads = 1;           // each with its own share of the connections
@@ -79,6 +81,12 @@ struct SettingsResult {
     std::optional<Settings> settings;
     std::string error;  // why there are none
 };
+
+// The game-work threads to run. On SQLite every write waits for its batch's sync, and a batch is
+// as large as the writes waiting, so many threads keep the sync shared (128); on PostgreSQL each
+// thread holds a connection of the database's, and two servers at 16 leave room within its
+// default of 100.
+int gameThreads(const Settings& settings);
 
 // `arguments` are the command-line words after the program name (and after a sub-command).
 SettingsResult loadSettings(const std::vector<std::string>& arguments);

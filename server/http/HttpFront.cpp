@@ -25,8 +25,10 @@ namespace {
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
-// Descriptors kept free of connections: database files, the log, accepting a refusal.
+// Descriptors kept free of connections: the log, accepting a refusal, and per game-work thread its
+// database connection (a SQLite one opens the file, its WAL and its shared memory).
 constexpr rlim_t kSpareDescriptors = 128;
+constexpr rlim_t kDescriptorsPerThread = 4;
 // After a failed accept (out of descriptors, most likely), so the loop does not spin.
 constexpr std::chrono::milliseconds kAcceptPause{50};
 
@@ -39,21 +41,22 @@ int systemBacklog() {
 
 // Raises the open-file limit as far as the cap needs and the hard limit allows; a cap beyond it
 // would turn refusals into failed accepts.
-int connectionCap(int wanted) {
+int connectionCap(int wanted, int threads) {
     rlimit limit{};
     if (getrlimit(RLIMIT_NOFILE, &limit) != 0) {
         return wanted;
     }
-    const rlim_t needed = static_cast<rlim_t>(wanted) + kSpareDescriptors;
+    const rlim_t spare = kSpareDescriptors + kDescriptorsPerThread * static_cast<rlim_t>(threads);
+    const rlim_t needed = static_cast<rlim_t>(wanted) + spare;
     if (limit.rlim_cur < needed) {
         limit.rlim_cur = std::min(needed, limit.rlim_max);
         setrlimit(RLIMIT_NOFILE, &limit);
         getrlimit(RLIMIT_NOFILE, &limit);
     }
-    if (limit.rlim_cur <= kSpareDescriptors) {
+    if (limit.rlim_cur <= spare) {
         return 1;
     }
-    return static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(wanted), limit.rlim_cur - kSpareDescriptors));
+    return static_cast<int>(std::min<rlim_t>(static_cast<rlim_t>(wanted), limit.rlim_cur - spare));
 }
 
 tcp::endpoint resolve(net::io_context& io, const std::string& host, int port) {
@@ -104,7 +107,7 @@ struct HttpFront::Impl {
 };
 
 HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink log)
-    : maxConnections(connectionCap(settings.maxConnections)),
+    : maxConnections(connectionCap(settings.maxConnections, gameThreads(settings))),
       maxPerAddress(settings.maxConnectionsPerAddress),
       exemptLoopback(settings.limitsExemptLoopback),
       perAddress(settings.maxConnectionsPerAddress),
@@ -125,7 +128,7 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
           }
           return contexts;
       }()),
-      workers(static_cast<size_t>(settings.threads)),
+      workers(static_cast<size_t>(gameThreads(settings))),
       acceptor(*io.front()),
       acceptPause(*io.front()) {
     for (const auto& each : io) {
@@ -161,7 +164,7 @@ HttpFront::Impl::Impl(const Settings& settings, FrontHandler handler, LogSink lo
         context.log("max_connections lowered to " + std::to_string(maxConnections) +
                     " by the limit on open files");
     }
-    context.log("http front: " + std::to_string(io.size()) + " I/O threads, " + std::to_string(settings.threads) +
+    context.log("http front: " + std::to_string(io.size()) + " I/O threads, " + std::to_string(gameThreads(settings)) +
                 " game threads, at most " + std::to_string(maxConnections) + " connections, listen backlog " +
                 std::to_string(backlog));
     accept();

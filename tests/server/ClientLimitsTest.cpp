@@ -84,10 +84,9 @@ TEST(ClientLimits, AClientThatDoesNotReadPinsOnlyItsSocketBuffersAndIsCut) {
     for (int i = 0; i < 20000; ++i) {
         requests += requestText("GET", "//user/getUserInfo/playerId/" + std::to_string(player.id) + "/token/" + player.token);
     }
-    ASSERT_GT(unread.sendWithoutReading(requests, 5s), 0u);
-    // The kernel takes the bytes before the server's I/O thread has accepted the connection; on a
-    // busy machine that can take a while.
-    int fd = serverEndOf(server.port(), unread.localPort());
+    // The server takes the connection on its I/O thread, which on a busy machine can take a while;
+    // its end is found before anything is sent, since it is cut soon after its answers stall.
+    int fd = -1;
     for (const auto until = std::chrono::steady_clock::now() + 10s; fd < 0 && std::chrono::steady_clock::now() < until;) {
         std::this_thread::sleep_for(1ms);
         fd = serverEndOf(server.port(), unread.localPort());
@@ -95,15 +94,17 @@ TEST(ClientLimits, AClientThatDoesNotReadPinsOnlyItsSocketBuffersAndIsCut) {
     ASSERT_GE(fd, 0);
     EXPECT_EQ(socketOption(fd, SO_SNDBUF), 2 * settings.sendBufferBytes);
     EXPECT_EQ(socketOption(fd, SO_RCVBUF), 2 * settings.receiveBufferBytes);
+    std::thread sender([&] { unread.sendWithoutReading(requests, 10s); });
     int largestQueue = 0;
     bool cut = false;
-    for (int look = 0; look < 2000 && !cut; ++look) {
+    for (int look = 0; look < 4000 && !cut; ++look) {
         int queued = 0;
         if (socketPort(fd, true) == unread.localPort() && ioctl(fd, SIOCOUTQ, &queued) == 0) {
             largestQueue = std::max(largestQueue, queued);
         }
         cut = unread.resetWithin(5ms);
     }
+    sender.join();
     EXPECT_TRUE(cut) << "a client that reads nothing is cut at the write time-out";
     EXPECT_GT(largestQueue, 0);
     EXPECT_LE(largestQueue, 2 * settings.sendBufferBytes);
