@@ -77,7 +77,12 @@ TEST(Durability, AWriteIsSyncedBeforeItIsAnswered) {
                 reply = server.get(server.spinTarget("Bomb", 100, player));
             }
             ASSERT_EQ(reply.status(), "ok") << sync << " " << i;
-            unsyncedAnswers += watch.unsyncedWrites() > 0 ? 1 : 0;
+            if (watch.unsyncedWrites() > 0) {
+                ++unsyncedAnswers;
+                if (everyAnswerSynced) {
+                    ADD_FAILURE() << "answer " << i << " before its sync: " << watch.lastWrite();
+                }
+            }
         }
         if (everyAnswerSynced) {
             EXPECT_EQ(unsyncedAnswers, 0) << sync;

@@ -25,7 +25,9 @@ const sqlite3_io_methods WalSyncWatch::s_methods = {
     [](sqlite3_file* f, const void* data, int amount, sqlite3_int64 offset) {
         auto* self = reinterpret_cast<WalSyncWatch::File*>(f);
         if (self->wal) {
-            ++self->watch->m_unsynced;
+            ++self->watch->m_written;
+            self->watch->m_lastOffset = offset;
+            self->watch->m_lastAmount = amount;
         }
         return REAL(f)->pMethods->xWrite(REAL(f), data, amount, offset);
     },
@@ -36,12 +38,14 @@ const sqlite3_io_methods WalSyncWatch::s_methods = {
             return REAL(f)->pMethods->xSync(REAL(f), flags);
         }
         // Only the writes made before the sync began are synced by it.
-        const int64_t before = self->watch->m_unsynced;
+        const int64_t before = self->watch->m_written;
         // A slow disk: an answer sent before the sync ends would reach the client first.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const int result = REAL(f)->pMethods->xSync(REAL(f), flags);
         if (result == SQLITE_OK) {
-            self->watch->m_unsynced -= before;
+            int64_t synced = self->watch->m_synced;
+            while (synced < before && !self->watch->m_synced.compare_exchange_weak(synced, before)) {
+            }
             ++self->watch->m_syncs;
         }
         return result;
@@ -78,6 +82,11 @@ int WalSyncWatch::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, i
     self->wal = (flags & SQLITE_OPEN_WAL) != 0;
     self->base.pMethods = &s_methods;
     return SQLITE_OK;
+}
+
+std::string WalSyncWatch::lastWrite() const {
+    return std::to_string(m_lastAmount.load()) + " bytes at " + std::to_string(m_lastOffset.load()) + ", " +
+           std::to_string(unsyncedWrites()) + " writes unsynced, " + std::to_string(m_syncs.load()) + " syncs";
 }
 
 WalSyncWatch::WalSyncWatch() : m_real(sqlite3_vfs_find(nullptr)) {

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace server::test {
 
@@ -17,9 +18,11 @@ public:
     WalSyncWatch(const WalSyncWatch&) = delete;
     WalSyncWatch& operator=(const WalSyncWatch&) = delete;
 
-    // Writes to a WAL file since its last sync ended.
-    int64_t unsyncedWrites() const { return m_unsynced; }
+    // Writes to a WAL file that no sync begun after them has ended yet.
+    int64_t unsyncedWrites() const { return m_written - m_synced; }
     int64_t syncs() const { return m_syncs; }
+    // The last WAL write: its offset, size and whether a sync has covered it since.
+    std::string lastWrite() const;
 
 private:
     struct File;
@@ -28,8 +31,13 @@ private:
 
     sqlite3_vfs m_vfs{};
     sqlite3_vfs* m_real = nullptr;
-    std::atomic<int64_t> m_unsynced{0};
+    // Writes are numbered; a sync that ends covers every write numbered before it began. Several
+    // connections sync the WAL (the writer at commits, the checkpointer before it copies).
+    std::atomic<int64_t> m_written{0};
+    std::atomic<int64_t> m_synced{0};
     std::atomic<int64_t> m_syncs{0};
+    std::atomic<int64_t> m_lastOffset{-1};
+    std::atomic<int> m_lastAmount{0};
 };
 
 }  // namespace server::test
