@@ -1,11 +1,18 @@
 // The host's options, parsed from argv.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace host {
+
+// One --shot FRAME:PNG of a replay: the picture at the end of that frame.
+struct FrameShot {
+    uint64_t frame = 0;
+    std::string path;
+};
 
 struct HostOptions {
     bool headless = false;
@@ -15,6 +22,11 @@ struct HostOptions {
     std::string configPath;
     std::string dataDir;
     std::string logPath;
+    std::string recordPath;      // --record: write the session to this file
+    std::string replayPath;      // --replay: play this recording instead of the outside world
+    std::string replayInfoPath;  // --replay-info: describe this recording and stop
+    std::optional<uint64_t> untilFrame;  // --until: end the replay after this frame
+    std::vector<FrameShot> shots;
     bool showUsage = false;  // --help: print the usage and stop
 };
 

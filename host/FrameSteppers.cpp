@@ -1,5 +1,6 @@
 #include "FrameSteppers.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -27,6 +28,14 @@ bool stepUnlessStopped(RunFrame run) {
 // Running further behind than this, a paced run stops catching up and starts afresh.
 constexpr std::chrono::milliseconds kLongestLag{250};
 
+}  // namespace
+
+bool hasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
 bool saveFrame(engine::SdlRenderer& renderer, const std::string& path) {
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code ignored;
@@ -41,29 +50,32 @@ bool saveFrame(engine::SdlRenderer& renderer, const std::string& path) {
     return true;
 }
 
-}  // namespace
+HeadlessStepper::HeadlessStepper(bool paced) : m_paced(paced) {}
 
-HeadlessStepper::HeadlessStepper(bool paced, int frameWidth, int frameHeight)
-    : m_paced(paced), m_frameWidth(frameWidth), m_frameHeight(frameHeight),
-      m_nextFrame(std::chrono::steady_clock::now()) {}
+void FramePacer::waitForNextFrame() {
+    const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(director().getAnimationInterval()));
+    m_nextFrame += interval;
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_nextFrame > kLongestLag) {
+        m_nextFrame = now;
+    }
+    std::this_thread::sleep_until(m_nextFrame);
+}
 
 bool HeadlessStepper::step() {
     if (m_paced) {
-        const auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-            std::chrono::duration<double>(director().getAnimationInterval()));
-        m_nextFrame += interval;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - m_nextFrame > kLongestLag) {
-            m_nextFrame = now;
-        }
-        std::this_thread::sleep_until(m_nextFrame);
+        m_pacer.waitForNextFrame();
     }
     return stepUnlessStopped([] { director().runFrames(1); });
 }
 
 bool HeadlessStepper::saveShot(const std::string& path) {
-    if (!m_shotRenderer) {
-        m_shotRenderer = std::make_unique<engine::OffscreenRenderer>(m_frameWidth, m_frameHeight);
+    // At the director's frame size, which a replayed window session may change.
+    const engine::Size& frame = director().getFrameSize();
+    const int width = static_cast<int>(frame.width), height = static_cast<int>(frame.height);
+    if (!m_shotRenderer || m_shotRenderer->width() != width || m_shotRenderer->height() != height) {
+        m_shotRenderer = std::make_unique<engine::OffscreenRenderer>(width, height);
     }
     if (!m_shotRenderer->isValid()) {
         engine::log("shot %s: no offscreen frame", path.c_str());

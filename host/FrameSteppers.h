@@ -14,6 +14,25 @@
 
 namespace host {
 
+// Whether a window can be opened (an X11 or Wayland display is set).
+bool hasDisplay();
+
+// Draws the current frame into `renderer` and writes it as a PNG (making its folder); false,
+// with a log line, when that fails.
+bool saveFrame(engine::SdlRenderer& renderer, const std::string& path);
+
+// Holds a loop to one frame every animation interval of wall-clock time; after a stall it
+// starts afresh instead of racing to catch up.
+class FramePacer {
+public:
+    void waitForNextFrame();
+    // After a pause: the next frame is due an interval from now.
+    void restart() { m_nextFrame = std::chrono::steady_clock::now(); }
+
+private:
+    std::chrono::steady_clock::time_point m_nextFrame = std::chrono::steady_clock::now();
+};
+
 class FrameStepper {
 public:
     virtual ~FrameStepper() = default;
@@ -25,16 +44,15 @@ public:
 
 class HeadlessStepper : public FrameStepper {
 public:
-    // `paced`: one frame every animation interval of wall-clock time.
-    HeadlessStepper(bool paced, int frameWidth, int frameHeight);
+    // `paced`: one frame every animation interval of wall-clock time. Screenshots have the
+    // director's frame size.
+    explicit HeadlessStepper(bool paced);
     bool step() override;
     bool saveShot(const std::string& path) override;
 
 private:
     bool m_paced;
-    int m_frameWidth;
-    int m_frameHeight;
-    std::chrono::steady_clock::time_point m_nextFrame;
+    FramePacer m_pacer;
     // Made on the first screenshot: headless frames draw nothing otherwise.
     std::unique_ptr<engine::OffscreenRenderer> m_shotRenderer;
 };

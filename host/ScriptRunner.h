@@ -12,6 +12,7 @@ namespace host {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitBadInput = 2;
 inline constexpr int kExitUntilTimedOut = 3;
+inline constexpr int kExitDiverged = 4;  // a replay left the path of its recording
 
 class ScriptRunner {
 public:

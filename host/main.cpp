@@ -16,8 +16,11 @@
 #include "DataFolderCheck.h"
 #include "FrameSteppers.h"
 #include "LogWatch.h"
+#include "ReplayInfo.h"
+#include "ReplaySession.h"
 #include "Script.h"
 #include "ScriptRunner.h"
+#include "SessionStartCapture.h"
 #include "StopSignal.h"
 #include "Data/BuildSettings.h"
 #include "Scene/GameApplication.h"
@@ -26,6 +29,8 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/session/RecordingReader.h"
+#include "engine/session/SessionRecorder.h"
 
 namespace {
 
@@ -40,12 +45,6 @@ std::string assetDirectory() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string("assets") : (exe.parent_path().parent_path() / "assets").string();
-}
-
-bool hasDisplay() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
 }
 
 std::optional<std::vector<host::ScriptCommand>> loadScript(const std::string& path) {
@@ -63,7 +62,7 @@ std::optional<std::vector<host::ScriptCommand>> loadScript(const std::string& pa
 }
 
 std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options, engine::Application& application) {
-    if (!options.headless && hasDisplay()) {
+    if (!options.headless && host::hasDisplay()) {
         if (auto window = host::WindowStepper::open(options.fullscreen, application)) {
             engine::log("lanterna: window");
             // Sound only with a window; headless runs keep the silent engine.
@@ -76,7 +75,18 @@ std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options
     }
     engine::log("lanterna: headless%s", options.fast ? ", fast" : "");
     engine::Director::shared().setFrameSize({kHeadlessWidth, kHeadlessHeight});
-    return std::make_unique<host::HeadlessStepper>(!options.fast, kHeadlessWidth, kHeadlessHeight);
+    return std::make_unique<host::HeadlessStepper>(!options.fast);
+}
+
+int printReplayInfo(const std::string& path) {
+    std::string error;
+    const auto recording = engine::session::readRecording(path, error);
+    if (!recording) {
+        std::fprintf(stderr, "lanterna: %s\n", error.c_str());
+        return host::kExitBadInput;
+    }
+    std::printf("%s", host::describeRecording(*recording).c_str());
+    return host::kExitOk;
 }
 
 int run(const host::HostOptions& options) {
@@ -95,10 +105,23 @@ int run(const host::HostOptions& options) {
         std::fprintf(stderr, "lanterna: cannot read the settings file %s\n", options.configPath.c_str());
         return host::kExitBadInput;
     }
-    if (!options.dataDir.empty()) {
+    std::unique_ptr<host::ReplaySession> replay;
+    if (!options.replayPath.empty()) {
+        std::string error;
+        replay = host::ReplaySession::open(options.replayPath, error);
+        if (!replay) {
+            std::fprintf(stderr, "lanterna: %s\n", error.c_str());
+            return host::kExitBadInput;
+        }
+        // The player's own folder stays untouched: the game keeps its files in the replay's.
+        engine::FileUtils::shared().setWritablePath(replay->dataFolder());
+    } else if (!options.dataDir.empty()) {
         engine::FileUtils::shared().setWritablePath(options.dataDir);
     }
     BuildSettings::load(options.configPath);
+    if (replay) {
+        host::applyRecordedSettings(replay->start());
+    }
     if (!BuildSettings::isSignSecretWellFormed()) {
         std::fprintf(stderr, "lanterna: the sign_secret setting must be 32 ASCII letters and digits\n");
         return host::kExitBadInput;
@@ -111,19 +134,35 @@ int run(const host::HostOptions& options) {
     // Only a script waits on log lines; without one nothing needs to keep them.
     const std::unique_ptr<host::LogWatch> watch = script ? std::make_unique<host::LogWatch>() : nullptr;
     GameApplication application;
-    const std::unique_ptr<host::FrameStepper> stepper = makeStepper(options, application);
+    const std::unique_ptr<host::FrameStepper> stepper =
+        replay ? replay->makeStepper(options.headless, options.fast) : makeStepper(options, application);
+    engine::session::SessionRecorder recorder;
+    if (!options.recordPath.empty()) {
+        const engine::Size frame = engine::Director::shared().getFrameSize();
+        if (!recorder.begin(options.recordPath, host::captureSessionStart(frame), engine::Director::shared())) {
+            std::fprintf(stderr, "lanterna: cannot record to %s\n", options.recordPath.c_str());
+            return host::kExitBadInput;
+        }
+        engine::log("record: session recorded to %s", options.recordPath.c_str());
+    }
+    if (replay) {
+        replay->begin(options.untilFrame);
+    }
     host::warnWhenProgressCannotBeSaved();
     if (!application.applicationDidFinishLaunching()) {
         return host::kExitOk;
     }
 
     int status = host::kExitOk;
-    if (script) {
+    if (replay) {
+        status = replay->run(*stepper, options.shots);
+    } else if (script) {
         status = host::ScriptRunner(*stepper, *watch).run(*script);
     } else {
         while (stepper->step()) {
         }
     }
+    recorder.finish();
     engine::Director::shared().reset();
     engine::AudioEngine::setShared(nullptr);
     if (const int signal = host::stopSignal()) {
@@ -146,6 +185,9 @@ int main(int argc, char** argv) {
     if (options->showUsage) {
         std::printf("%s\n", host::kUsage);
         return host::kExitOk;
+    }
+    if (!options->replayInfoPath.empty()) {
+        return printReplayInfo(options->replayInfoPath);
     }
     return run(*options);
 }

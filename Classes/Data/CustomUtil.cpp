@@ -1,12 +1,9 @@
 #include "Data/CustomUtil.h"
 
-#include <sys/random.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "engine/base/Clock.h"
+#include "engine/base/RandomSource.h"
 
 std::string CustomUtil::int2Str(long long v) { return std::to_string(v); }
 
@@ -42,16 +39,4 @@ std::string CustomUtil::nounFor(long long count, const std::string& one, const s
 
 long long CustomUtil::getCurrentTime() { return engine::deviceMilliseconds(); }
 
-uint32_t CustomUtil::randNum() {
-    uint32_t value = 0;
-    ssize_t got = -1;
-    do {
-        got = getrandom(&value, sizeof value, 0);
-    } while (got < 0 && errno == EINTR);
-    if (got == static_cast<ssize_t>(sizeof value)) {
-        return value;
-    }
-    // Kernels without getrandom: the library's device source reads the same pool.
-    static std::random_device device("/dev/urandom");
-    return static_cast<uint32_t>(device());
-}
+uint32_t CustomUtil::randNum() { return engine::randomNumber(); }

@@ -28,7 +28,7 @@ public:
 
     // The device clock, milliseconds since 1970.
     static long long getCurrentTime();
-    // From the system's cryptographic generator; reduce with a modulo.
+    // From the engine's seeded generator (a recorded session draws the same); reduce with a modulo.
     static uint32_t randNum();
     // The generator needs no seed; kept for the callers that ask for one.
     static void randSeed() {}

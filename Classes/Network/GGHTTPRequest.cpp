@@ -10,6 +10,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
+#include "engine/session/SessionPlayer.h"
+#include "engine/session/SessionRecorder.h"
+#include "engine/session/SessionTaps.h"
 
 int GGHTTPRequest::s_id = 0;
 int GGHTTPRequest::s_undelivered = 0;
@@ -157,6 +160,7 @@ void GGHTTPRequest::setPOSTData(const char* text) {
         return;
     }
     m_postFields.clear();
+    m_postData = text;
     curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
     curl_easy_setopt(m_curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(std::strlen(text)));
     curl_easy_setopt(m_curl.get(), CURLOPT_COPYPOSTFIELDS, text);
@@ -212,6 +216,16 @@ bool GGHTTPRequest::start() {
     retain();
     ++s_undelivered;
     m_state.store(kStateInProgress, std::memory_order_relaxed);
+    if (engine::session::SessionPlayer* const player = engine::session::activePlayer()) {
+        // Replayed: no transfer; update() takes the recorded answer on its frame.
+        m_replayed = true;
+        m_sessionIndex = player->claimRequest(sessionRequest());
+        frameScheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); });
+        return true;
+    }
+    if (engine::session::SessionRecorder* const recorder = engine::session::activeRecorder()) {
+        m_sessionIndex = recorder->noteRequest(sessionRequest());
+    }
 
     CURL* const curl = m_curl.get();
     curl_easy_setopt(curl, CURLOPT_HTTP_CONTENT_DECODING, 1L);
@@ -236,7 +250,7 @@ bool GGHTTPRequest::start() {
     return true;
 }
 
-void GGHTTPRequest::setFormBody() {
+std::string GGHTTPRequest::formBody() const {
     std::string body;
     for (const auto& [key, value] : m_postFields) {
         char* const escapedKey = curl_easy_escape(m_curl.get(), key.data(), static_cast<int>(key.size()));
@@ -247,6 +261,11 @@ void GGHTTPRequest::setFormBody() {
         curl_free(escapedKey);
         curl_free(escapedValue);
     }
+    return body;
+}
+
+void GGHTTPRequest::setFormBody() {
+    const std::string body = formBody();
     curl_easy_setopt(m_curl.get(), CURLOPT_POST, 1L);
     curl_easy_setopt(m_curl.get(), CURLOPT_POSTFIELDSIZE, static_cast<long>(body.size()));
     curl_easy_setopt(m_curl.get(), CURLOPT_COPYPOSTFIELDS, body.c_str());
@@ -334,12 +353,63 @@ int GGHTTPRequest::onTransferProgress(void* request, curl_off_t, curl_off_t, cur
     return static_cast<GGHTTPRequest*>(request)->getState() == kStateCancelled ? 1 : 0;
 }
 
+engine::session::RequestRecord GGHTTPRequest::sessionRequest() const {
+    engine::session::RequestRecord request;
+    request.channel = engine::session::Channel::GameApi;
+    request.method = m_postFields.empty() && m_postData.empty() ? "GET" : "POST";
+    request.url = m_url;
+    request.body = m_postFields.empty() ? m_postData : formBody();
+    request.headers = m_headers;
+    return request;
+}
+
+engine::session::AnswerRecord GGHTTPRequest::sessionAnswer(int state) const {
+    engine::session::AnswerRecord answer;
+    answer.completed = state == kStateCompleted;
+    answer.cutShort = m_responseTooLong;
+    answer.status = m_responseCode;
+    answer.errorCode = m_errorCode;
+    answer.error = m_errorMessage;
+    answer.headers = m_responseHeaders;
+    if (m_responseBuffer) {
+        answer.body.assign(m_responseBuffer.get(), m_responseDataLength);
+    }
+    return answer;
+}
+
+bool GGHTTPRequest::takeReplayedAnswer() {
+    engine::session::SessionPlayer* const player = engine::session::activePlayer();
+    const engine::session::AnswerRecord* const answer =
+        player && m_sessionIndex ? player->dueAnswer(*m_sessionIndex) : nullptr;
+    if (!answer) {
+        return false;
+    }
+    m_curl.reset();
+    m_responseCode = answer->status;
+    m_responseHeaders = answer->headers;
+    m_responseTooLong = answer->cutShort;
+    m_errorCode = answer->errorCode;
+    m_errorMessage = answer->error;
+    m_responseDataLength = 0;
+    if (!answer->body.empty() && !appendBody(answer->body.data(), answer->body.size())) {
+        m_responseTooLong = true;
+    }
+    m_state.store(answer->completed ? kStateCompleted : kStateFailed, std::memory_order_relaxed);
+    return true;
+}
+
 void GGHTTPRequest::update(float) {
+    if (m_replayed && isTransferRunning() && !takeReplayedAnswer()) {
+        return;
+    }
     const int state = getState();
     if (state == kStateInProgress || state == kStateCancelled) {
         return;
     }
     frameScheduler().unscheduleUpdate(this);
+    if (engine::session::SessionRecorder* const recorder = engine::session::activeRecorder(); recorder && m_sessionIndex) {
+        recorder->noteAnswer(*m_sessionIndex, sessionAnswer(state));
+    }
     if (m_responseTooLong) {
         engine::log("GGHTTPRequest: answer longer than %zu bytes, transfer stopped", m_maxResponseLength);
     }

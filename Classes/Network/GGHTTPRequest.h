@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Network/CurlHandles.h"
 #include "Network/GGHTTPRequestDelegate.h"
 #include "engine/base/Ref.h"
+#include "engine/session/Recording.h"
 
 class GGHTTPRequest : public engine::Ref {
 public:
@@ -102,7 +104,13 @@ private:
     // The whole life of the transfer thread.
     void onRequest();
     bool appendBody(const char* data, std::size_t length);
+    std::string formBody() const;
     void setFormBody();
+    // A recorded or replayed session: what this request sends, and what came back to it.
+    engine::session::RequestRecord sessionRequest() const;
+    engine::session::AnswerRecord sessionAnswer(int state) const;
+    // Replaying: the recorded answer taken in place of a transfer, once its frame has come.
+    bool takeReplayedAnswer();
     void measureDownloadLength();
     // While it runs, the transfer thread owns the handle and the answer: setters and readers
     // report the misuse and then leave them alone.
@@ -116,6 +124,10 @@ private:
     int32_t m_errorCode = 0;
     std::string m_errorMessage;
     std::map<std::string, std::string> m_postFields;
+    std::string m_postData;  // what setPOSTData gave, for a recorded session
+    // The request's number in the session being recorded or replayed.
+    std::optional<uint64_t> m_sessionIndex;
+    bool m_replayed = false;
     std::vector<std::string> m_headers;
     int32_t m_responseCode = 0;
     std::vector<std::string> m_responseHeaders;

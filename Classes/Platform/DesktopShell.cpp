@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "Data/BuildSettings.h"
+#include "Data/CustomUtil.h"
 #include "Network/GGHTTPRequest.h"
 #include "Network/JsonReading.h"
 #include "Platform/PlatformAPI.h"
@@ -38,10 +38,11 @@ std::string hmacSha256Hex(const std::string& key, const std::string& text) {
     return hex;
 }
 
+// From the game's seeded numbers: a replayed session buys with the order id it recorded.
 std::string newOrderId() {
-    std::random_device random;
     char id[32];
-    std::snprintf(id, sizeof id, "desktop-%08x%08x", random(), random());
+    const uint32_t high = CustomUtil::randNum();
+    std::snprintf(id, sizeof id, "desktop-%08x%08x", high, CustomUtil::randNum());
     return id;
 }
 

@@ -13,6 +13,10 @@ int64_t deviceMilliseconds() {
     if (g_clock) {
         return g_clock->nowMilliseconds();
     }
+    return systemMilliseconds();
+}
+
+int64_t systemMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }

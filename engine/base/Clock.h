@@ -24,6 +24,8 @@ private:
 };
 
 int64_t deviceMilliseconds();
+// The system's own clock, whatever clock is set.
+int64_t systemMilliseconds();
 // Not owned; null restores the system clock.
 void setClock(const Clock* clock);
 

@@ -156,6 +156,9 @@ void Director::drawScene(Renderer& renderer) {
 }
 
 void Director::advance(float dt) {
+    if (m_frameObserver) {
+        m_frameObserver->frameStarting(*this, m_totalFrames);
+    }
     m_context.keypadDispatcher().dispatchQueuedKeys(getRunningScene());
     m_context.touchDispatcher().dispatchQueuedTouches(getRunningScene(), m_context.designToFrame().inverted());
     m_context.scheduler().update(dt);
@@ -163,6 +166,9 @@ void Director::advance(float dt) {
     switchToNextScene();
     ++m_totalFrames;
     m_gameSeconds += dt;
+    if (m_frameObserver) {
+        m_frameObserver->frameEnded(*this, m_totalFrames - 1);
+    }
 }
 
 void Director::drawFrame(float dt) {
@@ -246,6 +252,7 @@ void Director::reset() {
     m_animating = true;
     m_animationInterval = 1.0 / 60.0;
     m_renderer = &m_nullRenderer;
+    m_frameObserver = nullptr;
     m_totalFrames = 0;
     m_gameSeconds = 0.0;
     m_unplayedSeconds = 0.0;

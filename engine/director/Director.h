@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/base/Ref.h"
+#include "engine/director/FrameObserver.h"
 #include "engine/math/Geometry.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/EngineContext.h"
@@ -72,6 +73,8 @@ public:
 
     // Not owned; null restores the built-in null renderer.
     void setRenderer(Renderer* renderer);
+    // Not owned; hears every step begin and end (recording and replaying a session). Null: none.
+    void setFrameObserver(FrameObserver* observer) { m_frameObserver = observer; }
     Renderer& getRenderer() { return *m_renderer; }
 
     // One frame of `dt` seconds.
@@ -121,6 +124,7 @@ private:
     EngineContext m_context;
     NullRenderer m_nullRenderer;
     Renderer* m_renderer = &m_nullRenderer;
+    FrameObserver* m_frameObserver = nullptr;
 
     RefPtr<Scene> m_runningScene;
     RefPtr<Scene> m_nextScene;

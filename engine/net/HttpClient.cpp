@@ -2,9 +2,25 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+
 #include "engine/scheduler/Scheduler.h"
+#include "engine/session/SessionPlayer.h"
+#include "engine/session/SessionRecorder.h"
+#include "engine/session/SessionTaps.h"
 
 namespace engine {
+namespace {
+
+session::RequestRecord pictureRequest(const std::string& url) {
+    session::RequestRecord request;
+    request.channel = session::Channel::Picture;
+    request.method = "GET";
+    request.url = url;
+    return request;
+}
+
+}  // namespace
 
 HttpClient::HttpClient(Scheduler& scheduler) : m_scheduler(scheduler), m_dispatchTarget(new DispatchTarget()) {
     m_dispatchTarget->release();  // the RefPtr holds the one reference
@@ -32,6 +48,17 @@ void HttpClient::send(HttpRequest* request) {
     }
     const uint64_t id = m_nextId++;
     m_waiting.emplace(id, RefPtr<HttpRequest>(request));
+    if (session::SessionPlayer* const player = session::activePlayer()) {
+        // Replayed: no transfer; the recorded answer comes on its frame.
+        if (const auto index = player->claimRequest(pictureRequest(request->getUrl()))) {
+            m_sessionIndices[id] = *index;
+        }
+        scheduleDispatch();
+        return;
+    }
+    if (session::SessionRecorder* const recorder = session::activeRecorder()) {
+        m_sessionIndices[id] = recorder->noteRequest(pictureRequest(request->getUrl()));
+    }
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back({id, request->getUrl(), m_limits});
@@ -46,13 +73,52 @@ void HttpClient::scheduleDispatch() {
     }
 }
 
+std::vector<HttpClient::Finished> HttpClient::takeReplayedAnswers() {
+    session::SessionPlayer* const player = session::activePlayer();
+    std::vector<std::pair<const session::AnswerRecord*, uint64_t>> due;
+    for (auto it = m_sessionIndices.begin(); player && it != m_sessionIndices.end();) {
+        if (const session::AnswerRecord* const answer = player->dueAnswer(it->second)) {
+            due.emplace_back(answer, it->first);
+            it = m_sessionIndices.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.first->order < b.first->order; });
+    std::vector<Finished> finished;
+    for (const auto& [answer, id] : due) {
+        finished.push_back({id, TransferResult{answer->completed, answer->status,
+                                               std::vector<char>(answer->body.begin(), answer->body.end()), answer->error}});
+    }
+    return finished;
+}
+
+void HttpClient::noteAnswer(uint64_t id, const TransferResult& result) {
+    const auto found = m_sessionIndices.find(id);
+    if (found == m_sessionIndices.end()) {
+        return;
+    }
+    if (session::SessionRecorder* const recorder = session::activeRecorder()) {
+        session::AnswerRecord answer;
+        answer.completed = result.completed;
+        answer.status = static_cast<int32_t>(result.responseCode);
+        answer.error = result.error;
+        answer.body.assign(result.body.begin(), result.body.end());
+        recorder->noteAnswer(found->second, answer);
+    }
+    m_sessionIndices.erase(found);
+}
+
 void HttpClient::dispatchResponses() {
     std::vector<Finished> finished;
-    {
+    if (session::activePlayer()) {
+        finished = takeReplayedAnswers();
+    } else {
         const std::lock_guard lock(m_mutex);
         finished.swap(m_finished);
     }
     for (Finished& done : finished) {
+        noteAnswer(done.id, done.result);
         const auto it = m_waiting.find(done.id);
         if (it == m_waiting.end()) {
             continue;

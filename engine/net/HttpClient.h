@@ -57,10 +57,16 @@ private:
 
     void runWorker();
     void scheduleDispatch();
+    // Replaying a session: the recorded answers whose frame has come, in their recorded order.
+    std::vector<Finished> takeReplayedAnswers();
+    // Recording a session: what came back to request `id`.
+    void noteAnswer(uint64_t id, const TransferResult& result);
     static bool isStopping(void* client);
 
     Scheduler& m_scheduler;
     std::map<uint64_t, RefPtr<HttpRequest>> m_waiting;  // main thread only
+    // Request id -> its number in the session being recorded or replayed; main thread only.
+    std::map<uint64_t, uint64_t> m_sessionIndices;
     uint64_t m_nextId = 1;
     TransferLimits m_limits;
     RefPtr<DispatchTarget> m_dispatchTarget;

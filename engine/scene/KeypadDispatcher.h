@@ -29,6 +29,8 @@ public:
     void removeLayer(Layer* layer);
 
     void queueKey(int keyCode);
+    // What the next dispatchQueuedKeys() delivers, in order.
+    const std::vector<int>& queuedKeys() const { return m_queue; }
     void dispatchQueuedKeys(const Scene* runningScene);
     void dispatchKey(const Scene* runningScene, int keyCode);
 

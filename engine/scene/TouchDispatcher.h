@@ -21,6 +21,11 @@ enum class TouchPhase { Began, Moved, Ended };
 
 class TouchDispatcher {
 public:
+    struct QueuedTouch {
+        TouchPhase phase;
+        Vec2 framePoint;
+    };
+
     TouchDispatcher();
     ~TouchDispatcher();
     TouchDispatcher(const TouchDispatcher&) = delete;
@@ -28,6 +33,8 @@ public:
 
     // `framePoint` in frame pixels, origin bottom-left, y up (the frame the renderer draws).
     void queueTouch(TouchPhase phase, const Vec2& framePoint);
+    // What the next dispatchQueuedTouches() delivers, in order.
+    const std::vector<QueuedTouch>& queuedTouches() const { return m_queue; }
     // Frame pixels become design points through `frameToDesign`.
     void dispatchQueuedTouches(Scene* runningScene, const AffineTransform& frameToDesign);
     // `worldPoint` in design points of the running scene.
@@ -38,11 +45,6 @@ public:
     void clear();
 
 private:
-    struct QueuedTouch {
-        TouchPhase phase;
-        Vec2 framePoint;
-    };
-
     void beginTouch(Scene* runningScene, const Vec2& worldPoint);
     static void collectCandidates(Node* node, const Vec2& worldPoint, std::vector<RefPtr<Layer>>& drawOrder);
 
