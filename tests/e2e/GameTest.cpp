@@ -18,7 +18,7 @@ void GameTest::SetUp() {
 
 void GameTest::TearDown() { m_server->stop(); }
 
-std::vector<std::string> GameTest::options(const std::string& script, bool fast) {
+std::vector<std::string> GameTest::options(const std::string& script, bool fast, const std::vector<std::string>& extra) {
     const std::string path = folder() + "script-" + std::to_string(++m_runs) + ".txt";
     std::ofstream(path) << script;
     std::vector<std::string> arguments = {"--data-dir", folder() + "player", "--config", folder() + "lanterna.json",
@@ -26,22 +26,23 @@ std::vector<std::string> GameTest::options(const std::string& script, bool fast)
     if (fast) {
         arguments.push_back("--fast");
     }
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
 }
 
-RunResult GameTest::play(const std::string& script, bool fast) {
+RunResult GameTest::play(const std::string& script, bool fast, const std::vector<std::string>& extra) {
     GameRun run(folder() + "game-" + std::to_string(m_runs + 1) + ".log");
     RunResult result;
-    if (run.start(options(script, fast))) {
+    if (run.start(options(script, fast, extra))) {
         result.status = run.finish();
     }
     result.output = run.output();
     return result;
 }
 
-std::unique_ptr<GameRun> GameTest::launch(const std::string& script, bool fast) {
+std::unique_ptr<GameRun> GameTest::launch(const std::string& script, bool fast, const std::vector<std::string>& extra) {
     auto run = std::make_unique<GameRun>(folder() + "game-" + std::to_string(m_runs + 1) + ".log");
-    run->start(options(script, fast));
+    run->start(options(script, fast, extra));
     return run;
 }
 

@@ -29,10 +29,11 @@ protected:
     // Extra "--key value" settings of the server; suites that need other rules override it.
     virtual std::vector<std::string> serverSettings() const { return {}; }
 
-    // Plays `script` to its end; `fast` steps frames as fast as they run.
-    RunResult play(const std::string& script, bool fast = true);
+    // Plays `script` to its end; `fast` steps frames as fast as they run; `extra` options go
+    // on the command line too.
+    RunResult play(const std::string& script, bool fast = true, const std::vector<std::string>& extra = {});
     // Starts a run of `script` and hands it over, for tests that act while the game plays.
-    std::unique_ptr<GameRun> launch(const std::string& script, bool fast = true);
+    std::unique_ptr<GameRun> launch(const std::string& script, bool fast = true, const std::vector<std::string>& extra = {});
 
     ServerChild& server() { return *m_server; }
     ServerRecords records() const { return ServerRecords(m_server->databasePath()); }
@@ -54,7 +55,7 @@ protected:
     static constexpr const char* kAutoSpin = game_scripts::kAutoSpin;
 
 private:
-    std::vector<std::string> options(const std::string& script, bool fast);
+    std::vector<std::string> options(const std::string& script, bool fast, const std::vector<std::string>& extra);
 
     TempFolder m_folder;
     std::unique_ptr<ServerChild> m_server;
