@@ -220,6 +220,12 @@ bool GGHTTPRequest::start() {
         // Replayed: no transfer; update() takes the recorded answer on its frame.
         m_replayed = true;
         m_sessionIndex = player->claimRequest(sessionRequest());
+        if (!m_sessionIndex) {
+            // Not in the recording: the replay ends on this frame, and no answer will come.
+            --s_undelivered;
+            release();
+            return true;
+        }
         frameScheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); });
         return true;
     }

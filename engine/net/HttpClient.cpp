@@ -52,8 +52,11 @@ void HttpClient::send(HttpRequest* request) {
         // Replayed: no transfer; the recorded answer comes on its frame.
         if (const auto index = player->claimRequest(pictureRequest(request->getUrl()))) {
             m_sessionIndices[id] = *index;
+            scheduleDispatch();
+        } else {
+            // Not in the recording: the replay ends on this frame, and no answer will come.
+            m_waiting.erase(id);
         }
-        scheduleDispatch();
         return;
     }
     if (session::SessionRecorder* const recorder = session::activeRecorder()) {

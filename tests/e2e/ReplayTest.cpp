@@ -151,6 +151,13 @@ TEST_F(ReplayTest, RecordedSessionReplaysOfflineToTheSameLogAndPictures) {
 
     const engine::session::Recording recording = readBack(recordingPath());
     EXPECT_TRUE(recording.endedCleanly);
+    // The development secrets the run used are nowhere in the file.
+    const std::string bytes = readBytes(recordingPath());
+    for (const char* secret : {"LanternaDevelopmentSignSecret032", "lanternaSave1", "4c414e54,45524e41", "lanterna-dev-store-key"}) {
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    }
+    EXPECT_EQ(recording.start.settings.count("sign_secret"), 0u);
+    EXPECT_EQ(recording.start.files.count("settings.json"), 0u);  // a fresh install: no store yet
     const std::vector<uint64_t> frames = sampleFrames(recording.frameCount);
     const std::map<std::string, std::string> before = playerFiles();
     std::vector<Replay> replays;
@@ -176,10 +183,24 @@ TEST_F(ReplayTest, RecordedSessionReplaysOfflineToTheSameLogAndPictures) {
 }
 
 TEST_F(ReplayTest, ChangedSpinRequestIsADivergenceOnItsFrame) {
-    const std::string script = std::string(kEnterGame) + kGuide + kSpinPlayed + "key right\nwait 1.5\nkey center\n" + kSpinPlayed;
+    // A second session on the device: the saved state (the guide done) is part of the recording.
+    ASSERT_EQ(play(std::string(kEnterGame) + kGuide + kSpinPlayed).status, 0);
+    const std::string script = std::string(kEnterGame) + "key center\n" + kSpinPlayed + "key right\nwait 1.5\nkey center\n" + kSpinPlayed;
     const RunResult run = play(script, true, {"--record", recordingPath()});
     ASSERT_EQ(run.status, 0) << run.output;
     server().stop();
+
+    GameRun info(folder() + "info.out");
+    ASSERT_TRUE(info.start({"--replay-info", recordingPath()}));
+    ASSERT_EQ(info.finish(), 0) << info.output();
+    for (const char* line : {"format: version 1\n", "build: 3.7.6 (376)\n", "data file settings.json: ", "data file device_id: 16 bytes\n",
+                             "ended: cleanly\n", "input: 4 keys, 0 touches, "}) {
+        EXPECT_NE(info.output().find(line), std::string::npos) << line << "\n" << info.output();
+    }
+    // As recorded, it plays to its end.
+    const Replay unchanged = replay(recordingPath(), {});
+    EXPECT_EQ(unchanged.status, 0) << unchanged.output;
+    EXPECT_EQ(spinRecords(unchanged.output).size(), 2u) << unchanged.output;
 
     // The recording of a build that bet 20 where this one bets 10, on the second spin.
     engine::session::Recording recording = readBack(recordingPath());

@@ -302,6 +302,10 @@ TEST_F(HostTest, GameEndingTheRunEndsTheScript) {
 TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
     const fs::path badSecret = m_dir / "bad-secret.json";
     std::ofstream(badSecret) << R"({"sign_secret": "lanterna-dev-signing-secret-0032"})";
+    const fs::path foreign = m_dir / "foreign.rec";
+    std::ofstream(foreign) << "\x89PNG\r\n\x1a\n not a recording";
+    const fs::path cut = m_dir / "cut.rec";
+    std::ofstream(cut, std::ios::binary) << std::string("LNTRSESS\x01\0\0\0S\x40\0\0\0abc", 20);
     struct Case {
         const char* name;
         std::vector<std::string> arguments;
@@ -317,6 +321,17 @@ TEST_F(HostTest, BadScriptsAndOptionsExitWithTwo) {
         {"missing value", {"--headless", "--script"}, "--script needs a value"},
         {"missing settings file", {"--headless", "--config", (m_dir / "absent.json").string()}, "cannot read the settings"},
         {"malformed sign secret", {"--headless", "--config", badSecret.string()}, "sign_secret setting must be 32 ASCII"},
+        {"foreign recording", {"--headless", "--replay", foreign.string()}, "not a lanterna session recording"},
+        {"recording cut in its start", {"--headless", "--replay", cut.string()}, "cut off before its session start ends"},
+        {"missing recording", {"--headless", "--replay", (m_dir / "absent.rec").string()}, "cannot read"},
+        {"foreign recording described", {"--replay-info", foreign.string()}, "not a lanterna session recording"},
+        {"until without a replay", {"--headless", "--until", "5"}, "--until and --shot belong to --replay"},
+        {"shot without a frame", {"--replay", foreign.string(), "--shot", "five.png"}, "--shot needs FRAME:PNG"},
+        {"until not a number", {"--replay", foreign.string(), "--until", "soon"}, "--until needs a frame number"},
+        {"record and replay", {"--record", (m_dir / "a.rec").string(), "--replay", foreign.string()}, "cannot go together"},
+        {"replay with a script", {"--replay", foreign.string(), "--script", writeScript("wait 1\n")}, "not from --script"},
+        {"recording nowhere", {"--headless", "--fast", "--config", offlineConfig(), "--record", "/proc/none/a.rec"},
+         "cannot record to /proc/none/a.rec"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
