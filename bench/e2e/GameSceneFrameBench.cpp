@@ -3,7 +3,8 @@
 // them after logging in to a lanterna-server process whose bots win often enough to keep the
 // ticker busy. The spin alone goes to a game service that never answers, so the reels keep
 // rolling for as long as the figure runs. Drawn into the null
-// renderer (the game's own work per frame) and into the offscreen renderer (rasterised in software).
+// renderer (the game's own work per frame) and into the offscreen renderer (rasterised in software),
+// each also with the session recorder writing everything that enters the game to a file.
 #include <benchmark/benchmark.h>
 
 #include <netinet/in.h>
@@ -27,6 +28,8 @@
 #include "engine/director/Director.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/base/Clock.h"
+#include "engine/session/SessionRecorder.h"
 
 namespace {
 
@@ -112,6 +115,10 @@ private:
         return scene ? findNode<GameScene>(scene) : nullptr;
     }
 
+public:
+    const std::string& folder() const { return m_folder.path(); }
+
+private:
     TempFolder m_folder;
     ServerChild m_server;
     SilentService m_silent;
@@ -123,16 +130,26 @@ SpinningGameScene& game() {
     return shared;
 }
 
-void drawFrames(benchmark::State& state, engine::Renderer* renderer) {
+void drawFrames(benchmark::State& state, engine::Renderer* renderer, bool recorded = false) {
     if (game().rollingReels() == 0) {
         state.SkipWithError("no machine is spinning (are lanterna-server and the art built?)");
         return;
     }
     engine::Director& director = engine::Director::shared();
     director.setRenderer(renderer);
+    engine::session::SessionRecorder recorder;
+    if (recorded) {
+        engine::session::SessionStart start;
+        start.startedAt = engine::systemMilliseconds();
+        if (!recorder.begin(game().folder() + "bench.rec", start, director)) {
+            state.SkipWithError("cannot write the recording");
+            return;
+        }
+    }
     for (auto _ : state) {
         director.drawFrame(kFrame);
     }
+    recorder.finish();
     state.counters["draws"] = static_cast<double>(director.getRenderer().drawCount());
     state.counters["rolling_reels"] = game().rollingReels();
     state.counters["ticker_showing"] = game().tickerShowing() ? 1 : 0;
@@ -141,6 +158,9 @@ void drawFrames(benchmark::State& state, engine::Renderer* renderer) {
 
 void BM_GameSceneSpinningNullRenderer(benchmark::State& state) { drawFrames(state, nullptr); }
 BENCHMARK(BM_GameSceneSpinningNullRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneSpinningNullRendererRecorded(benchmark::State& state) { drawFrames(state, nullptr, true); }
+BENCHMARK(BM_GameSceneSpinningNullRendererRecorded)->Unit(benchmark::kMicrosecond);
 
 // E2E_BENCH_SHOT=FILE keeps the last frame drawn, to see what was measured.
 void BM_GameSceneSpinningOffscreenRenderer(benchmark::State& state) {
@@ -151,6 +171,12 @@ void BM_GameSceneSpinningOffscreenRenderer(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_GameSceneSpinningOffscreenRenderer)->Unit(benchmark::kMicrosecond);
+
+void BM_GameSceneSpinningOffscreenRendererRecorded(benchmark::State& state) {
+    engine::OffscreenRenderer renderer(kWidth, kHeight);
+    drawFrames(state, &renderer, true);
+}
+BENCHMARK(BM_GameSceneSpinningOffscreenRendererRecorded)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
