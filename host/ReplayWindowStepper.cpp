@@ -6,7 +6,7 @@
 #include "StopSignal.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/KeypadDispatcher.h"
+#include "engine/scene/KeypadDispatcher.h"
 
 namespace host {
 namespace {

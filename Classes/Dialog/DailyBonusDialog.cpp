@@ -233,8 +233,6 @@ void DailyBonusDialog::requestFinished(GGHTTPRequest* request) {
         return;
     }
     if (m_collectRequest->m_success) {
-        // The one sign of a collected bonus in the log: scripts wait on it before playing on.
-        log("DailyBonusDialog: %lld collected", m_total);
         NotificationCenter::shared().postNotification("updateAccount");
         NotificationCenter::shared().postNotification("creditChange");
     } else if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorDailyBonus, nullptr)) {

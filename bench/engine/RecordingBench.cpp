@@ -36,7 +36,7 @@ void runFrames(benchmark::State& state, bool recorded, bool keyEveryFrame) {
     }
     for (auto _ : state) {
         if (keyEveryFrame) {
-            director.getKeypadDispatcher().queueKey(23);
+            director.getContext().keypadDispatcher().queueKey(23);
         }
         director.drawFrame(kFrame);
     }

@@ -105,10 +105,10 @@ void SessionPlayer::frameStarting(Director& director, uint64_t) {
         m_resize(frame->size);
     }
     for (const int32_t key : frame->keys) {
-        director.getKeypadDispatcher().queueKey(key);
+        director.getContext().keypadDispatcher().queueKey(key);
     }
     for (const TouchRecord& touch : frame->touches) {
-        director.getTouchDispatcher().queueTouch(static_cast<TouchPhase>(touch.phase), {touch.x, touch.y});
+        director.getContext().touchDispatcher().queueTouch(static_cast<TouchPhase>(touch.phase), {touch.x, touch.y});
     }
 }
 

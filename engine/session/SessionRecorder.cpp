@@ -44,10 +44,10 @@ void SessionRecorder::frameStarting(Director& director, uint64_t) {
         m_writer.addResize(now);
         m_frameSize = now;
     }
-    for (const int key : director.getKeypadDispatcher().queuedKeys()) {
+    for (const int key : director.getContext().keypadDispatcher().queuedKeys()) {
         m_writer.addKey(key);
     }
-    for (const TouchDispatcher::QueuedTouch& touch : director.getTouchDispatcher().queuedTouches()) {
+    for (const TouchDispatcher::QueuedTouch& touch : director.getContext().touchDispatcher().queuedTouches()) {
         m_writer.addTouch({static_cast<uint8_t>(touch.phase), touch.framePoint.x, touch.framePoint.y});
     }
 }

@@ -54,6 +54,12 @@ private:
     std::map<std::string, Outcome>& m_outcomes;
 };
 
+// As the avatars have it: one client on the director's scheduler for the whole program.
+engine::HttpClient& pictureClient() {
+    static engine::HttpClient client(engine::Director::shared().getContext().scheduler());
+    return client;
+}
+
 class SessionRequestTest : public NetworkTest {
 protected:
     void SetUp() override {
@@ -89,7 +95,7 @@ protected:
                     outcome.status = static_cast<int>(response->getResponseCode());
                     outcome.body.assign(response->getResponseData()->begin(), response->getResponseData()->end());
                 });
-                engine::HttpClient::shared().send(picture.get());
+                pictureClient().send(picture.get());
             }
             if (!followed && outcomes.count(m_server.baseUrl() + "/ok?n=1")) {
                 followed = true;

@@ -114,7 +114,7 @@ const std::string kSession = std::string(
                                  "until \"game scene: player\" 15\n"
                                  "until \"show dailybonus dlg\" 5\n"
                                  "wait 1\nkey center\nwait 2.5\nkey center\n"
-                                 "until \"DailyBonusDialog: \" 10\nwait 1\n") +
+                                 "until \"DailyBonusDialog: closed\" 10\nwait 1\n") +
                              game_scripts::kGuide + game_scripts::kSpinPlayed +
                              "key right\nwait 1.5\nkey center\n" + game_scripts::kSpinPlayed +
                              "key right\nwait 1.5\nkey center\n" + game_scripts::kSpinPlayed +

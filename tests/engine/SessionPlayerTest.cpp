@@ -26,8 +26,9 @@ using namespace engine::session;
 // Notes every key and touch with the frame it arrived on, and reads the clock every third frame.
 class WatchLayer : public Layer {
 public:
-    static WatchLayer* create(std::vector<std::string>* heard) {
+    static WatchLayer* create(Director& director, std::vector<std::string>* heard) {
         WatchLayer* layer = createAutoreleased<WatchLayer>();
+        layer->m_director = &director;
         layer->m_heard = heard;
         layer->setKeypadEnabled(true);
         layer->setTouchEnabled(true);
@@ -36,14 +37,14 @@ public:
     }
     void onEnter() override {
         Layer::onEnter();
-        Director::shared().getScheduler().scheduleUpdate(this, 0, [this](float) {
-            if (Director::shared().getTotalFrames() % 3 == 0) {
+        m_director->getContext().scheduler().scheduleUpdate(this, 0, [this](float) {
+            if (m_director->getTotalFrames() % 3 == 0) {
                 note("clock " + std::to_string(deviceMilliseconds()));
             }
         });
     }
     void onExit() override {
-        Director::shared().getScheduler().unscheduleUpdate(this);
+        m_director->getContext().scheduler().unscheduleUpdate(this);
         Layer::onExit();
     }
     void keypadPress(int code) override { note("key " + std::to_string(code)); }
@@ -53,8 +54,9 @@ public:
     }
 
 private:
-    void note(const std::string& what) { m_heard->push_back(std::to_string(Director::shared().getTotalFrames()) + ": " + what); }
+    void note(const std::string& what) { m_heard->push_back(std::to_string(m_director->getTotalFrames()) + ": " + what); }
 
+    Director* m_director = nullptr;
     std::vector<std::string>* m_heard = nullptr;
 };
 
@@ -63,7 +65,6 @@ protected:
     static constexpr int kFrames = 12;
 
     void SetUp() override {
-        EngineTest::SetUp();
         m_path = (std::filesystem::temp_directory_path() / ("lanterna-player-" + std::to_string(::getpid()) + ".rec")).string();
     }
     void TearDown() override {
@@ -73,7 +74,7 @@ protected:
 
     void startScene(std::vector<std::string>& heard) {
         director().setFrameSize({960, 640});
-        runScene()->addChild(WatchLayer::create(&heard));
+        runScene()->addChild(WatchLayer::create(director(), &heard));
     }
 
     // Plays kFrames frames with keys on frames 2 and 7, a click on frame 4 and a resize before
@@ -90,11 +91,11 @@ protected:
         EXPECT_TRUE(recorder.begin(m_path, start, director()));
         for (int frame = 0; frame < kFrames; ++frame) {
             if (frame == 2 || frame == 7) {
-                director().getKeypadDispatcher().queueKey(20 + frame);
+                director().getContext().keypadDispatcher().queueKey(20 + frame);
             }
             if (frame == 4) {
-                director().getTouchDispatcher().queueTouch(TouchPhase::Began, {100, 100});
-                director().getTouchDispatcher().queueTouch(TouchPhase::Ended, {100, 100});
+                director().getContext().touchDispatcher().queueTouch(TouchPhase::Began, {100, 100});
+                director().getContext().touchDispatcher().queueTouch(TouchPhase::Ended, {100, 100});
             }
             if (frame == 5) {
                 director().setFrameSize({1280, 720});
