@@ -10,9 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/scheduler/Scheduler.h"
-#include "engine/session/SessionPlayer.h"
-#include "engine/session/SessionRecorder.h"
-#include "engine/session/SessionTaps.h"
+#include "engine/base/SessionSeams.h"
 
 int GGHTTPRequest::s_id = 0;
 int GGHTTPRequest::s_undelivered = 0;
@@ -216,7 +214,7 @@ bool GGHTTPRequest::start() {
     retain();
     ++s_undelivered;
     m_state.store(kStateInProgress, std::memory_order_relaxed);
-    if (engine::session::SessionPlayer* const player = engine::session::activePlayer()) {
+    if (engine::session::RequestReplayer* const player = engine::session::activeReplayer()) {
         // Replayed: no transfer; update() takes the recorded answer on its frame.
         m_replayed = true;
         m_sessionIndex = player->claimRequest(sessionRequest());
@@ -229,7 +227,7 @@ bool GGHTTPRequest::start() {
         frameScheduler().scheduleUpdate(this, 0, [this](float dt) { update(dt); });
         return true;
     }
-    if (engine::session::SessionRecorder* const recorder = engine::session::activeRecorder()) {
+    if (engine::session::RequestRecorder* const recorder = engine::session::activeRecorder()) {
         m_sessionIndex = recorder->noteRequest(sessionRequest());
     }
 
@@ -384,7 +382,7 @@ engine::session::AnswerRecord GGHTTPRequest::sessionAnswer(int state) const {
 }
 
 bool GGHTTPRequest::takeReplayedAnswer() {
-    engine::session::SessionPlayer* const player = engine::session::activePlayer();
+    engine::session::RequestReplayer* const player = engine::session::activeReplayer();
     const engine::session::AnswerRecord* const answer =
         player && m_sessionIndex ? player->dueAnswer(*m_sessionIndex) : nullptr;
     if (!answer) {
@@ -413,7 +411,7 @@ void GGHTTPRequest::update(float) {
         return;
     }
     frameScheduler().unscheduleUpdate(this);
-    if (engine::session::SessionRecorder* const recorder = engine::session::activeRecorder(); recorder && m_sessionIndex) {
+    if (engine::session::RequestRecorder* const recorder = engine::session::activeRecorder(); recorder && m_sessionIndex) {
         recorder->noteAnswer(*m_sessionIndex, sessionAnswer(state));
     }
     if (m_responseTooLong) {

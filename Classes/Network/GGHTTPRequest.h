@@ -18,7 +18,7 @@
 #include "Network/CurlHandles.h"
 #include "Network/GGHTTPRequestDelegate.h"
 #include "engine/base/Ref.h"
-#include "engine/session/Recording.h"
+#include "engine/base/SessionSeams.h"
 
 class GGHTTPRequest : public engine::Ref {
 public:

@@ -5,9 +5,7 @@
 #include <algorithm>
 
 #include "engine/scheduler/Scheduler.h"
-#include "engine/session/SessionPlayer.h"
-#include "engine/session/SessionRecorder.h"
-#include "engine/session/SessionTaps.h"
+#include "engine/base/SessionSeams.h"
 
 namespace engine {
 namespace {
@@ -48,7 +46,7 @@ void HttpClient::send(HttpRequest* request) {
     }
     const uint64_t id = m_nextId++;
     m_waiting.emplace(id, RefPtr<HttpRequest>(request));
-    if (session::SessionPlayer* const player = session::activePlayer()) {
+    if (session::RequestReplayer* const player = session::activeReplayer()) {
         // Replayed: no transfer; the recorded answer comes on its frame.
         if (const auto index = player->claimRequest(pictureRequest(request->getUrl()))) {
             m_sessionIndices[id] = *index;
@@ -59,7 +57,7 @@ void HttpClient::send(HttpRequest* request) {
         }
         return;
     }
-    if (session::SessionRecorder* const recorder = session::activeRecorder()) {
+    if (session::RequestRecorder* const recorder = session::activeRecorder()) {
         m_sessionIndices[id] = recorder->noteRequest(pictureRequest(request->getUrl()));
     }
     {
@@ -77,7 +75,7 @@ void HttpClient::scheduleDispatch() {
 }
 
 std::vector<HttpClient::Finished> HttpClient::takeReplayedAnswers() {
-    session::SessionPlayer* const player = session::activePlayer();
+    session::RequestReplayer* const player = session::activeReplayer();
     std::vector<std::pair<const session::AnswerRecord*, uint64_t>> due;
     for (auto it = m_sessionIndices.begin(); player && it != m_sessionIndices.end();) {
         if (const session::AnswerRecord* const answer = player->dueAnswer(it->second)) {
@@ -101,7 +99,7 @@ void HttpClient::noteAnswer(uint64_t id, const TransferResult& result) {
     if (found == m_sessionIndices.end()) {
         return;
     }
-    if (session::SessionRecorder* const recorder = session::activeRecorder()) {
+    if (session::RequestRecorder* const recorder = session::activeRecorder()) {
         session::AnswerRecord answer;
         answer.completed = result.completed;
         answer.status = static_cast<int32_t>(result.responseCode);
@@ -114,7 +112,7 @@ void HttpClient::noteAnswer(uint64_t id, const TransferResult& result) {
 
 void HttpClient::dispatchResponses() {
     std::vector<Finished> finished;
-    if (session::activePlayer()) {
+    if (session::activeReplayer()) {
         finished = takeReplayedAnswers();
     } else {
         const std::lock_guard lock(m_mutex);

@@ -9,31 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/SessionSeams.h"
+
 namespace engine::session {
-
-// Which client sent a request: the game's API requests or the engine's picture downloads.
-enum class Channel : uint8_t { GameApi = 0, Picture = 1 };
-
-struct RequestRecord {
-    Channel channel = Channel::GameApi;
-    std::string method;
-    std::string url;
-    std::string body;
-    std::vector<std::string> headers;
-    uint64_t frame = 0;  // the frame it was sent on
-};
-
-struct AnswerRecord {
-    bool completed = false;  // an answer arrived (whatever its status); else the transfer failed
-    bool cutShort = false;   // the answer passed the client's length limit and was stopped
-    int32_t status = 0;
-    int32_t errorCode = 0;
-    std::string error;
-    std::vector<std::string> headers;
-    std::string body;
-    uint64_t frame = 0;  // the frame it was handed to the game on
-    uint64_t order = 0;  // place among all answers, for several handed over on one frame
-};
 
 struct TouchRecord {
     uint8_t phase = 0;  // engine::TouchPhase

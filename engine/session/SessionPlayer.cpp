@@ -6,7 +6,6 @@
 #include "engine/base/RandomSource.h"
 #include "engine/director/Director.h"
 #include "engine/session/RequestDifference.h"
-#include "engine/session/SessionTaps.h"
 
 namespace engine::session {
 
@@ -22,7 +21,7 @@ void SessionPlayer::begin(Director& director) {
     seedRandom(m_recording.start.randomSeed);
     director.setFrameObserver(this);
     setClock(&m_clock);
-    setActivePlayer(this);
+    setActiveReplayer(this);
 }
 
 void SessionPlayer::finish() {
@@ -31,7 +30,7 @@ void SessionPlayer::finish() {
     }
     m_director->setFrameObserver(nullptr);
     setClock(nullptr);
-    setActivePlayer(nullptr);
+    setActiveReplayer(nullptr);
     m_director = nullptr;
 }
 

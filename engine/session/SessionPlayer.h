@@ -13,12 +13,13 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/base/SessionSeams.h"
 #include "engine/director/FrameObserver.h"
 #include "engine/session/Recording.h"
 
 namespace engine::session {
 
-class SessionPlayer final : public FrameObserver {
+class SessionPlayer final : public FrameObserver, public RequestReplayer {
 public:
     // How a recorded resize reaches the frame (a window resizes itself; headless, the director).
     using ResizeFrame = std::function<void(const FrameSize&)>;
@@ -34,11 +35,8 @@ public:
     // Ends the run after this frame (counted from 0) even if the recording goes on.
     void stopAfter(uint64_t frame) { m_lastFrame = std::min(m_lastFrame, frame); }
 
-    // The request's number in the recording, or nothing on a divergence.
-    std::optional<uint64_t> claimRequest(RequestRecord sent);
-    // The recorded answer to request `index` once its frame has come; null before (and for a
-    // request the recording never saw answered).
-    const AnswerRecord* dueAnswer(uint64_t index);
+    std::optional<uint64_t> claimRequest(RequestRecord sent) override;
+    const AnswerRecord* dueAnswer(uint64_t index) override;
 
     void frameStarting(Director& director, uint64_t frame) override;
     void frameEnded(Director& director, uint64_t frame) override;

@@ -1,7 +1,6 @@
 #include "engine/session/SessionRecorder.h"
 
 #include "engine/director/Director.h"
-#include "engine/session/SessionTaps.h"
 
 namespace engine::session {
 

@@ -8,12 +8,13 @@
 #include <string>
 
 #include "engine/base/Clock.h"
+#include "engine/base/SessionSeams.h"
 #include "engine/director/FrameObserver.h"
 #include "engine/session/RecordingWriter.h"
 
 namespace engine::session {
 
-class SessionRecorder final : public FrameObserver {
+class SessionRecorder final : public FrameObserver, public RequestRecorder {
 public:
     SessionRecorder() : m_clock(*this) {}
     ~SessionRecorder() override;
@@ -26,9 +27,8 @@ public:
     // Writes the end and leaves the seams.
     void finish();
 
-    // The request's number, for its answer.
-    uint64_t noteRequest(RequestRecord request);
-    void noteAnswer(uint64_t request, const AnswerRecord& answer);
+    uint64_t noteRequest(RequestRecord request) override;
+    void noteAnswer(uint64_t request, const AnswerRecord& answer) override;
 
     void frameStarting(Director& director, uint64_t frame) override;
     void frameEnded(Director& director, uint64_t frame) override;
