@@ -23,9 +23,16 @@ void preloadFirstMachine(engine::TexturePreloader& preloader) {
     for (const SlotsInfo& machine : DataCenter::getInstance()->m_slotsOrder) {
         const std::string key = SlotsMachineLayer::machineKey(machine.slotId);
         if (!key.empty()) {
-            const std::string stem = "ui/" + key + "/" + key;
-            preloader.add({sheet(stem)}, {stem + "_paytable.png"});
+            preloadMachine(preloader, machine.slotId);
+            preloader.add({}, {"ui/" + key + "/" + key + "_paytable.png"});
             return;
         }
+    }
+}
+
+void preloadMachine(engine::TexturePreloader& preloader, int machineId) {
+    const std::string key = SlotsMachineLayer::machineKey(machineId);
+    if (!key.empty()) {
+        preloader.add({sheet("ui/" + key + "/" + key)}, {});
     }
 }

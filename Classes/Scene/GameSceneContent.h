@@ -11,3 +11,5 @@ void preloadGameScreens(engine::TexturePreloader& preloader);
 // The atlas and pay table of the machine the game scene opens on: the first of the player's
 // list that exists.
 void preloadFirstMachine(engine::TexturePreloader& preloader);
+// The atlas of the machine with this id; nothing for an id without one.
+void preloadMachine(engine::TexturePreloader& preloader, int machineId);

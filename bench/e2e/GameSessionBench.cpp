@@ -1,7 +1,7 @@
 // A scripted session of the whole game in a window on an X server of its own (Xvfb, Mesa's
 // OpenGL), against a lanterna-server process: log in as a new player, take the daily bonus,
-// spin, open the menu, the store, the about box, the exit dialog, and end on the connection
-// error. Per frame it takes the main thread's CPU time of stepping, drawing and presenting, and
+// spin, play a mega-win celebration, change the machine twice, open the menu, the store, the
+// about box, the exit dialog, and end on the connection error. Per frame it takes the main thread's CPU time of stepping, drawing and presenting, and
 // prints the worst frame of every step of the script; while the reels roll it also counts the
 // draw batches the window renderer hands to the GPU and the textures they draw from.
 //
@@ -23,6 +23,7 @@
 #include "Scene/GameScene/SlotsLayer/BasicSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsColumn.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
+#include "Scene/GameScene/SlotsLayer/WinCelebration.h"
 #include "Scene/LoadingScene.h"
 #include "BenchGame.h"
 #include "ServerChild.h"
@@ -94,6 +95,13 @@ public:
             step("spin " + std::to_string(spin), [this] { return frameOfSpin() > 30 && machineIdle(); }, 20 * 60);
             step("spin " + std::to_string(spin) + " play-out", [] { return false; }, 150);
         }
+        celebrate();
+        step("mega-win celebration opens", [] { return false; }, 120);
+        step("mega-win celebration plays", [] { return false; }, 300);
+        for (int swap = 1; swap <= 2; ++swap) {
+            press(engine::keys::kRight);
+            step("machine swap " + std::to_string(swap), [] { return false; }, 60);
+        }
         press(engine::keys::kPlayPause);
         step("menu opens", [] { return false; }, 45);
         press(engine::keys::kDown);
@@ -151,6 +159,17 @@ private:
     int frameOfSpin() const { return m_steps.empty() ? 0 : m_steps.back().frames; }
 
     void press(int key) { engine::Director::shared().getContext().keypadDispatcher().queueKey(key); }
+
+    // The server decides when a big win comes; the layer it would open is put on the machine here.
+    void celebrate() {
+        BasicSlots* current = machine();
+        if (!current) {
+            return;
+        }
+        if (WinCelebration* layer = WinCelebration::create(WinTier::Mega, 2500000, {current->m_panel, {407, 490}, 620}, 7)) {
+            current->m_panel->addChild(layer, 20);
+        }
+    }
 
     // Back on whatever dialog is still up, a few times over.
     void closeDialogs() {

@@ -21,6 +21,7 @@
 #include "Scene/GameScene/SlotsLayer/SSevenSlots.h"
 #include "Scene/GameScene/SlotsLayer/SWheelSlots.h"
 #include "Scene/GameScene/SlotsLayer/SicboSlots.h"
+#include "Scene/GameSceneContent.h"
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -104,6 +105,19 @@ void SlotsMachineLayer::onEnter() {
     m_nowSlot->setVisible(true);
     m_nowSlot->setFlag(m_slotsList[static_cast<std::size_t>(m_index)].flag);
     addChild(m_nowSlot);
+    // One upload a frame, while the player looks at this machine; begun once the scene's
+    // entrance is over, whose frames have enough to do.
+    schedule([this](float) { m_neighbours.takeReady(&engine::Director::shared().getRenderer(), 1); }, "neighbours");
+    scheduleOnce([this](float) { preloadNeighbours(); }, kNeighboursAfterSeconds, "first_neighbours");
+}
+
+void SlotsMachineLayer::preloadNeighbours() {
+    const int count = static_cast<int>(m_slotsList.size());
+    for (const int position : {(m_index + 1) % count, (m_index + count - 1) % count}) {
+        if (position != m_index) {
+            preloadMachine(m_neighbours, m_slotsList[static_cast<std::size_t>(position)].slotId);
+        }
+    }
 }
 
 void SlotsMachineLayer::onPreSlot() {
@@ -136,6 +150,8 @@ void SlotsMachineLayer::rollPreSlots(int position) { rollTo(position, false); }
 
 void SlotsMachineLayer::rollTo(int position, bool fromRight) {
     const SlotsInfo& info = m_slotsList[static_cast<std::size_t>(position)];
+    // What is still being decoded is waited for: the machine about to be made needs it.
+    m_neighbours.finish(&engine::Director::shared().getRenderer());
     m_newNowSlot = createSlotsById(info.slotId);
     if (!m_newNowSlot) {
         engine::assertFailed("m_newNowSlot can not be NULL", __FILE__, __func__, __LINE__);
@@ -175,6 +191,7 @@ void SlotsMachineLayer::onSlotsMoveFinished(engine::Ref* position) {
     m_newNowSlot = nullptr;
     m_leavingSlot.reset();
     m_nowSlot->onSwapFinished();
+    preloadNeighbours();
 }
 
 void SlotsMachineLayer::spin() {

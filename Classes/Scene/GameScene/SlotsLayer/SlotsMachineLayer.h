@@ -8,12 +8,14 @@
 #include "Data/DataCenter.h"
 #include "Scene/GameScene/SlotsLayer/BasicSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsDelegate.h"
+#include "engine/graphics/TexturePreloader.h"
 #include "engine/scene/Layer.h"
 
 class SlotsMachineLayer : public engine::Layer, public SlotsDelegate {
 public:
     static constexpr float kSlideSeconds = 0.5f;
     static constexpr float kSettleSeconds = 0.1f;
+    static constexpr float kNeighboursAfterSeconds = 1.0f;
 
     static SlotsMachineLayer* create();
     // The key that names the files of the machine with this id; empty for an id without one.
@@ -57,8 +59,11 @@ private:
     void rollPreSlots(int position);
     void rollTo(int position, bool fromRight);
     void onSlotsMoveFinished(engine::Ref* position);
+    // The machines the previous and next buttons bring in, decoded ahead of their slide.
+    void preloadNeighbours();
 
     // The machine sliding out, kept alive until the slide has ended: m_nowSlot points to it
     // until then.
     engine::RefPtr<BasicSlots> m_leavingSlot;
+    engine::TexturePreloader m_neighbours;
 };

@@ -29,6 +29,7 @@
 #include "Widget/GGButton.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "engine/graphics/SpriteFrameCache.h"
+#include "engine/graphics/TextureCache.h"
 
 namespace {
 
@@ -163,6 +164,30 @@ TEST_F(SlotsMachineLayerTest, AnIdWithoutAMachineMakesNoneAndTheListSkipsIt) {
     EXPECT_TRUE(m_log->contains("Assert failed: m_newNowSlot can not be NULL"));
     EXPECT_EQ(selector->m_nowSlot->m_machineId, 119) << "the current machine stays and is free again";
     EXPECT_TRUE(selector->m_nowSlot->m_canSpin && !selector->m_nowSlot->m_isSwapLocked);
+}
+
+// Whether the texture cache holds `name`, giving the decoding threads until `seconds` have gone.
+bool decodedWithin(const std::string& name, double seconds) {
+    return engine::Director::shared().runUntil(
+        [&name] { return engine::TextureCache::shared().textureForName(name) != nullptr; }, seconds);
+}
+
+TEST_F(SlotsMachineLayerTest, TheMachinesEitherButtonBringsInAreDecodedBeforeTheSlide) {
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    SlotsMachineLayer* selector = addSelector({113, 115, 101, 118});
+    EXPECT_EQ(engine::TextureCache::shared().textureForName("ui/bomb/bomb.pvr.ccz"), nullptr)
+        << "the scene's entrance goes first";
+    director().runFor(SlotsMachineLayer::kNeighboursAfterSeconds);
+    EXPECT_TRUE(decodedWithin("ui/bomb/bomb.pvr.ccz", 10.0)) << "previous brings in the next entry";
+    EXPECT_TRUE(decodedWithin("ui/fruit/fruit.pvr.ccz", 10.0)) << "next brings in the last entry";
+    EXPECT_EQ(engine::TextureCache::shared().textureForName("ui/diamond/diamond.pvr.ccz"), nullptr);
+
+    selector->preslots();
+    director().runFrames(40);
+    ASSERT_EQ(selector->m_nowSlot->m_machineId, 115);
+    EXPECT_TRUE(decodedWithin("ui/diamond/diamond.pvr.ccz", 10.0)) << "the new machine's neighbour";
+    EXPECT_FALSE(m_log->contains("not found"));
 }
 
 TEST_F(SlotsMachineLayerTest, EveryMachineOfTheCatalogueOpensWithItsReelsAndKeys) {
