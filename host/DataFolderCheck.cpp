@@ -24,16 +24,28 @@ bool saveFileCanBeReplaced() {
     return false;
 }
 
+// Once a run: a player told that progress is not saved needs no second box for every spin.
+void tellProgressNotSaved() {
+    static bool told = false;
+    if (told) {
+        return;
+    }
+    told = true;
+    engine::MessageBox::shared().show("Your progress cannot be saved on this device: its data folder cannot be written.",
+                                      "Progress not saved");
+}
+
 }  // namespace
 
 void warnWhenProgressCannotBeSaved() {
+    // A disk that fills up during play is told the same way, at the first save that fails.
+    engine::SettingsStore::shared().setFlushFailureHandler(tellProgressNotSaved);
     BuildSettings::deviceId();
     if (BuildSettings::isDeviceIdKept() && engine::FileUtils::shared().canWriteInWritablePath() &&
         saveFileCanBeReplaced()) {
         return;
     }
-    engine::MessageBox::shared().show("Your progress cannot be saved on this device: its data folder cannot be written.",
-                                      "Progress not saved");
+    tellProgressNotSaved();
 }
 
 }  // namespace host

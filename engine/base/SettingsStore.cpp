@@ -104,11 +104,15 @@ bool SettingsStore::flush() {
     const std::string text = Json::writeString(builder, m_values);
     // A file the next start would refuse to read would lose every value at once; the one on
     // disk stays instead.
-    if (text.size() > kFileLimit) {
+    const bool tooLong = text.size() > kFileLimit;
+    if (tooLong) {
         log("settings store %s would be longer than %zu bytes, not written", m_path.c_str(), kFileLimit);
-        return false;
     }
-    return writeFileAtomically(m_path, text);
+    const bool written = !tooLong && writeFileAtomically(m_path, text);
+    if (!written && m_flushFailed) {
+        m_flushFailed();
+    }
+    return written;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -37,6 +38,9 @@ public:
     void remove(std::string_view key);
 
     bool flush();
+    // Called after a flush that did not reach the disk (a full disk, a folder in the file's
+    // place), so the shell can tell the player; null calls nothing.
+    void setFlushFailureHandler(std::function<void()> handler) { m_flushFailed = std::move(handler); }
 
 private:
     void ensureOpen() const;
@@ -45,6 +49,7 @@ private:
 
     std::string m_path;
     Json::Value m_values{Json::objectValue};
+    std::function<void()> m_flushFailed;
 };
 
 }  // namespace engine

@@ -114,6 +114,25 @@ TEST_F(SettingsStoreTest, StoreThatIsNoRegularFileOrTooLongIsLoggedAndReadAsEmpt
     }
 }
 
+// What the shell tells the player by: every flush that does not reach the disk, and only those.
+TEST_F(SettingsStoreTest, FlushThatFailsCallsTheFailureHandler) {
+    SettingsStore store;
+    store.open(m_path);
+    int failures = 0;
+    store.setFlushFailureHandler([&failures] { ++failures; });
+    store.setInteger("spin_count", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_EQ(failures, 0);
+    fs::remove(m_path);
+    fs::create_directories(m_path);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(failures, 1);
+    fs::remove_all(m_path);
+    store.setString("avatar", std::string(SettingsStore::kFileLimit, 'a'));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(failures, 2);
+}
+
 TEST_F(SettingsStoreTest, StoreTooLongToBeReadAgainIsNotWritten) {
     SettingsStore store;
     store.open(m_path);
