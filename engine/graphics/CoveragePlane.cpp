@@ -6,8 +6,9 @@
 #include <vector>
 
 // Where the processor has AVX2, the loops run twice as wide (chosen once, when the program loads).
-// Not under ThreadSanitizer: the choice runs while the program is relocated, before its runtime
-// is up, and crashes there.
+// On AArch64 every core has NEON, so the one build is vectorised with it (16-byte lanes) and needs
+// no second copy. Not under ThreadSanitizer: the choice runs while the program is relocated,
+// before its runtime is up, and crashes there.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
 #define LANTERNA_THREAD_SANITIZER 1
