@@ -12,6 +12,7 @@
 #include "Platform/PlatformAPI.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/GameSceneContent.h"
+#include "Widget/Backdrop.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/Composite.h"
 #include "engine/actions/Rotate.h"
@@ -52,10 +53,7 @@ bool LoadingScene::init() {
     const float w = win.width;
     const float h = win.height;
 
-    if (engine::Sprite* background = engine::Sprite::create("ui/bg.jpg")) {
-        background->setPosition(w / 2, h / 2);
-        addChild(background);
-    }
+    addBackdrop(this);
     if (engine::Sprite* logo = engine::Sprite::create("ui/logo.png")) {
         logo->setPosition(w / 2, h / 2 + 88);
         addChild(logo);

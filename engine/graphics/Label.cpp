@@ -1,5 +1,6 @@
 #include "engine/graphics/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/graphics/FontCache.h"
@@ -95,6 +96,12 @@ void Label::disableShadow() {
     TextStyle style = m_style;
     style.shadow = TextShadow();
     setStyle(style);
+}
+
+Size Label::getTextSize() const {
+    const auto widest = std::max_element(m_layout.lineWidths.begin(), m_layout.lineWidths.end());
+    const float width = widest == m_layout.lineWidths.end() ? 0.0f : static_cast<float>(*widest);
+    return {width, static_cast<float>(m_layout.lineSkip * static_cast<int>(m_layout.lines.size()))};
 }
 
 void Label::relayout() {

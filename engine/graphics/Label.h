@@ -34,6 +34,9 @@ public:
     float getFontSize() const { return m_style.fontSize; }
     void setDimensions(const Size& dimensions);
     const Size& getDimensions() const { return m_style.dimensions; }
+    // The set lines' extent, in points: the widest line by the lines' height. Wider than the
+    // dimensions when a word does not fit them.
+    Size getTextSize() const;
     void setHorizontalAlignment(TextHAlignment alignment);
     TextHAlignment getHorizontalAlignment() const { return m_style.horizontal; }
     void setVerticalAlignment(TextVAlignment alignment);

@@ -13,6 +13,8 @@
 #include "Dialog/TournamentDialog.h"
 #include "Dialog/UpgradeDialog.h"
 #include "Gallery.h"
+#include "Widget/Backdrop.h"
+#include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "engine/director/Director.h"
 #include "engine/graphics/Sprite.h"
@@ -20,14 +22,12 @@
 
 namespace {
 
-// The lobby picture behind the dialogs, so the dimming shows.
+// The lobby picture behind the dialogs, so the dimming shows, on the screens' window.
 engine::Scene* sceneWithBackdrop(Gallery& gallery) {
     Gallery::loadSheet("ui/dialog.plist");
+    gallery.useScreenShape();
     engine::Scene* scene = gallery.newScene();
-    if (engine::Sprite* backdrop = engine::Sprite::create("ui/bg.jpg")) {
-        backdrop->setPosition(Gallery::kWidth / 2.0f, Gallery::kHeight / 2.0f);
-        scene->addChild(backdrop, -1);
-    }
+    addBackdrop(scene, -1);
     return scene;
 }
 
@@ -44,7 +44,7 @@ void press(Gallery& gallery, int key) {
 
 }  // namespace
 
-GALLERY_PAGE(dialog_connection_error) {
+GALLERY_SCREEN(dialog_connection_error) {
     for (int code = kConnectErrorNetwork; code <= kConnectErrorLogin; ++code) {
         sceneWithBackdrop(gallery);
         showAndShoot(gallery, ConnectionErrorDialog::create(static_cast<connect_error_code>(code), nullptr),
@@ -52,7 +52,7 @@ GALLERY_PAGE(dialog_connection_error) {
     }
 }
 
-GALLERY_PAGE(dialog_simple) {
+GALLERY_SCREEN(dialog_simple) {
     sceneWithBackdrop(gallery);
     showAndShoot(gallery, GameExitDialog::create(), "game_exit");
     press(gallery, engine::keys::kLeft);
@@ -85,11 +85,11 @@ GALLERY_PAGE(dialog_entrances) {
         Dialog* dialog = MessageDialog::create(entrance.name);
         (dialog->*entrance.show)();
         gallery.runFrames(6);
-        gallery.shot(std::string(entrance.name) + "_halfway");
+        gallery.shotInMotion(std::string(entrance.name) + "_halfway");
     }
 }
 
-GALLERY_PAGE(dialog_store) {
+GALLERY_SCREEN(dialog_store) {
     sceneWithBackdrop(gallery);
     StoreDialog* store = StoreDialog::create();
     showAndShoot(gallery, store, "top_row");
@@ -98,7 +98,7 @@ GALLERY_PAGE(dialog_store) {
     gallery.shot("third_row");
 }
 
-GALLERY_PAGE(dialog_daily_bonus) {
+GALLERY_SCREEN(dialog_daily_bonus) {
     DataCenter& data = *DataCenter::getInstance();
     data.m_dayLevel = 3;
     data.m_dayNextBonusCnt = 4;
@@ -120,7 +120,7 @@ GALLERY_PAGE(dialog_daily_bonus) {
     gallery.shot("collect");
 }
 
-GALLERY_PAGE(dialog_tournament) {
+GALLERY_SCREEN(dialog_tournament) {
     // No service address: the account refresh of the first places fails at once, off the network.
     const std::string accountUrl = BuildSettings::accountUrl();
     BuildSettings::set("account_url", "");
@@ -144,6 +144,9 @@ GALLERY_PAGE(dialog_tournament) {
         dialog->show();
         gallery.runFrames(18);
         gallery.shot(place.state);
+        // Its account refresh ends before the scene goes: a transfer cut off by the next scene
+        // would hold up the pages after this one.
+        engine::Director::shared().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
     }
     BuildSettings::set("account_url", accountUrl);
 }

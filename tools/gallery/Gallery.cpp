@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "LayoutCheck.h"
+#include "Scene/GameApplication.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/graphics/SpriteFrameCache.h"
@@ -35,7 +37,29 @@ void Gallery::runFrames(int frames) { engine::Director::shared().runFrames(frame
 
 void Gallery::runFor(float seconds) { engine::Director::shared().runFor(seconds); }
 
+void Gallery::useScreenShape() {
+    engine::Director& director = engine::Director::shared();
+    director.setFrameSize(m_screenFrame.value_or(engine::Size(1280, 720)));
+    const engine::Size design = GameApplication::designSizeFor(director.getFrameSize());
+    director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
+}
+
+void Gallery::shotInMotion(const std::string& state) {
+    if (!m_checkingLayout) {
+        shot(state);
+    }
+}
+
 void Gallery::shot(const std::string& state) {
+    if (m_checkingLayout) {
+        engine::Director& director = engine::Director::shared();
+        std::vector<std::string>& found = m_layoutFaults[m_page + "_" + state];
+        for (const layout_check::Fault& fault : layout_check::checkLayout(*director.getRunningScene(), director.getWinSize())) {
+            found.push_back(std::string(layout_check::nameOf(fault.kind)) + ": " + fault.what);
+        }
+        ++m_shots;
+        return;
+    }
     // The frame the page set up: 960 x 640 unless it asked for another window.
     const engine::Size frame = engine::Director::shared().getFrameSize();
     engine::OffscreenRenderer renderer(static_cast<int>(frame.width), static_cast<int>(frame.height));

@@ -10,7 +10,6 @@
 #include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "Scene/GameScene/GameScene.h"
-#include "Scene/GameApplication.h"
 #include "Scene/LoadingScene.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
@@ -79,20 +78,14 @@ void press(Gallery& gallery, int key, float seconds) {
     gallery.runFor(seconds);
 }
 
-void awaitRequests() {
+// The page's scene goes first, so that nothing polls again while the last transfers end.
+void awaitRequests(Gallery& gallery) {
+    gallery.newScene();
     engine::Director::shared().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
 }
 
-// A 16:9 television of 1280 x 720 pixels, with the design area the game chooses for it.
-void useTelevisionShape() {
-    engine::Director& director = engine::Director::shared();
-    director.setFrameSize({1280, 720});
-    const engine::Size design = GameApplication::designSizeFor(director.getFrameSize());
-    director.setDesignResolutionSize(design.width, design.height, engine::ResolutionPolicy::ShowAll);
-}
-
 GameScene* showGame(Gallery& gallery) {
-    useTelevisionShape();
+    gallery.useScreenShape();
     engine::Scene* scene = gallery.newScene();
     GameScene* game = GameScene::create();
     scene->addChild(game);
@@ -102,17 +95,17 @@ GameScene* showGame(Gallery& gallery) {
 
 }  // namespace
 
-GALLERY_PAGE(scenes_loading) {
+GALLERY_SCREEN(scenes_loading) {
     preparePlayer();
-    useTelevisionShape();
+    gallery.useScreenShape();
     engine::Scene* scene = gallery.newScene();
     scene->addChild(LoadingScene::create());
     gallery.runFor(0.4f);
     gallery.shot("logging_in");
-    awaitRequests();
+    awaitRequests(gallery);
 }
 
-GALLERY_PAGE(scenes_game) {
+GALLERY_SCREEN(scenes_game) {
     preparePlayer();
     setGuide(true);
     showGame(gallery);
@@ -123,10 +116,10 @@ GALLERY_PAGE(scenes_game) {
     press(gallery, engine::keys::kDown, 0.1f);
     gallery.shot("menu_bonus_item");
     press(gallery, engine::keys::kBack, 0.6f);
-    awaitRequests();
+    awaitRequests(gallery);
 }
 
-GALLERY_PAGE(scenes_guide) {
+GALLERY_SCREEN(scenes_guide) {
     preparePlayer();
     setGuide(false);
     showGame(gallery);
@@ -141,5 +134,22 @@ GALLERY_PAGE(scenes_guide) {
     gallery.shot("5_spin");
     press(gallery, engine::keys::kCenter, 0.3f);
     gallery.shot("6_done");
-    awaitRequests();
+    awaitRequests(gallery);
+}
+
+// Every machine of the catalogue on the game scene, as the player moves right through them.
+GALLERY_SCREEN(scenes_machines) {
+    preparePlayer();
+    DataCenter& player = *DataCenter::getInstance();
+    player.m_slotsOrder.clear();
+    for (int id : {101, 102, 103, 104, 105, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119, 120}) {
+        player.m_slotsOrder.push_back({id, ""});
+    }
+    setGuide(true);
+    showGame(gallery);
+    for (std::size_t position = 0; position < player.m_slotsOrder.size(); ++position) {
+        gallery.shot(std::to_string(player.m_slotsOrder[position].slotId));
+        press(gallery, engine::keys::kRight, 1.0f);
+    }
+    awaitRequests(gallery);
 }

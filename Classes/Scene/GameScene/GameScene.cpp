@@ -16,7 +16,9 @@
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/TopBar.h"
 #include "Scene/LoadingScene.h"
+#include "Widget/Backdrop.h"
 #include "Widget/ChangeImageSprite.h"
+#include "Widget/NodeBounds.h"
 #include "engine/actions/Move.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -97,10 +99,7 @@ bool GameScene::init() {
     frames.addSpriteFramesWithFile("ui/tv_menu.plist", "ui/tv_menu.pvr.ccz");
     frames.addSpriteFramesWithFile("ui/controller_guide.plist", "ui/controller_guide.pvr.ccz");
 
-    if (engine::Sprite* background = engine::Sprite::create("ui/bg.jpg")) {
-        background->setPosition(w / 2, h / 2);
-        addChild(background);
-    }
+    addBackdrop(this);
     m_slotsLayer = SlotsMachineLayer::create();
     if (!m_slotsLayer) {
         return false;
@@ -155,7 +154,7 @@ bool GameScene::init() {
     addChild(m_paytable);
     m_userIdCaption = makeLabel("YOUR USER ID : ");
     m_userId = makeLabel(DataCenter::getInstance()->m_playerId);
-    m_versionCaption = makeLabel("VERSION");
+    m_versionCaption = makeLabel("VERSION ");
     m_version = makeLabel(APP_VERSION_TEXT);
     m_userIdCaption->setPosition(-1000, 80);
     m_userId->setPosition(-1000 + m_userIdCaption->getContentSize().width, 80);
@@ -189,6 +188,11 @@ bool GameScene::init() {
 
     setKeypadEnabled(true);
     return true;
+}
+
+void GameScene::onEnter() {
+    Layer::onEnter();
+    fitUnderTopBar();
 }
 
 void GameScene::onEnterTransitionDidFinish() {
@@ -317,6 +321,23 @@ void GameScene::showBetMask() { showMask("label_bg.png", m_slotsLayer->getBetPos
 
 void GameScene::showSpinMask() { showMask("spin_btn_normal.png", m_slotsLayer->getSpinPos()); }
 
+void GameScene::fitUnderTopBar() {
+    // The panel and the machine are laid out for 960 x 640 with room to spare; on the lower
+    // design areas they would reach under the top bar and past the bottom edge (the fifth rank
+    // card, the machine's pay table board), so there they are shrunk to fit between the two.
+    const engine::Size win = engine::Director::shared().getWinSize();
+    const float top = win.height - (m_topBar ? m_topBar->getContentSize().height : 0.0f) - kFitMargin;
+    float left = kFitMargin;
+    if (m_matchLayer) {
+        const engine::Rect drawn = node_bounds::drawnBounds(*m_matchLayer).value_or(engine::Rect());
+        if (drawn.minY() < kFitMargin || drawn.maxY() > top) {
+            node_bounds::fitInto(*m_matchLayer, {drawn.minX(), kFitMargin, drawn.size.width, top - kFitMargin});
+        }
+        left = node_bounds::drawnBounds(*m_matchLayer).value_or(engine::Rect()).maxX() + kFitMargin;
+    }
+    node_bounds::fitInto(*m_slotsLayer, {left, kFitMargin, win.width - left - kFitMargin, top - kFitMargin});
+}
+
 void GameScene::showMask(const char* frame, const engine::Vec2& position) {
     m_guideMaskLayer->removeAllChildren();
     const engine::Size win = engine::Director::shared().getWinSize();
@@ -330,6 +351,7 @@ void GameScene::showMask(const char* frame, const engine::Vec2& position) {
         return;
     }
     hole->setPosition(position);
+    hole->setScale(m_slotsLayer->getScaleX());
     engine::ClippingNode* clip = engine::ClippingNode::create(hole);
     clip->setContentSize(win);
     clip->setAnchorPoint({0.5f, 0.5f});
@@ -515,6 +537,11 @@ void GameScene::showMenu() {
     const std::string paytable = m_slotsLayer->getCurrentSlotsPaytable();
     if (paytable.empty() || !m_paytable->initWithFile(paytable)) {
         m_paytable->setSpriteFrame(nullptr);
+    }
+    // The narrower design areas leave less room than the pay table's width left of the panel.
+    if (m_paytable->getContentSize().width > 0) {
+        m_paytable->setScale(std::min(1.0f, (w - m_menuPanel->getContentSize().width - 2 * kFitMargin) /
+                                                m_paytable->getContentSize().width));
     }
     moveTo(m_paytable, {c, h / 2});
     moveTo(m_userIdCaption, {c - 250, 80});

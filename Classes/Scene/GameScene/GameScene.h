@@ -25,6 +25,8 @@ public:
     static constexpr int kMenuItems = 7;
     static constexpr float kMenuMoveSeconds = 0.5f;
     static constexpr int kMaskSpriteTag = 111;
+    // Between the screen's edges, the top bar and the pieces fitted under it.
+    static constexpr float kFitMargin = 6.0f;
     // The saved steps of the guide, in the order it teaches them.
     static constexpr const char* kGuideKeys[5] = {"prev_guide", "next_guide", "bet_add_guide", "bet_reduce_guide",
                                                   "spin_guide"};
@@ -35,6 +37,8 @@ public:
     bool init() override;
 
     void keypadPress(int keyCode) override;
+    // The machine selector builds its machine as it enters; then the pieces are fitted.
+    void onEnter() override;
     void onEnterTransitionDidFinish() override;
     void onExit() override;
 
@@ -81,6 +85,7 @@ private:
     void saveGuideStep(int step);
     void blinkOnly(int step);
     void showMask(const char* frame, const engine::Vec2& position);
+    void fitUnderTopBar();
     void moveTo(engine::Node* node, const engine::Vec2& position);
     std::string menuFrame(int index, bool highlighted) const;
 

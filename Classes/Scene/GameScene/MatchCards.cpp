@@ -21,6 +21,8 @@ constexpr engine::Color3B kGold{247, 197, 25};
 constexpr engine::Color3B kGrey{190, 190, 190};
 constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
+// Between the prize pool's last digit and its box's right edge.
+constexpr float kJackpotInset = 10.0f;
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& position,
                         const engine::Vec2& anchor = {0.5f, 0.5f}) {
@@ -95,7 +97,8 @@ bool MatchStateLayer::init() {
     m_prizePool->setHorizontalAlignment(engine::TextHAlignment::Right);
     m_prizePool->setAnchorPoint({1.0f, 0.5f});
     if (jackpot) {
-        m_prizePool->setPosition(jackpot->getContentSize().width / 2 + 20, jackpot->getContentSize().height / 2);
+        // Right-aligned inside the box, so a long pool grows leftwards and its "$" stays in.
+        m_prizePool->setPosition(jackpot->getContentSize().width - kJackpotInset, jackpot->getContentSize().height / 2);
         jackpot->addChild(m_prizePool);
     } else {
         m_info->addChild(m_prizePool);

@@ -69,6 +69,9 @@ bool PromptBox::init() {
     m_marquee->setPosition(300, 41);
     addChild(m_marquee);
     hideMessageString();
+    // At rest the box waits behind the bar, reaching past the screen's top: it shows only while
+    // it brings a message down.
+    setVisible(false);
     return true;
 }
 
@@ -163,6 +166,7 @@ engine::Size PromptBox::barSize() const {
 
 void PromptBox::showPrompt() {
     stopAllActions();
+    setVisible(true);
     m_avatar->setOpacity(0);
     const engine::Size bar = barSize();
     runAction(engine::Sequence::create(engine::MoveTo::create(kSlideDownSeconds, {bar.width / 2, -bar.height}),
@@ -183,5 +187,8 @@ void PromptBox::showFinished() {
     hideMessageString();
     const engine::Size bar = barSize();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.2f), engine::MoveTo::create(1.0f, {bar.width / 2, 50}),
-                                       engine::CallFunc::create([this] { messageShownFinished(); })));
+                                       engine::CallFunc::create([this] {
+                                           setVisible(false);
+                                           messageShownFinished();
+                                       })));
 }

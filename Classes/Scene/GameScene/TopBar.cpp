@@ -1,5 +1,6 @@
 #include "Scene/GameScene/TopBar.h"
 
+#include <algorithm>
 #include <string>
 
 #include "Data/CustomUtil.h"
@@ -23,6 +24,7 @@
 #include "engine/base/Dictionary.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
+#include "engine/director/Director.h"
 #include "engine/events/NotificationCenter.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/ProgressTimer.h"
@@ -36,6 +38,8 @@ constexpr const char* kRetryKey = "topbar_next_bonus_retry";
 constexpr const char* kCreditChange = "creditChange";
 constexpr engine::Color3B kLevelColor{73, 33, 7};
 constexpr float kCoinFlyStagger = 0.05f;
+constexpr float kMenuX = 1014.0f;
+constexpr float kEdgeMargin = 6.0f;
 
 }  // namespace
 
@@ -48,11 +52,21 @@ bool TopBar::init() {
     }
     const float width = getContentSize().width;
     const float y0 = static_cast<float>(static_cast<int>(getContentSize().height / 2));
+    // The boxes stand where the widest design area has them; on a narrower one they close up
+    // towards the middle so that the menu button at the right end stays on the screen.
+    engine::Sprite* menuButton = sheet_frames::addFrame(this, "menu_btn.png", {kMenuX, y0});
+    const float menuHalf = menuButton ? menuButton->getContentSize().width / 2 : 0.0f;
+    const float visibleHalf = std::min(width, engine::Director::shared().getWinSize().width) / 2;
+    const float spread = std::min(1.0f, (visibleHalf - kEdgeMargin - menuHalf) / (kMenuX - width / 2));
+    const auto along = [&](float x) { return engine::Vec2(width / 2 + (x - width / 2) * spread, y0); };
+    if (menuButton) {
+        menuButton->setPosition(along(kMenuX));
+    }
 
     m_promptBox = PromptBox::create();
-    engine::Sprite* balanceBox = sheet_frames::addFrame(this, "sale_label_bg.png", {234, y0});
-    engine::Sprite* experienceBox = sheet_frames::addFrame(this, "exp_bg.png", {551, y0});
-    engine::Sprite* bonusBox = sheet_frames::addFrame(this, "free_bonus_btn_bg.png", {864, y0});
+    engine::Sprite* balanceBox = sheet_frames::addFrame(this, "sale_label_bg.png", along(234));
+    engine::Sprite* experienceBox = sheet_frames::addFrame(this, "exp_bg.png", along(551));
+    engine::Sprite* bonusBox = sheet_frames::addFrame(this, "free_bonus_btn_bg.png", along(864));
     engine::Sprite* progress = engine::Sprite::createWithSpriteFrameName("exp_progress.png");
     if (!m_promptBox || !balanceBox || !experienceBox || !bonusBox || !progress) {
         return false;
@@ -105,7 +119,6 @@ bool TopBar::init() {
     m_countDown->setVisible(false);
     bonusBox->addChild(m_countDown);
 
-    sheet_frames::addFrame(this, "menu_btn.png", {1014, y0});
     initValue();
     return true;
 }
@@ -291,8 +304,9 @@ void TopBar::postCoinChange(float seconds) {
 void TopBar::playCoinFly() {
     SoundManager::getInstance()->playSound("sound/collection");
     const float y = convertToNodeSpace(m_balance->getParent()->convertToWorldSpace(m_balance->getPosition())).y;
-    const engine::Vec2 start{805, y};
-    const engine::Vec2 end{118, y + 10};
+    // From the left of the bonus box to the balance's coin, wherever the boxes stand.
+    const engine::Vec2 start{m_bonusButton->getParent()->getPositionX() - 59, y};
+    const engine::Vec2 end{m_balance->getParent()->getPositionX() - 116, y + 10};
     for (int i = 0; i < kFlyingCoins; ++i) {
         engine::Sprite* coin = engine::Sprite::createWithSpriteFrameName("coin.png");
         if (!coin) {

@@ -1,0 +1,107 @@
+// The layout check on small scenes made to show each fault it looks for, and the layouts it
+// must let pass: what is parked off the area, a backdrop, a bar across the area, a clipped part,
+// a glowing label's two pictures, text under a dialog's dimming.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "LayoutCheck.h"
+#include "Widget/CCClippingRegionNode.h"
+#include "engine/base/FileUtils.h"
+#include "engine/graphics/ColorLayer.h"
+#include "engine/graphics/Label.h"
+#include "engine/scene/Node.h"
+
+namespace {
+
+using namespace engine;
+using layout_check::FaultKind;
+
+const Size kArea{960, 640};
+
+class LayoutCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* assets = std::getenv("LANTERNA_ASSET_DIR");
+        ASSERT_NE(assets, nullptr) << "the built fonts are needed";
+        FileUtils::shared().addSearchPath(std::string(assets) + "/");
+        m_root = Node::create();
+        m_root->retain();
+    }
+    void TearDown() override { m_root->release(); }
+
+    ColorLayer* box(float x, float y, float width, float height, Node* parent = nullptr) {
+        ColorLayer* layer = ColorLayer::create({40, 40, 40, 255}, width, height);
+        layer->setPosition(x, y);
+        (parent ? parent : m_root)->addChild(layer);
+        return layer;
+    }
+    Label* label(const std::string& text, float x, float y, Node* parent = nullptr, const Size& dimensions = Size()) {
+        Label* made = Label::create(text, "Arial", 24, dimensions, TextHAlignment::Left, TextVAlignment::Top);
+        made->setPosition(x, y);
+        (parent ? parent : m_root)->addChild(made);
+        return made;
+    }
+    std::vector<FaultKind> kinds() const {
+        std::vector<FaultKind> found;
+        for (const layout_check::Fault& fault : layout_check::checkLayout(*m_root, kArea)) {
+            found.push_back(fault.kind);
+        }
+        return found;
+    }
+
+    Node* m_root = nullptr;
+};
+
+TEST_F(LayoutCheckTest, APictureHalfOffTheAreaIsCaughtOnEverySide) {
+    const Vec2 halfOff[] = {{-50, 100}, {910, 100}, {100, -50}, {100, 590}};
+    for (const Vec2& at : halfOff) {
+        SCOPED_TRACE(std::to_string(at.x) + ", " + std::to_string(at.y));
+        m_root->removeAllChildren();
+        box(at.x, at.y, 100, 100);
+        EXPECT_EQ(kinds(), std::vector<FaultKind>{FaultKind::PartlyOutside});
+    }
+}
+
+TEST_F(LayoutCheckTest, ParkedBackdropBandClippedAndHiddenPiecesPass) {
+    box(-1000, 80, 200, 60);             // parked off the area until a menu slides it in
+    box(-60, -40, 1080, 720);            // a backdrop larger than the area
+    box(-88, 580, 1136, 60);             // a bar across the whole width
+    box(-50, 100, 100, 100)->setVisible(false);
+    CCClippingRegionNode* clip = CCClippingRegionNode::create({0, 0, 300, 300});
+    m_root->addChild(clip);
+    box(-100, 50, 200, 100, clip);       // cut at the clip's edge, which lies inside the area
+    EXPECT_EQ(kinds(), std::vector<FaultKind>{});
+}
+
+TEST_F(LayoutCheckTest, TextWiderThanItsOwnBoxOrTheBoxItSitsOnIsCaught) {
+    label("Unbreakablecaptionthatgoesonandon", 100, 500, nullptr, {120, 40});
+    ColorLayer* plate = box(300, 100, 80, 40);
+    Label* onPlate = label("FAR TOO LONG FOR IT", 40, 20, plate);
+    onPlate->setAnchorPoint({0.5f, 0.5f});
+    EXPECT_EQ(kinds(), (std::vector<FaultKind>{FaultKind::WiderThanBox, FaultKind::WiderThanBox}));
+
+    m_root->removeAllChildren();
+    ColorLayer* wide = box(300, 100, 400, 40);
+    label("FITS", 200, 20, wide)->setAnchorPoint({0.5f, 0.5f});
+    label("Breaks into words", 100, 500, nullptr, {120, 120});
+    EXPECT_EQ(kinds(), std::vector<FaultKind>{});
+}
+
+TEST_F(LayoutCheckTest, TwoTextsOnTopOfEachOtherAreCaughtButALitCopyOrADialogAboveAreNot) {
+    label("Players: 128", 100, 300);
+    label("Prize Pool", 110, 305);
+    EXPECT_EQ(kinds(), std::vector<FaultKind>{FaultKind::LabelsOverlap});
+
+    m_root->removeAllChildren();
+    label("$ 2,486,300", 100, 300);
+    label("$ 2,486,300", 100, 300);      // the lit picture over the plain one
+    label("Come back tomorrow", 400, 300);
+    box(0, 0, 960, 640)->setOpacity(120);  // a dialog's dimming
+    label("$ 5,000", 420, 302);
+    EXPECT_EQ(kinds(), std::vector<FaultKind>{});
+}
+
+}  // namespace
