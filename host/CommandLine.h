@@ -18,6 +18,9 @@ struct HostOptions {
     bool headless = false;
     bool fast = false;
     bool fullscreen = false;
+    // The window's size in screen points (--size WxH), and the frame's size of a headless run.
+    int width = 1280;
+    int height = 720;
     std::string scriptPath;
     std::string configPath;
     std::string dataDir;
@@ -33,6 +36,11 @@ struct HostOptions {
 // Null with `error` set for an unknown option or a missing value.
 std::optional<HostOptions> parseCommandLine(const std::vector<std::string>& arguments, std::string& error);
 
+// The one line printed with a wrong option.
 extern const char* const kUsage;
+
+// What --help prints: the options, the keys, the services the game needs, the settings and the
+// data folder (`dataFolder`, where this run would keep its data).
+std::string helpText(const std::string& dataFolder, const std::vector<std::string>& settingKeys);
 
 }  // namespace host

@@ -84,9 +84,8 @@ bool HeadlessStepper::saveShot(const std::string& path) {
     return saveFrame(*m_shotRenderer, path);
 }
 
-std::unique_ptr<WindowStepper> WindowStepper::open(bool fullscreen, engine::Application& application, LoopClock clock) {
-    engine::WindowOptions options;
-    options.fullscreen = fullscreen;
+std::unique_ptr<WindowStepper> WindowStepper::open(const engine::WindowOptions& options, engine::Application& application,
+                                                   LoopClock clock) {
     auto window = engine::Window::open(options);
     if (!window) {
         return nullptr;

@@ -64,7 +64,8 @@ public:
 
     // Null when no window can be opened. `application` hears when the window is minimised and
     // restored. Without a clock the steady clock is used.
-    static std::unique_ptr<WindowStepper> open(bool fullscreen, engine::Application& application, LoopClock clock = {});
+    static std::unique_ptr<WindowStepper> open(const engine::WindowOptions& options, engine::Application& application,
+                                               LoopClock clock = {});
     ~WindowStepper() override;
 
     bool step() override;

@@ -34,10 +34,6 @@
 
 namespace {
 
-// Headless frames have the window's default shape, so screenshots match what a window shows.
-constexpr int kHeadlessWidth = 1280;
-constexpr int kHeadlessHeight = 720;
-
 std::string assetDirectory() {
     if (const char* dir = std::getenv("LANTERNA_ASSET_DIR"); dir && *dir) {
         return dir;
@@ -63,7 +59,11 @@ std::optional<std::vector<host::ScriptCommand>> loadScript(const std::string& pa
 
 std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options, engine::Application& application) {
     if (!options.headless && host::hasDisplay()) {
-        if (auto window = host::WindowStepper::open(options.fullscreen, application)) {
+        engine::WindowOptions windowOptions;
+        windowOptions.width = options.width;
+        windowOptions.height = options.height;
+        windowOptions.fullscreen = options.fullscreen;
+        if (auto window = host::WindowStepper::open(windowOptions, application)) {
             engine::log("lanterna: window");
             // Sound only with a window; headless runs keep the silent engine.
             if (auto mixer = engine::MixerAudioEngine::open()) {
@@ -74,7 +74,8 @@ std::unique_ptr<host::FrameStepper> makeStepper(const host::HostOptions& options
         engine::log("lanterna: no window could be opened, running headless");
     }
     engine::log("lanterna: headless%s", options.fast ? ", fast" : "");
-    engine::Director::shared().setFrameSize({kHeadlessWidth, kHeadlessHeight});
+    // Headless frames have the window's shape, so screenshots match what a window shows.
+    engine::Director::shared().setFrameSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     return std::make_unique<host::HeadlessStepper>(!options.fast);
 }
 
@@ -183,7 +184,10 @@ int main(int argc, char** argv) {
         return host::kExitBadInput;
     }
     if (options->showUsage) {
-        std::printf("%s\n", host::kUsage);
+        if (!options->dataDir.empty()) {
+            engine::FileUtils::shared().setWritablePath(options->dataDir);
+        }
+        std::printf("%s", host::helpText(engine::FileUtils::shared().writablePath(), BuildSettings::keys()).c_str());
         return host::kExitOk;
     }
     if (!options->replayInfoPath.empty()) {

@@ -31,6 +31,7 @@ const std::map<std::string, std::string, std::less<>>& defaults() {
         {"facebook_token", ""},
         {"store_key", "lanterna-dev-store-key"},
         {"max_answer_bytes", "4194304"},
+        {"debug_log_keys", "false"},
     };
     return values;
 }
@@ -161,6 +162,19 @@ void BuildSettings::load(const std::string& configPath) {
 
 std::size_t BuildSettings::maxAnswerBytes() {
     return positiveNumber(get("max_answer_bytes")).value_or(*positiveNumber(defaults().at("max_answer_bytes")));
+}
+
+std::vector<std::string> BuildSettings::keys() {
+    std::vector<std::string> names;
+    for (const auto& [key, value] : defaults()) {
+        names.push_back(key);
+    }
+    return names;
+}
+
+bool BuildSettings::logsSignedKeys() {
+    const std::string value = get("debug_log_keys");
+    return value == "true" || value == "1";
 }
 
 void BuildSettings::set(std::string_view key, std::string_view value) { values()[std::string(key)] = value; }

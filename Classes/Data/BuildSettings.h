@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class BuildSettings {
 public:
@@ -15,6 +16,8 @@ public:
     // Tests set single keys directly.
     static void set(std::string_view key, std::string_view value);
     static std::string get(std::string_view key);
+    // Every key there is, in alphabetical order.
+    static std::vector<std::string> keys();
 
     static std::string accountUrl() { return get("account_url"); }
     static std::string signSecret() { return get("sign_secret"); }
@@ -25,6 +28,8 @@ public:
     static std::string textureKey() { return get("texture_key"); }
     static std::string facebookToken() { return get("facebook_token"); }
     static std::string storeKey() { return get("store_key"); }
+    // A debugging aid, off by default: log lines show signed addresses with their key.
+    static bool logsSignedKeys();
     // The longest game API answer taken, in bytes; a longer one fails its request.
     static std::size_t maxAnswerBytes();
     // The setting if given, else an identifier generated once and kept in the data directory.

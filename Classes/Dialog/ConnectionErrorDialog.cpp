@@ -15,6 +15,11 @@ namespace {
 
 constexpr const char* kRetry = "RETRY";
 constexpr const char* kConfirm = "CONFIRM";
+// The service's line sits between the divider and the text's box, quieter than the text: below
+// the text it would crowd the button's focus frame.
+constexpr float kServiceFontSize = 22.0f;
+constexpr float kServiceY = 438.0f;
+constexpr Color3B kServiceColor{200, 190, 230};
 
 }  // namespace
 
@@ -42,11 +47,11 @@ void ConnectionErrorDialog::initErrorDes() {
     }
 }
 
-ConnectionErrorDialog* ConnectionErrorDialog::create(connect_error_code code, CallFunc* retry) {
-    return createAutoreleased<ConnectionErrorDialog>(code, retry);
+ConnectionErrorDialog* ConnectionErrorDialog::create(connect_error_code code, CallFunc* retry, GameService service) {
+    return createAutoreleased<ConnectionErrorDialog>(code, retry, service);
 }
 
-bool ConnectionErrorDialog::init(connect_error_code code, CallFunc* retry) {
+bool ConnectionErrorDialog::init(connect_error_code code, CallFunc* retry, GameService service) {
     if (!Dialog::init()) {
         return false;
     }
@@ -57,6 +62,10 @@ bool ConnectionErrorDialog::init(connect_error_code code, CallFunc* retry) {
     const auto kind = s_clsBtnDes.find(code);
     dialog_parts::addMessagePanel(getContentNode(), "dlg_message_title.png",
                                   text == s_errorDes.end() ? std::string() : text->second, TextHAlignment::Left);
+    m_serviceLabel = Label::create(describeService(service), "Arial", kServiceFontSize);
+    m_serviceLabel->setColor(kServiceColor);
+    m_serviceLabel->setPosition(480, kServiceY);
+    getContentNode()->addChild(m_serviceLabel);
     log("error code = %d", static_cast<int>(code));
     const bool retryKind = kind == s_clsBtnDes.end() || kind->second == kRetry;
     m_buttonFocus.attach({dialog_parts::addMessageButton(getContentNode(), retryKind ? "dlg_retry_btn.png" : "dlg_confirm_btn.png",

@@ -1,11 +1,13 @@
-// Tells the player that the game could not reach or was refused by a service, with a button
-// that closes it and runs an optional retry action once. Back quits the game.
+// Tells the player that the game could not reach or was refused by a service, and which service
+// and where, with a button that closes it and runs an optional retry action once. Back quits
+// the game.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "Dialog/Dialog.h"
+#include "Network/ServiceAddress.h"
 #include "engine/actions/CallFunc.h"
 
 enum connect_error_code {
@@ -22,8 +24,9 @@ enum connect_error_code {
 class ConnectionErrorDialog : public Dialog {
 public:
     // `retry` may be null: the dialog then only closes itself.
-    static ConnectionErrorDialog* create(connect_error_code code, engine::CallFunc* retry);
-    bool init(connect_error_code code, engine::CallFunc* retry);
+    static ConnectionErrorDialog* create(connect_error_code code, engine::CallFunc* retry,
+                                         GameService service = GameService::Account);
+    bool init(connect_error_code code, engine::CallFunc* retry, GameService service);
 
     void confirmAction();
     void keypadPress(int keyCode) override;
@@ -33,6 +36,8 @@ public:
     void onExit() override;
 
     bool hasRetryAction() const { return static_cast<bool>(m_retryAction); }
+    // The line under the text that names the service.
+    const engine::Label* getServiceLabel() const { return m_serviceLabel; }
     // Text and button kind ("RETRY" or "CONFIRM") of each code, filled on first use.
     static std::map<int, std::string> s_errorDes;
     static std::map<int, std::string> s_clsBtnDes;
@@ -40,4 +45,5 @@ public:
 
 private:
     engine::RefPtr<engine::CallFunc> m_retryAction;
+    engine::Label* m_serviceLabel = nullptr;
 };

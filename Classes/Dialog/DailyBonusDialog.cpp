@@ -235,7 +235,7 @@ void DailyBonusDialog::requestFinished(GGHTTPRequest* request) {
     if (m_collectRequest->m_success) {
         NotificationCenter::shared().postNotification("updateAccount");
         NotificationCenter::shared().postNotification("creditChange");
-    } else if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorDailyBonus, nullptr)) {
+    } else if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorDailyBonus, nullptr, GameService::Account)) {
         error->show();
     }
     forgetRequest();
@@ -248,7 +248,7 @@ void DailyBonusDialog::requestFailed(GGHTTPRequest* request) {
     }
     // RETRY sends the collection again: the cups are open and the prize stays the player's.
     CallFunc* retry = CallFunc::create([this] { onCollect(); });
-    if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorNetwork, retry)) {
+    if (ConnectionErrorDialog* error = ConnectionErrorDialog::create(kConnectErrorNetwork, retry, GameService::Account)) {
         error->show();
     }
     forgetRequest();

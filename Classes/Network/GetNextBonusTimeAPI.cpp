@@ -5,13 +5,14 @@
 #include "Network/BonusClock.h"
 #include "Network/JsonReading.h"
 #include "Network/PlayerAddress.h"
+#include "Network/RequestSigning.h"
 #include "engine/base/Log.h"
 
 using namespace json_reading;
 
 GetNextBonusTimeAPI* GetNextBonusTimeAPI::create(GGHTTPRequestDelegate* delegate) {
     const std::string url = signedPlayerAddress("player/gettimeuntilbonus");
-    engine::log("%s", url.c_str());
+    engine::log("%s", request_signing::loggableAddress(url).c_str());
     return engine::createAutoreleased<GetNextBonusTimeAPI>(delegate, url.c_str(), kMethodGet, kRequestTimeout);
 }
 

@@ -14,7 +14,7 @@ LoginAPI* LoginAPI::create(GGHTTPRequestDelegate* delegate) {
          {"device", std::to_string(DEVICE_TYPE)},
          {"appVer", std::to_string(APP_VERSION)}},
         {"uid", "appVer", "device"});
-    engine::log("loginAPI = %s", url.c_str());
+    engine::log("loginAPI = %s", request_signing::loggableAddress(url).c_str());
     return engine::createAutoreleased<LoginAPI>(delegate, url.c_str(), kMethodGet, kRequestTimeout);
 }
 

@@ -60,4 +60,24 @@ std::string signedAccountAddress(std::string_view path, const std::vector<QueryV
     return address;
 }
 
+std::string loggableAddress(std::string_view address) {
+    std::string shown(address);
+    if (BuildSettings::logsSignedKeys()) {
+        return shown;
+    }
+    const std::size_t query = shown.find('?');
+    if (query == std::string::npos) {
+        return shown;
+    }
+    for (std::size_t at = query; at != std::string::npos; at = shown.find('&', at + 1)) {
+        if (shown.compare(at + 1, 4, "key=") != 0) {
+            continue;
+        }
+        const std::size_t value = at + 5;
+        const std::size_t end = shown.find_first_of("&#", value);
+        shown.replace(value, (end == std::string::npos ? shown.size() : end) - value, "(hidden)");
+    }
+    return shown;
+}
+
 }  // namespace request_signing

@@ -26,4 +26,8 @@ struct QueryValue {
 std::string signedAccountAddress(std::string_view path, const std::vector<QueryValue>& query,
                                  std::initializer_list<std::string_view> signedNames, std::string_view suffix = {});
 
+// `address` as a log line may show it: the key's value replaced by "(hidden)", unless the
+// debug_log_keys setting asks for it. A key lets anyone repeat the request it signs.
+std::string loggableAddress(std::string_view address);
+
 }  // namespace request_signing

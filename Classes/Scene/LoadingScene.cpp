@@ -185,7 +185,7 @@ void LoadingScene::sendGetMatchReq() {
     ++m_matchAttempts;
     // Two attempts before the player is offered the game without a tournament.
     if (m_matchAttempts > kMatchAttempts) {
-        showConnectionError(kConnectErrorMatch, engine::CallFunc::create([this] { enterGame(); }));
+        showConnectionError(kConnectErrorMatch, engine::CallFunc::create([this] { enterGame(); }), GameService::GamePlay);
         return;
     }
     m_getMatchAPI = GetMatchAPI::create(this);
@@ -208,7 +208,7 @@ void LoadingScene::onGuestLoginFinished() {
     if (!static_cast<BaseNetworkRequest*>(m_guestLoginAPI.get())->m_success) {
         engine::log("m_guestLoginAPI not Success");
         // RETRY logs in again: without it the player could only quit.
-        showConnectionError(kConnectErrorNetwork, engine::CallFunc::create([this] { sendGuestReq(); }));
+        showConnectionError(kConnectErrorNetwork, engine::CallFunc::create([this] { sendGuestReq(); }), GameService::Account);
         showSpinner(false);
         m_guestLoginAPI.reset();
         return;
@@ -259,7 +259,7 @@ void LoadingScene::requestFailed(GGHTTPRequest* request) {
     if (request == m_guestLoginAPI.get()) {
         m_guestLoginAPI.reset();
         engine::log("m_guestLoginAPI Failed");
-        showConnectionError(kConnectErrorLogin, engine::CallFunc::create([this] { sendGuestReq(); }));
+        showConnectionError(kConnectErrorLogin, engine::CallFunc::create([this] { sendGuestReq(); }), GameService::Account);
         showSpinner(false);
     } else if (request == m_facebookLoginAPI.get()) {
         m_facebookLoginAPI.reset();
@@ -274,8 +274,8 @@ void LoadingScene::requestFailed(GGHTTPRequest* request) {
     }
 }
 
-void LoadingScene::showConnectionError(connect_error_code code, engine::CallFunc* action) {
-    if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(code, action)) {
+void LoadingScene::showConnectionError(connect_error_code code, engine::CallFunc* action, GameService service) {
+    if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(code, action, service)) {
         dialog->show();
     }
 }

@@ -51,7 +51,7 @@ private:
     void onGetMatchFinished();
     void showSpinner(bool shown);
     void cancelRequest(engine::RefPtr<GGHTTPRequest>& request);
-    void showConnectionError(connect_error_code code, engine::CallFunc* action);
+    void showConnectionError(connect_error_code code, engine::CallFunc* action, GameService service);
     void showForcedUpgrade(const std::string& text);
     void showMessage(const std::string& text);
 

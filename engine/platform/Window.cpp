@@ -63,6 +63,10 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     if (!opened->renderer().isValid()) {
         return nullptr;
     }
+    opened->m_windowedWidth = options.width;
+    opened->m_windowedHeight = options.height;
+    log("Window: %d x %d pixels%s", opened->drawableWidth(), opened->drawableHeight(),
+        opened->isFullscreen() ? ", full screen" : "");
     return opened;
 }
 
@@ -100,6 +104,36 @@ int Window::drawableHeight() const {
 }
 
 void Window::resize(int width, int height) { SDL_SetWindowSize(m_window.get(), width, height); }
+
+bool Window::setFullscreen(bool fullscreen) {
+    if (fullscreen && !isFullscreen()) {
+        SDL_GetWindowSize(m_window.get(), &m_windowedWidth, &m_windowedHeight);
+    }
+    // The desktop's mode needs no mode switch, so it also works on an X server without a
+    // window manager, where SDL sizes and places the window itself.
+    if (SDL_SetWindowFullscreen(m_window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("Window: cannot %s full screen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    if (!fullscreen) {
+        // Without a window manager nobody gives the window its old size back.
+        SDL_SetWindowSize(m_window.get(), m_windowedWidth, m_windowedHeight);
+        SDL_SetWindowPosition(m_window.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    log("Window: %s", fullscreen ? "full screen" : "windowed");
+    return true;
+}
+
+bool Window::isFullscreen() const { return (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+bool Window::isFullscreenToggle(const SDL_Event& event) {
+    if (event.type != SDL_KEYDOWN || event.key.repeat) {
+        return false;
+    }
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+    return key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER));
+}
 
 void Window::matchFrameToWindow() {
     if (m_frameRenderer && !m_offscreen) {
@@ -153,6 +187,10 @@ bool Window::pollEvents(const KeySink& onKey, const TouchSink& onTouch) {
             continue;
         }
         if (queuePointer(event, onTouch)) {
+            continue;
+        }
+        if (isFullscreenToggle(event)) {
+            setFullscreen(!isFullscreen());
             continue;
         }
         const int code = m_input->translate(event);

@@ -1,5 +1,5 @@
-// The desktop window: opens a window (1280x720 or full screen) with vsync, turns keyboard and
-// game-pad input into remote key codes, and shows the frames drawn into `renderer()`: on the GPU
+// The desktop window: opens a window (1280x720 or another size, or full screen; F11 or Alt+Enter
+// switches between the two) with vsync, turns keyboard and game-pad input into remote key codes, and shows the frames drawn into `renderer()`: on the GPU
 // straight into the window at its pixel size, or, with no GPU renderer at hand, drawn offscreen
 // by the CPU and shown as one picture. The message box overlay is drawn on top of the frame.
 //
@@ -58,6 +58,10 @@ public:
     int drawableHeight() const;
     // As when the player drags the window's border: screen points.
     void resize(int width, int height);
+    // Full screen at the desktop's own resolution, or back to the window it was; false, with a
+    // log line, when the display refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
 
     using KeySink = std::function<void(int keyCode)>;
     // A pointer's touch in frame pixels (origin bottom-left, y up).
@@ -85,6 +89,8 @@ private:
     void showOffscreenFrame();
     // Hands the pointer's touch in frame pixels to `onTouch`; false when the event has none.
     bool queuePointer(const SDL_Event& event, const TouchSink& onTouch);
+    // F11, or Enter with Alt held: the window's own keys, never the game's.
+    static bool isFullscreenToggle(const SDL_Event& event);
     void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);
     SdlTexturePtr textTexture(const std::string& text, float fontSize, float boxWidth);
 
@@ -100,6 +106,9 @@ private:
     int m_frameWidth = 0;
     int m_frameHeight = 0;
     std::unique_ptr<InputTranslator> m_input;
+    // The size to come back to from full screen, in screen points.
+    int m_windowedWidth = 0;
+    int m_windowedHeight = 0;
 };
 
 }  // namespace engine

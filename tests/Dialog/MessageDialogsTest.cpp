@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
 #include "DialogTestSupport.h"
 #include "Dialog/AboutUsDialog.h"
@@ -97,6 +98,50 @@ TEST_F(MessageDialogsTest, EveryErrorCodeShowsItsTextAndButton) {
         EXPECT_EQ(buttons[0]->getPosition(), Vec2(480, 155));
         EXPECT_FLOAT_EQ(buttons[0]->getScale(), 0.9f);
         EXPECT_TRUE(dialog->isKeypadEnabled());
+    }
+}
+
+TEST_F(MessageDialogsTest, TheErrorNamesTheServiceAndWhereItIsWithoutPathOrKey) {
+    BuildSettings::set("account_url", "http://accounts.example:8377/base/");
+    DataCenter::getInstance()->m_classicSlotsApi = "http://10.1.2.3:9000/game";
+    const struct {
+        GameService service;
+        std::string line;
+    } cases[] = {
+        {GameService::Account, "Account service: accounts.example:8377"},
+        {GameService::GamePlay, "Game service: 10.1.2.3:9000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorNetwork, nullptr, c.service);
+        ASSERT_NE(dialog, nullptr);
+        const RefPtr<ConnectionErrorDialog> held(dialog);
+        ASSERT_NE(dialog->getServiceLabel(), nullptr);
+        EXPECT_EQ(dialog->getServiceLabel()->getString(), c.line);
+        // Between the divider (at 461) and the text's box, clear of both.
+        const Rect line = dialog->getServiceLabel()->getBoundingBox();
+        const Label* text = messageLabel(dialog);
+        ASSERT_NE(text, nullptr);
+        EXPECT_GE(line.minY(), text->getBoundingBox().maxY());
+        EXPECT_LE(line.maxY(), 461.0f);
+    }
+    // Before the log-in answer there is no game-play address: the name alone.
+    DataCenter::getInstance()->m_classicSlotsApi.clear();
+    EXPECT_EQ(describeService(GameService::GamePlay), "Game service");
+    BuildSettings::set("account_url", "http://127.0.0.1:8377/");
+}
+
+TEST(ServiceAddress, HostOfAnAddressIsItsHostAndPortAlone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8377/", "127.0.0.1:8377"},
+        {"https://games.example/app/x?key=1", "games.example"},
+        {"http://user:secret@host:81/p", "host:81"},
+        {"http://host?x=1", "host"},
+        {"host:99/path", "host:99"},
+        {"", ""},
+    };
+    for (const auto& [address, host] : cases) {
+        EXPECT_EQ(hostOfAddress(address), host) << address;
     }
 }
 

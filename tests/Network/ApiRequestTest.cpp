@@ -17,6 +17,7 @@
 #include "Network/GetUserInfoAPI.h"
 #include "Network/LoginAPI.h"
 #include "Network/LoginFacebookAPI.h"
+#include "Network/RequestSigning.h"
 #include "Network/SpinAPIs.h"
 #include "NetworkTestSupport.h"
 #include "Platform/PlatformAPI.h"
@@ -60,6 +61,49 @@ TEST_F(ApiRequestTest, GuestLogInSignsUidAppVerAndDeviceInThatOrder) {
     EXPECT_EQ(received.query, "uid=abc&device=1&appVer=376&key=" + expectedKey(",uid=abc,appVer=376,device=1"));
     EXPECT_TRUE(log.contains("loginAPI = " + m_server.baseUrl() + "/player/create?uid=abc&device=1&appVer=376&key="));
     EXPECT_FALSE(log.contains(kTestSignSecret));
+}
+
+TEST_F(ApiRequestTest, SignedAddressesAreLoggedWithoutTheirKeyUnlessAsked) {
+    const struct {
+        const char* setting;
+        bool keyShown;
+    } cases[] = {{"false", false}, {"", false}, {"no", false}, {"true", true}, {"1", true}};
+    const std::string loginKey = expectedKey(",uid=abc,appVer=376,device=1");
+    const std::string playerKey = expectedKey(",playerId=42");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        BuildSettings::set("debug_log_keys", c.setting);
+        const engine::LogCapture log;
+        const RecordedRequest login = send(LoginAPI::create(&m_delegate));
+        const RecordedRequest bonus = send(GetNextBonusTimeAPI::create(&m_delegate));
+        // The server gets the key whatever the log shows.
+        EXPECT_EQ(login.query, "uid=abc&device=1&appVer=376&key=" + loginKey);
+        EXPECT_EQ(bonus.query, "playerId=42&key=" + playerKey);
+        const std::string loginLine = "loginAPI = " + m_server.baseUrl() + "/player/create?uid=abc&device=1&appVer=376&key=";
+        const std::string bonusLine = m_server.baseUrl() + "/player/gettimeuntilbonus?playerId=42&key=";
+        EXPECT_TRUE(log.contains(loginLine + (c.keyShown ? loginKey : "(hidden)")));
+        EXPECT_TRUE(log.contains(bonusLine + (c.keyShown ? playerKey : "(hidden)")));
+        EXPECT_EQ(log.contains(loginKey), c.keyShown);
+        EXPECT_EQ(log.contains(playerKey), c.keyShown);
+    }
+    BuildSettings::set("debug_log_keys", "false");
+}
+
+TEST(LoggableAddress, HidesEveryKeyValueAndNothingElse) {
+    BuildSettings::set("debug_log_keys", "false");
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://h/p?a=1&key=abc", "http://h/p?a=1&key=(hidden)"},
+        {"http://h/p?key=abc&a=1", "http://h/p?key=(hidden)&a=1"},
+        {"http://h/p?a=1&key=abc&b=2&key=def", "http://h/p?a=1&key=(hidden)&b=2&key=(hidden)"},
+        {"http://h/p?monkey=1&keys=2", "http://h/p?monkey=1&keys=2"},
+        {"http://h/key=abc", "http://h/key=abc"},
+        {"http://h/p?a=1&key=", "http://h/p?a=1&key=(hidden)"},
+        {"http://h/p?a=1&key=abc#frag", "http://h/p?a=1&key=(hidden)#frag"},
+        {"", ""},
+    };
+    for (const auto& [address, shown] : cases) {
+        EXPECT_EQ(request_signing::loggableAddress(address), shown) << address;
+    }
 }
 
 TEST_F(ApiRequestTest, EveryAccountAndGameRequestSendsItsAddress) {

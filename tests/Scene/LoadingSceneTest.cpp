@@ -208,6 +208,8 @@ TEST_F(LoadingSceneTest, TournamentFailingTwiceOffersTheGameWithoutIt) {
     ASSERT_TRUE(director().runUntil([] { return findInScene<ConnectionErrorDialog>() != nullptr; }, 5.0));
     EXPECT_EQ(log.count("m_getMatchAPI Failed"), 2u);
     EXPECT_TRUE(log.contains("error code = 6"));
+    EXPECT_EQ(findInScene<ConnectionErrorDialog>()->getServiceLabel()->getString(),
+              "Game service: " + hostOfAddress(m_server.baseUrl()));
     EXPECT_EQ(findInScene<GameScene>(), nullptr);
 
     director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
@@ -223,6 +225,8 @@ TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {
     ASSERT_TRUE(director().runUntil([] { return findInScene<ConnectionErrorDialog>() != nullptr; }, 5.0));
     EXPECT_TRUE(log.contains("m_guestLoginAPI Failed"));
     EXPECT_TRUE(log.contains("error code = 7"));
+    EXPECT_EQ(findInScene<ConnectionErrorDialog>()->getServiceLabel()->getString(),
+              "Account service: " + hostOfAddress(m_server.baseUrl()));
     EXPECT_FALSE(loading->isSpinnerShown());
     EXPECT_TRUE(findInScene<ConnectionErrorDialog>()->hasRetryAction());
 

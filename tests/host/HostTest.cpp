@@ -14,7 +14,10 @@
 #include <thread>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "XvfbDisplay.h"
 
 extern char** environ;
 
@@ -377,10 +380,106 @@ TEST_F(HostTest, TerminationEndsTheRunCleanlyWithTheSignalsStatus) {
     }
 }
 
-TEST_F(HostTest, HelpPrintsTheUsage) {
+TEST_F(HostTest, HelpTellsHowToPlayAndWhatTheGameNeeds) {
+    const std::string data = (m_dir / "data").string();
     const RunResult result = run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.rfind("usage: lanterna", 0), 0u) << result.output;
+    const char* const mentions[] = {
+        // the keys: remote, keyboard and game pad
+        "arrow keys", "d-pad", "Enter, keypad Enter", "Escape, Backspace", "Space, P", "Start", "F11, Alt+Enter",
+        // the services, and who starts them
+        "lanterna-server", "./play starts lanterna-server", "http://127.0.0.1:8377/",
+        // the settings file, its keys and their overrides
+        "lanterna.json", "--config FILE", "account_url", "sign_secret", "debug_log_keys", "LANTERNA_<KEY>",
+        "LANTERNA_ACCOUNT_URL",
+        // the data folder, and the one this run uses
+        "LANTERNA_DATA_DIR", "~/.local/share/lanterna",
+        // the window
+        "--size WxH", "--fullscreen",
+    };
+    for (const char* mention : mentions) {
+        EXPECT_NE(result.output.find(mention), std::string::npos) << mention << "\n" << result.output;
+    }
+    EXPECT_NE(result.output.find("This run: " + data), std::string::npos) << result.output;
+}
+
+TEST_F(HostTest, WrongSizesAreRefused) {
+    for (const char* size : {"", "1024", "1024x", "x768", "1024x768x2", "1024*768", "100x100", "20000x720", "-1024x768",
+                             "1024x768px"}) {
+        SCOPED_TRACE(size);
+        const RunResult result = run({"--headless", "--size", size});
+        EXPECT_EQ(result.status, 2) << result.output;
+        EXPECT_NE(result.output.find("--size needs WIDTHxHEIGHT"), std::string::npos) << result.output;
+    }
+    const RunResult missing = run({"--headless", "--size"});
+    EXPECT_EQ(missing.status, 2) << missing.output;
+}
+
+// Width and height of a PNG file, from its header; zeros when it is none.
+std::pair<int, int> pngSize(const fs::path& path) {
+    std::ifstream png(path, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    if (!png || header[1] != 'P' || header[2] != 'N' || header[3] != 'G') {
+        return {0, 0};
+    }
+    const auto word = [&header](int at) {
+        return static_cast<int>(header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(HostTest, SizeShapesTheHeadlessFrameAndTheDesignArea) {
+    const struct {
+        const char* size;
+        int width, height;
+        const char* frameLine;
+    } cases[] = {
+        {"1024x768", 1024, 768, "1024.00, 768.00"},
+        {"960x640", 960, 640, "960.00, 640.00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const fs::path shot = m_dir / (std::string(c.size) + ".png");
+        const RunResult result =
+            run({"--fast", "--size", c.size, "--config", offlineConfig(), "--script", writeScript("wait 0.5\nshot " + shot.string() + "\n")});
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find(c.frameLine), std::string::npos) << result.output;
+        EXPECT_EQ(pngSize(shot), std::make_pair(c.width, c.height));
+    }
+}
+
+TEST_F(HostTest, WindowTakesTheSizeOrTheWholeScreenOnABareXServer) {
+    testing_graphics::XvfbDisplay display(1600, 900);
+    if (!display.isRunning()) {
+        GTEST_SKIP() << display.error();
+    }
+    const struct {
+        std::vector<std::string> options;
+        const char* windowLine;
+        int width, height;
+    } cases[] = {
+        {{"--size", "1024x768"}, "Window: 1024 x 768 pixels\n", 1024, 768},
+        {{"--fullscreen"}, "Window: 1600 x 900 pixels, full screen", 1600, 900},
+        {{"--fullscreen", "--size", "960x640"}, "Window: 1600 x 900 pixels, full screen", 1600, 900},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.windowLine);
+        const fs::path shot = m_dir / "window.png";
+        fs::remove(shot);
+        std::vector<std::string> arguments = c.options;
+        for (const std::string& more :
+             {std::string("--config"), offlineConfig(), std::string("--script"),
+              writeScript("until \"m_guestLoginAPI Failed\" 30\nshot " + shot.string() + "\n")}) {
+            arguments.push_back(more);
+        }
+        const RunResult result = run(arguments);
+        EXPECT_EQ(result.status, 0) << result.output;
+        EXPECT_NE(result.output.find("lanterna: window"), std::string::npos) << result.output;
+        EXPECT_NE(result.output.find(c.windowLine), std::string::npos) << result.output;
+        EXPECT_EQ(pngSize(shot), std::make_pair(c.width, c.height)) << result.output;
+    }
 }
 
 TEST_F(HostTest, FastAloneRunsHeadless) {

@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         engine::Director::shared().reset();
-        m_stepper = host::WindowStepper::open(false, m_application, [this] { return m_now; });
+        m_stepper = host::WindowStepper::open({}, m_application, [this] { return m_now; });
         if (!m_stepper) {
             GTEST_SKIP() << "no dummy video driver";
         }

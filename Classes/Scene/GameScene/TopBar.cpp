@@ -205,7 +205,7 @@ void TopBar::requestFailed(GGHTTPRequest* request) {
         m_collectBonusAPI.reset();
         // RETRY asks again for the same coins.
         engine::CallFunc* retry = engine::CallFunc::create([this] { sendCollectReq(); });
-        if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorCollectCoins, retry)) {
+        if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorCollectCoins, retry, GameService::Account)) {
             dialog->show();
         }
     }

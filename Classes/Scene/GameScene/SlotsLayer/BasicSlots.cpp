@@ -329,7 +329,7 @@ engine::Vec2 BasicSlots::buildIconPosition(int reel) const {
 
 void BasicSlots::showConnectionErrorDlg() {
     engine::CallFunc* relogin = engine::CallFunc::create([] { CustomUtil::replaceScene(LoadingScene::scene()); });
-    if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorNetwork, relogin)) {
+    if (ConnectionErrorDialog* dialog = ConnectionErrorDialog::create(kConnectErrorNetwork, relogin, GameService::GamePlay)) {
         dialog->show();
     }
 }
