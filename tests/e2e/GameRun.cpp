@@ -9,6 +9,12 @@ bool GameRun::start(const std::vector<std::string>& options) {
     return m_process.start(arguments, m_outputPath);
 }
 
+bool GameRun::startInWindow(const std::vector<std::string>& options) {
+    std::vector<std::string> arguments = {LANTERNA_HOST_BINARY};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return m_process.start(arguments, m_outputPath);
+}
+
 bool GameRun::waitForLine(const std::string& text, double seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < end) {

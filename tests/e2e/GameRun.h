@@ -13,6 +13,8 @@ public:
     explicit GameRun(std::string outputPath) : m_outputPath(std::move(outputPath)) {}
 
     bool start(const std::vector<std::string>& options);
+    // In a window, on the display the environment names.
+    bool startInWindow(const std::vector<std::string>& options);
     // True once the game has printed a line holding `text`, false after `seconds` of wall time.
     bool waitForLine(const std::string& text, double seconds);
     // The exit status once the game has ended.

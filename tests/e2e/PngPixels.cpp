@@ -11,6 +11,16 @@ PngPixels::PngPixels(const std::string& path) {
     m_surface = engine::decodeImage(bytes, error);
 }
 
+std::vector<engine::Color4B> PngPixels::pixels() const {
+    std::vector<engine::Color4B> all;
+    for (int y = 0; m_surface && y < m_surface->h; ++y) {
+        for (int x = 0; x < m_surface->w; ++x) {
+            all.push_back(engine::readPixel(*m_surface, x, y));
+        }
+    }
+    return all;
+}
+
 double PngPixels::meanLuminance() const {
     if (!m_surface) {
         return 0.0;
