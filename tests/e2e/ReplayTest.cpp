@@ -240,6 +240,12 @@ TEST_F(ReplayTest, SessionKilledMidPlayReplaysToItsLastWholeFrame) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(countLines(run->output(), "syncAccount"), 4) << run->output();
+    // The frame that logged the last line may not have ended yet: once the file grows again, a
+    // later frame was written, and every one before it.
+    const auto written = fs::file_size(recordingPath());
+    while (fs::file_size(recordingPath()) == written && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ::kill(run->pid(), SIGKILL);
     EXPECT_EQ(run->finish(), 128 + SIGKILL);
     const std::string recorded = run->output();
