@@ -38,7 +38,7 @@ struct JpegReader {
 // The whole decode under one jump point: libjpeg leaves here through longjmp on any error, so
 // everything it may skip is owned by the caller, reached through references.
 bool decodeInto(JpegReader& reader, std::span<const uint8_t> bytes, uint64_t maxPixels, uint32_t maxSide,
-                SurfacePtr& rgba) {
+                SurfacePtr& picture) {
     jpeg_decompress_struct& info = reader.info;
     if (setjmp(reader.errors.back)) {
         return false;
@@ -52,16 +52,16 @@ bool decodeInto(JpegReader& reader, std::span<const uint8_t> bytes, uint64_t max
     }
     // Progressive pictures keep coefficients for the whole picture; nothing more than that.
     info.mem->max_memory_to_use = static_cast<long>(maxPixels * 16 + (1 << 20));
-    info.out_color_space = JCS_EXT_RGBA;
+    info.out_color_space = JCS_EXT_BGRA;
     jpeg_start_decompress(&info);
-    rgba.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width),
-                                              static_cast<int>(info.output_height), 32, SDL_PIXELFORMAT_RGBA32));
-    if (!rgba) {
+    picture = createDecodeTarget(info.output_width, info.output_height);
+    if (!picture) {
         reader.errors.error = "cannot hold the picture";
         return false;
     }
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = static_cast<JSAMPROW>(rgba->pixels) + static_cast<std::ptrdiff_t>(info.output_scanline) * rgba->pitch;
+        JSAMPROW row =
+            static_cast<JSAMPROW>(picture->pixels) + static_cast<std::ptrdiff_t>(info.output_scanline) * picture->pitch;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -75,12 +75,12 @@ SurfacePtr decodeJpeg(std::span<const uint8_t> bytes, uint64_t maxPixels, uint32
     reader.info.err = jpeg_std_error(&reader.errors.manager);
     reader.errors.manager.error_exit = leaveOnError;
     reader.errors.manager.output_message = ignoreMessage;
-    SurfacePtr rgba;
-    if (!decodeInto(reader, bytes, maxPixels, maxSide, rgba)) {
+    SurfacePtr picture;
+    if (!decodeInto(reader, bytes, maxPixels, maxSide, picture)) {
         error = "JPEG: " + reader.errors.error;
         return nullptr;
     }
-    return convertDecoded(rgba.get(), error);
+    return picture;
 }
 
 }  // namespace engine

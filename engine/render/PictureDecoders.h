@@ -16,8 +16,10 @@ namespace engine {
 SurfacePtr decodePng(std::span<const uint8_t> bytes, uint64_t maxPixels, uint32_t maxSide, std::string& error);
 SurfacePtr decodeJpeg(std::span<const uint8_t> bytes, uint64_t maxPixels, uint32_t maxSide, std::string& error);
 
-// A decoder's RGBA picture in kSurfaceFormat; null, with SDL's reason in `error`, on failure.
-SurfacePtr convertDecoded(SDL_Surface* rgba, std::string& error);
+// The surface a decoder writes its rows into, B, G, R, A bytes a pixel (kSurfaceFormat on the
+// little-endian machines the engine runs on), so no second copy is made; null when SDL cannot
+// allocate it.
+SurfacePtr createDecodeTarget(uint32_t width, uint32_t height);
 
 // The reason a picture of this size is refused; empty when it fits.
 std::string sizeRefusal(uint64_t width, uint64_t height, uint64_t maxPixels, uint32_t maxSide);

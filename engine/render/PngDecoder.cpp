@@ -41,8 +41,8 @@ struct PngReader {
     ~PngReader() { png_destroy_read_struct(&png, info ? &info : nullptr, nullptr); }
 };
 
-// Every kind of PNG as 8-bit RGBA.
-void requestRgba(png_structp png, png_infop info) {
+// Every kind of PNG as 8-bit B, G, R, A.
+void requestBgra(png_structp png, png_infop info) {
     const png_byte colour = png_get_color_type(png, info);
     png_set_expand(png);
     png_set_strip_16(png);
@@ -52,13 +52,14 @@ void requestRgba(png_structp png, png_infop info) {
     if (!(colour & PNG_COLOR_MASK_ALPHA) && !png_get_valid(png, info, PNG_INFO_tRNS)) {
         png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
     }
+    png_set_bgr(png);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
 }
 
 // The whole decode under one jump point: libpng leaves here through longjmp on any error, so
 // everything it may skip is owned by the caller, reached through references.
-bool decodeInto(PngReader& reader, PngInput& input, uint64_t maxPixels, uint32_t maxSide, SurfacePtr& rgba,
+bool decodeInto(PngReader& reader, PngInput& input, uint64_t maxPixels, uint32_t maxSide, SurfacePtr& picture,
                 std::vector<png_bytep>& rows) {
     if (setjmp(png_jmpbuf(reader.png))) {
         return false;
@@ -71,16 +72,15 @@ bool decodeInto(PngReader& reader, PngInput& input, uint64_t maxPixels, uint32_t
     if (!input.error.empty()) {
         return false;
     }
-    requestRgba(reader.png, reader.info);
-    rgba.reset(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32,
-                                              SDL_PIXELFORMAT_RGBA32));
-    if (!rgba || png_get_rowbytes(reader.png, reader.info) != static_cast<png_size_t>(width) * 4) {
+    requestBgra(reader.png, reader.info);
+    picture = createDecodeTarget(width, height);
+    if (!picture || png_get_rowbytes(reader.png, reader.info) != static_cast<png_size_t>(width) * 4) {
         input.error = "cannot hold the picture";
         return false;
     }
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = static_cast<png_bytep>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        rows[y] = static_cast<png_bytep>(picture->pixels) + static_cast<std::ptrdiff_t>(y) * picture->pitch;
     }
     png_read_image(reader.png, rows.data());
     png_read_end(reader.png, nullptr);
@@ -99,13 +99,13 @@ SurfacePtr decodePng(std::span<const uint8_t> bytes, uint64_t maxPixels, uint32_
         error = "cannot start the PNG decoder";
         return nullptr;
     }
-    SurfacePtr rgba;
+    SurfacePtr picture;
     std::vector<png_bytep> rows;
-    if (!decodeInto(reader, input, maxPixels, maxSide, rgba, rows)) {
+    if (!decodeInto(reader, input, maxPixels, maxSide, picture, rows)) {
         error = "PNG: " + input.error;
         return nullptr;
     }
-    return convertDecoded(rgba.get(), error);
+    return picture;
 }
 
 }  // namespace engine

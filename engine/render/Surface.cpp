@@ -38,12 +38,14 @@ SurfacePtr convertSurface(SDL_Surface* source) {
     return converted;
 }
 
-SurfacePtr convertDecoded(SDL_Surface* rgba, std::string& error) {
-    SurfacePtr converted = convertSurface(rgba);
-    if (!converted) {
-        error = SDL_GetError();
+static_assert(SDL_PIXELFORMAT_BGRA32 == kSurfaceFormat, "the decoders write B, G, R, A bytes");
+
+SurfacePtr createDecodeTarget(uint32_t width, uint32_t height) {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(width), static_cast<int>(height), 32, kSurfaceFormat));
+    if (surface) {
+        SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
     }
-    return converted;
+    return surface;
 }
 
 std::string sizeRefusal(uint64_t width, uint64_t height, uint64_t maxPixels, uint32_t maxSide) {
