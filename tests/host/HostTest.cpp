@@ -101,6 +101,9 @@ protected:
             argv.push_back(argument.data());
         }
         argv.push_back(nullptr);
+        // The last run's output goes first: posix_spawn may return before the child has opened
+        // (and emptied) the file, as it does under qemu, and a poll would read the old lines.
+        fs::remove(outputPath());
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC,
