@@ -7,6 +7,8 @@
 //   paced  the same clients at a fixed pace, 50 spins a second each, timed from when each spin
 //          was due, so the figures are the server's answer times rather than the queue that 128
 //          clients spinning without pause make
+//   unread 100 connections that send requests and read no answer, through a 4 KiB receive window,
+//          with the kernel memory of the server's ends of them (from `ss -tm`)
 //   flood  header and body floods from 64 connections, with the server's resident memory
 //   server_front_load [seconds per phase, default 3] [server executable, default the one built here]
 #include <fcntl.h>
@@ -20,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -47,6 +50,8 @@ using namespace std::chrono_literals;
 constexpr int kClients = 128;
 constexpr int kSlowConnections = 1000;
 constexpr int kFloodConnections = 64;
+constexpr int kUnreadConnections = 100;
+constexpr int kUnreadRequests = 30000;  // each
 constexpr int kPacedSpinsPerClient = 50;  // a second
 constexpr double kPacedGoalMs = 2;
 
@@ -338,6 +343,67 @@ void floodPhase(const ServerProcess& server, double seconds) {
     }
 }
 
+// What the kernel holds for the server's ends of its established connections: received and not
+// yet read, and queued to send (ss's skmem r and w), in bytes, and how many ends there are.
+struct SocketMemory {
+    int64_t bytes = 0;
+    int ends = 0;
+};
+
+SocketMemory serverSocketMemory(int port) {
+    const std::string command = "ss -tmnH state established '( sport = :" + std::to_string(port) + " )' 2>/dev/null";
+    SocketMemory memory;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        return memory;
+    }
+    char line[512];
+    while (fgets(line, sizeof(line), pipe)) {
+        long long received = 0;
+        long long queued = 0;
+        const char* skmem = std::strstr(line, "skmem:(r");
+        const char* wmem = skmem ? std::strstr(skmem, ",w") : nullptr;
+        if (skmem && wmem && std::sscanf(skmem, "skmem:(r%lld", &received) == 1 &&
+            std::sscanf(wmem, ",w%lld", &queued) == 1) {
+            memory.bytes += received + queued;
+            ++memory.ends;
+        }
+    }
+    pclose(pipe);
+    return memory;
+}
+
+void unreadPhase(const ServerProcess& server, double seconds) {
+    std::string requests;
+    for (int i = 0; i < kUnreadRequests; ++i) {
+        requests += requestText("GET", "/no/such/address");
+    }
+    std::vector<std::unique_ptr<RawConnection>> connections;
+    for (int c = 0; c < kUnreadConnections; ++c) {
+        connections.push_back(std::make_unique<RawConnection>(server.port(), server::test::RawOptions{.receiveBuffer = 4096}));
+    }
+    std::vector<std::thread> senders;
+    for (auto& connection : connections) {
+        senders.emplace_back([&, raw = connection.get()] {
+            raw->sendWithoutReading(requests, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                  std::chrono::duration<double>(seconds)));
+        });
+    }
+    SocketMemory largest;
+    for (const auto end = Clock::now() + std::chrono::duration<double>(seconds); Clock::now() < end;) {
+        std::this_thread::sleep_for(100ms);
+        const SocketMemory now = serverSocketMemory(server.port());
+        largest = now.bytes > largest.bytes ? now : largest;
+    }
+    for (std::thread& sender : senders) {
+        sender.join();
+    }
+    std::printf("unread %d connections sending without reading: the server's ends hold at most %.1f MB (%d ends, "
+                "%.0f kB each)\n",
+                kUnreadConnections, static_cast<double>(largest.bytes) / 1e6, largest.ends,
+                largest.ends ? static_cast<double>(largest.bytes) / largest.ends / 1e3 : 0.0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -354,6 +420,7 @@ int main(int argc, char** argv) {
         freshPhase(server, players, seconds);
         keptPhase(server, players, seconds);
         pacedPhase(server, players, seconds);
+        unreadPhase(server, seconds);
         floodPhase(server, seconds);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "server_front_load: %s\n", error.what());
