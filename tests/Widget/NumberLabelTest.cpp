@@ -124,15 +124,15 @@ TYPED_TEST(NumberLabelTest, NumberToStartsFromTheLastValueGivenNotTheOneShown) {
 }
 
 TEST(NumberToTest, OtherTargetsAreLeftAlone) {
-    Director::shared().reset();
+    Director director;
     Scene* scene = Scene::create();
-    Director::shared().runWithScene(scene);
+    director.runWithScene(scene);
     Label* label = Label::create("7", "Arial", 20);
     scene->addChild(label);
     label->runAction(CCNumberTo::create(0.1f, 100));
-    Director::shared().runFrames(10);
+    director.runFrames(10);
     EXPECT_EQ(label->getString(), "7");
-    Director::shared().reset();
+    director.reset();
 }
 
 }  // namespace

@@ -43,11 +43,11 @@ private:
 class ClippingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::shared().setFrameSize({100, 100});
-        Director::shared().setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
+        m_director.setFrameSize({100, 100});
+        m_director.setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
     }
     void TearDown() override {
-        Director::shared().reset();
+        m_director.reset();
         AutoreleasePool::shared().drain();
         TextureCache::shared().removeAllTextures();
     }
@@ -55,12 +55,13 @@ protected:
     void draw(std::initializer_list<Node*> nodes) {
         m_renderer.beginFrame();
         for (Node* node : nodes) {
-            node->visit(m_renderer, Director::shared().getContext().designToFrame());
+            node->visit(m_renderer, m_director.getContext().designToFrame());
         }
         m_renderer.endFrame();
     }
     Color4B at(int x, int y) const { return m_renderer.pixelAt(x, y); }
 
+    Director m_director;
     ScratchFolder m_folder;
     OffscreenRenderer m_renderer{100, 100};
 };
@@ -112,7 +113,7 @@ TEST_F(ClippingTest, EmptyScissorBoxClipsEverythingAway) {
 
 TEST_F(ClippingTest, ScissorBoxFollowsTheLetterboxOfTheFrame) {
     // A 100 x 50 design area in a 100 x 100 frame sits 25 pixels up.
-    Director::shared().setDesignResolutionSize(100, 50, ResolutionPolicy::ShowAll);
+    m_director.setDesignResolutionSize(100, 50, ResolutionPolicy::ShowAll);
     BoxClipNode* clip = BoxClipNode::create(Rect(0, 0, 10, 10));
     clip->addChild(ColorLayer::create(kOrange, 100, 100));
     draw({clip});
@@ -241,13 +242,13 @@ TEST_F(ClippingTest, AnimatedOffsetArrivesOverFrames) {
     Scene* scene = Scene::create();
     ScrollView* view = ScrollView::create(Size(20, 20));
     scene->addChild(view);
-    Director::shared().runWithScene(scene);
+    m_director.runWithScene(scene);
     view->setContentOffset({0, -30}, true);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, 0));
-    Director::shared().runFrames(3);
+    m_director.runFrames(3);
     EXPECT_LT(view->getContentOffset().y, 0);
     EXPECT_GT(view->getContentOffset().y, -30);
-    Director::shared().runFor(ScrollView::kAnimatedScrollSeconds);
+    m_director.runFor(ScrollView::kAnimatedScrollSeconds);
     EXPECT_EQ(view->getContentOffset(), Vec2(0, -30));
 }
 

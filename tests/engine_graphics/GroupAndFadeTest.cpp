@@ -44,11 +44,10 @@ ColorLayer* square(Color4B color, float x, float y, float side) {
 class GroupAndFadeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::shared().reset();
-        Director::shared().setFrameSize({100, 100});
-        Director::shared().setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
+        m_director.setFrameSize({100, 100});
+        m_director.setDesignResolutionSize(100, 100, ResolutionPolicy::ShowAll);
     }
-    void TearDown() override { Director::shared().reset(); }
+    void TearDown() override { m_director.reset(); }
 
     void draw(std::initializer_list<Node*> nodes) {
         m_renderer.beginFrame();
@@ -60,6 +59,7 @@ protected:
     Color4B at(int x, int y) const { return m_renderer.pixelAt(x, y); }
 
     OffscreenRenderer m_renderer{100, 100};
+    Director m_director;
 };
 
 }  // namespace
@@ -112,7 +112,7 @@ TEST_F(GroupAndFadeTest, GroupsNestAndKeepClippingInside) {
 }
 
 TEST_F(GroupAndFadeTest, SceneChangeCrossFadesInSixTenthsOfASecond) {
-    Director& director = Director::shared();
+    Director& director = m_director;
     director.setRenderer(&m_renderer);
     Scene* first = Scene::create();
     first->addChild(square(kRed, 0, 0, 100));

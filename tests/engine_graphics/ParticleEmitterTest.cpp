@@ -24,9 +24,8 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 
 class ParticleEmitterTest : public ::testing::Test {
 protected:
-    void SetUp() override { Director::shared().reset(); }
     void TearDown() override {
-        Director::shared().reset();
+        m_director.reset();
         AutoreleasePool::shared().drain();
         TextureCache::shared().removeAllTextures();
     }
@@ -46,6 +45,7 @@ protected:
         }
     }
 
+    Director m_director;
     ScratchFolder m_folder;
 };
 
@@ -216,7 +216,7 @@ TEST_F(ParticleEmitterTest, ParticlesAreDrawnWhereTheyAreScaledAndTintedInTheEmi
 
 TEST_F(ParticleEmitterTest, InARunningSceneItMovesWithTheFramesAndLeavesWhenFinished) {
     Scene* scene = Scene::create();
-    Director::shared().runWithScene(scene);
+    m_director.runWithScene(scene);
     ParticleSettings s;
     s.rate = 60;
     s.emitSeconds = 0.25f;
@@ -224,9 +224,9 @@ TEST_F(ParticleEmitterTest, InARunningSceneItMovesWithTheFramesAndLeavesWhenFini
     ParticleEmitter* e = emitter(s);
     e->setRemoveOnFinish(true);
     scene->addChild(e);
-    Director::shared().runFrames(10);
+    m_director.runFrames(10);
     EXPECT_EQ(e->bornCount(), 10u);
-    Director::shared().runFrames(50);
+    m_director.runFrames(50);
     EXPECT_EQ(scene->getChildrenCount(), 0u) << "every particle died by 0.75 s, so the emitter left";
 }
 

@@ -85,14 +85,13 @@ protected:
         ASSERT_TRUE(m_window);
         ASSERT_TRUE(m_window->drawsOnGpu()) << "Mesa's OpenGL should give SDL an accelerated renderer";
         m_offscreen = std::make_unique<OffscreenRenderer>(m_window->drawableWidth(), m_window->drawableHeight());
-        Director& director = Director::shared();
-        director.reset();
+        Director& director = m_director;
         director.setFrameSize({static_cast<float>(m_window->drawableWidth()), static_cast<float>(m_window->drawableHeight())});
         director.setDesignResolutionSize(960, 640, ResolutionPolicy::ShowAll);
         director.setRenderer(&m_window->renderer());
     }
     void TearDown() override {
-        Director::shared().reset();
+        m_director.reset();
         SpriteFrameCache::shared().removeSpriteFrames();
         TextureCache::shared().removeAllTextures();
         AutoreleasePool::shared().drain();
@@ -105,9 +104,9 @@ protected:
 
     // The current frame drawn by both renderers; writes both pictures when asked to.
     FrameDifference drawBoth(const std::string& picturePrefix = "") {
-        Director::shared().drawScene(m_window->renderer());
+        m_director.drawScene(m_window->renderer());
         const std::vector<Color4B> gpu = m_window->renderer().readFrame();
-        Director::shared().drawScene(*m_offscreen);
+        m_director.drawScene(*m_offscreen);
         const std::vector<Color4B> cpu = m_offscreen->readFrame();
         if (const char* folder = std::getenv("LANTERNA_RENDER_PICTURES"); folder && !picturePrefix.empty()) {
             m_window->renderer().savePng(std::string(folder) + "/" + picturePrefix + "-gpu.png");
@@ -125,6 +124,7 @@ protected:
     std::vector<std::string> m_previousPaths;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<OffscreenRenderer> m_offscreen;
+    Director m_director;
 };
 
 }  // namespace
@@ -198,13 +198,13 @@ TEST_F(WindowRendererTest, GalleryOfEveryDrawLooksTheSame) {
     panel->setPosition(620, 120);
     group->addChild(panel);
     scene->addChild(group);
-    Director::shared().runWithScene(scene);
-    Director::shared().runFrames(1);
+    m_director.runWithScene(scene);
+    m_director.runFrames(1);
 
     const FrameDifference difference = drawBoth("gallery");
     EXPECT_TRUE(difference.looksTheSame());
     // The GPU draws whole batches, not one call per quad.
-    EXPECT_LT(static_cast<WindowRenderer&>(m_window->renderer()).batchCount(), Director::shared().getRenderer().drawCount());
+    EXPECT_LT(static_cast<WindowRenderer&>(m_window->renderer()).batchCount(), m_director.getRenderer().drawCount());
 }
 
 TEST_F(WindowRendererTest, SpinningMachineLooksTheSameFrameByFrame) {
@@ -245,9 +245,9 @@ TEST_F(WindowRendererTest, SpinningMachineLooksTheSameFrameByFrame) {
             win->setString(std::to_string(frame * 125));
         },
         "spin");
-    Director::shared().runWithScene(scene);
+    m_director.runWithScene(scene);
     for (const int frames : {1, 4, 9, 17}) {
-        Director::shared().runFrames(frames);
+        m_director.runFrames(frames);
         const FrameDifference difference = drawBoth(frames == 9 ? "machine" : "");
         EXPECT_TRUE(difference.looksTheSame()) << "after " << frame << " frames";
     }
@@ -257,13 +257,13 @@ TEST_F(WindowRendererTest, CrossFadeLooksTheSameHalfway) {
     Scene* first = Scene::create();
     first->addChild(ColorLayer::create({200, 30, 30, 255}, 960, 640));
     first->addChild(symbol(2, 300, 320));
-    Director::shared().runWithScene(first);
+    m_director.runWithScene(first);
     Scene* second = Scene::create();
     second->addChild(ColorLayer::create({20, 40, 200, 255}, 960, 640));
     second->addChild(symbol(5, 600, 320));
-    Director::shared().replaceSceneWithFade(second);
-    Director::shared().runFrames(18);
-    ASSERT_TRUE(Director::shared().isInTransition());
+    m_director.replaceSceneWithFade(second);
+    m_director.runFrames(18);
+    ASSERT_TRUE(m_director.isInTransition());
     const FrameDifference difference = drawBoth("crossfade");
     EXPECT_TRUE(difference.looksTheSame());
 }
@@ -273,16 +273,16 @@ TEST_F(WindowRendererTest, GpuCopiesGoWithTheirTexturesAndDroppedSheets) {
     Scene* scene = Scene::create();
     Sprite* sprite = symbol(1, 100, 100);
     scene->addChild(sprite);
-    Director::shared().runWithScene(scene);
-    Director::shared().runFrames(1);
+    m_director.runWithScene(scene);
+    m_director.runFrames(1);
     const Texture* sheet = sprite->getTexture();
     const std::size_t sheetBytes = static_cast<std::size_t>(sheet->pixelsWide()) * sheet->pixelsHigh() * 4;
     EXPECT_EQ(renderer.uploadedTextureCount(), 1u);
     EXPECT_EQ(renderer.uploadedTextureBytes(), sheetBytes);
 
     // The scene goes, the sheet is dropped from the caches: its GPU copy goes with it.
-    Director::shared().replaceScene(Scene::create());
-    Director::shared().runFrames(1);
+    m_director.replaceScene(Scene::create());
+    m_director.runFrames(1);
     SpriteFrameCache::shared().removeSpriteFrames();
     TextureCache::shared().removeUnusedTextures();
     EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
@@ -308,11 +308,11 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
     late->setPosition(480, 200);
     scene->addChild(symbol(2, 480, 320));
     scene->addChild(late);
-    Director::shared().runWithScene(scene);
-    Director::shared().runFrames(1);
+    m_director.runWithScene(scene);
+    m_director.runFrames(1);
     EXPECT_EQ(renderer.pagedTextureCount(), 6u);
     EXPECT_EQ(renderer.batchCount(), 3u);  // background, labels, symbol
-    Director::shared().runFrames(1);
+    m_director.runFrames(1);
     EXPECT_EQ(renderer.pagedTextureCount(), 6u);
     EXPECT_EQ(renderer.uploadedTextureCount(), 8u);  // background, sheet, six labels
     EXPECT_GT(renderer.pageBytes(), 0u);
@@ -320,7 +320,7 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
     // A counting label: the old picture's room takes the new one, in the same batch.
     int count = 0;
     scene->schedule([&](float) { labels[2]->setString("Prize " + std::to_string(3000 + ++count)); }, "count");
-    Director::shared().runFrames(5);
+    m_director.runFrames(5);
     EXPECT_EQ(renderer.pagedTextureCount(), 6u);
     EXPECT_EQ(renderer.uploadedTextureCount(), 8u);
     EXPECT_EQ(renderer.batchCount(), 3u);
@@ -328,7 +328,7 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
 
     // Hard edges want a copy of their own; the page keeps the rest.
     labels[0]->getTexture()->setFilter(TextureFilter::Nearest);
-    Director::shared().runFrames(1);
+    m_director.runFrames(1);
     EXPECT_EQ(renderer.pagedTextureCount(), 5u);
     EXPECT_TRUE(drawBoth().looksTheSame());
 
@@ -338,7 +338,7 @@ TEST_F(WindowRendererTest, LabelsShareOnePageAndCountingOnesReuseTheirRoom) {
         label->removeFromParent();
     }
     late->removeFromParent();
-    Director::shared().runFrames(1);
+    m_director.runFrames(1);
     EXPECT_EQ(renderer.pagedTextureCount(), 0u);
     EXPECT_EQ(renderer.uploadedTextureCount(), 2u);
     const Texture* sheet = symbol(1, 0, 0)->getTexture();
@@ -366,8 +366,8 @@ TEST_F(WindowRendererTest, DrawsOfOneTextureJoinAcrossOthersTheyDoNotOverlapAndA
         caption->setPosition(195.0f + 250.0f * static_cast<float>(reel), 480);
         scene->addChild(caption);
     }
-    Director::shared().runWithScene(scene);
-    Director::shared().runFrames(2);
+    m_director.runWithScene(scene);
+    m_director.runFrames(2);
     EXPECT_EQ(renderer.batchCount(), 3u) << "background, every symbol, every label";
     EXPECT_TRUE(drawBoth("joined").looksTheSame());
 
@@ -377,7 +377,7 @@ TEST_F(WindowRendererTest, DrawsOfOneTextureJoinAcrossOthersTheyDoNotOverlapAndA
     over->setPosition(840, 560);
     scene->addChild(over);
     scene->addChild(symbol(3, 845, 565));
-    Director::shared().runFrames(2);
+    m_director.runFrames(2);
     EXPECT_EQ(renderer.batchCount(), 4u) << "background, symbols, labels, the symbol on top";
     EXPECT_TRUE(drawBoth("kept_in_order").looksTheSame());
 }
@@ -389,14 +389,14 @@ TEST_F(WindowRendererTest, AfterAResizeFramesComeAtTheWindowsNewSize) {
     panel->addChild(ColorLayer::create({200, 30, 30, 255}, 600, 400));
     panel->addChild(symbol(3, 300, 200));
     scene->addChild(panel);
-    Director::shared().runWithScene(scene);
-    Director::shared().runFrames(1);
+    m_director.runWithScene(scene);
+    m_director.runFrames(1);
     drawBoth();
 
     m_window->resize(800, 600);
     ASSERT_EQ(m_window->drawableWidth(), 800);
     ASSERT_EQ(m_window->drawableHeight(), 600);
-    Director::shared().setFrameSize({800, 600});
+    m_director.setFrameSize({800, 600});
     m_offscreen = std::make_unique<OffscreenRenderer>(800, 600);
     const FrameDifference difference = drawBoth("resized");
     EXPECT_EQ(m_window->renderer().width(), 800);
