@@ -17,6 +17,12 @@ uint64_t g_nextOrderOfArrival = 1;
 
 uint8_t scaleChannel(uint8_t value, uint8_t by) { return static_cast<uint8_t>(value * by / 255); }
 
+// The first of `actions` with `tag`, or their end.
+template <class Actions>
+auto findByTag(Actions& actions, int tag) {
+    return std::find_if(actions.begin(), actions.end(), [tag](const RefPtr<Action>& a) { return a->getTag() == tag; });
+}
+
 // Keeps the children that are running alive while callbacks may remove them.
 std::vector<RefPtr<Node>> snapshotOf(const std::vector<Node*>& children) {
     return {children.begin(), children.end()};
@@ -430,8 +436,7 @@ void Node::stopActionByTag(int tag) {
         m_context->actionManager().removeActionByTag(tag, this);
     } else if (m_waiting) {
         std::vector<RefPtr<Action>>& waiting = m_waiting->actions;
-        const auto it = std::find_if(waiting.begin(), waiting.end(), [tag](const RefPtr<Action>& a) { return a->getTag() == tag; });
-        if (it != waiting.end()) {
+        if (const auto it = findByTag(waiting, tag); it != waiting.end()) {
             waiting.erase(it);
         }
     }
@@ -442,10 +447,8 @@ Action* Node::getActionByTag(int tag) const {
         return m_context->actionManager().getActionByTag(tag, this);
     }
     if (m_waiting) {
-        for (const RefPtr<Action>& action : m_waiting->actions) {
-            if (action->getTag() == tag) {
-                return action.get();
-            }
+        if (const auto it = findByTag(m_waiting->actions, tag); it != m_waiting->actions.end()) {
+            return it->get();
         }
     }
     return nullptr;
