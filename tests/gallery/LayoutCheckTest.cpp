@@ -76,12 +76,13 @@ TEST_F(LayoutCheckTest, ParkedBackdropBandClippedAndHiddenPiecesPass) {
     EXPECT_EQ(kinds(), std::vector<FaultKind>{});
 }
 
-TEST_F(LayoutCheckTest, TextWiderThanItsOwnBoxOrTheBoxItSitsOnIsCaught) {
+TEST_F(LayoutCheckTest, TextLargerThanItsOwnBoxOrWiderThanTheBoxItSitsOnIsCaught) {
     label("Unbreakablecaptionthatgoesonandon", 100, 500, nullptr, {120, 40});
+    label("One\nTwo\nThree\nFour", 500, 300, nullptr, {200, 60});
     ColorLayer* plate = box(300, 100, 80, 40);
     Label* onPlate = label("FAR TOO LONG FOR IT", 40, 20, plate);
     onPlate->setAnchorPoint({0.5f, 0.5f});
-    EXPECT_EQ(kinds(), (std::vector<FaultKind>{FaultKind::WiderThanBox, FaultKind::WiderThanBox}));
+    EXPECT_EQ(kinds(), std::vector<FaultKind>(3, FaultKind::TextOutgrowsBox));
 
     m_root->removeAllChildren();
     ColorLayer* wide = box(300, 100, 400, 40);

@@ -166,7 +166,7 @@ bool isLitCopy(const Drawn& a, const Drawn& b) {
 const char* nameOf(FaultKind kind) {
     switch (kind) {
         case FaultKind::PartlyOutside: return "partly outside";
-        case FaultKind::WiderThanBox: return "wider than its box";
+        case FaultKind::TextOutgrowsBox: return "text larger than its box";
         default: return "labels overlap";
     }
 }
@@ -190,11 +190,12 @@ std::vector<Fault> checkLayout(const engine::Node& root, const engine::Size& vis
         }
         labels.push_back(&d);
         const auto* label = static_cast<const engine::Label*>(d.node);
-        const float boxWidth = label->getDimensions().width;
-        if (boxWidth > 0 && label->getTextSize().width > boxWidth + kSlack) {
-            faults.push_back({FaultKind::WiderThanBox, describe(*d.node, d.rect) + " in its own box"});
+        const engine::Size box = label->getDimensions();
+        const engine::Size text = label->getTextSize();
+        if ((box.width > 0 && text.width > box.width + kSlack) || (box.height > 0 && text.height > box.height + kSlack)) {
+            faults.push_back({FaultKind::TextOutgrowsBox, describe(*d.node, d.rect) + " in its own box"});
         } else if (d.boxRect && (d.rect.minX() < d.boxRect->minX() - kSlack || d.rect.maxX() > d.boxRect->maxX() + kSlack)) {
-            faults.push_back({FaultKind::WiderThanBox, describe(*d.node, d.rect) + " in " + describe(*d.box, *d.boxRect)});
+            faults.push_back({FaultKind::TextOutgrowsBox, describe(*d.node, d.rect) + " in " + describe(*d.box, *d.boxRect)});
         }
     }
     for (std::size_t i = 0; i < labels.size(); ++i) {

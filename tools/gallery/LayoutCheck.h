@@ -1,5 +1,5 @@
-// Whether a screen is whole on the visible area: no drawn node partly off it, no label wider than
-// its box, no two labels on top of each other. Works on the running scene's node tree in design
+// Whether a screen is whole on the visible area: no drawn node partly off it, no label's text
+// wider or taller than its box, no two labels on top of each other. Works on the running scene's node tree in design
 // points; what a clip cuts away and what is parked wholly off the area do not count, and a
 // picture that covers the whole area is a backdrop.
 #pragma once
@@ -12,7 +12,7 @@
 
 namespace layout_check {
 
-enum class FaultKind { PartlyOutside, WiderThanBox, LabelsOverlap };
+enum class FaultKind { PartlyOutside, TextOutgrowsBox, LabelsOverlap };
 
 struct Fault {
     FaultKind kind;
