@@ -124,6 +124,9 @@ GALLERY_SCREEN(scenes_guide) {
     setGuide(false);
     showGame(gallery);
     gallery.shot("1_prev");
+    // A key the step does not teach: the card's hint.
+    press(gallery, engine::keys::kUp, 0.2f);
+    gallery.shot("1_prev_wrong_key");
     press(gallery, engine::keys::kLeft, 1.2f);
     gallery.shot("2_next");
     press(gallery, engine::keys::kRight, 1.0f);

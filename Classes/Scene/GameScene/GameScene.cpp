@@ -12,6 +12,7 @@
 #include "Dialog/StoreDialog.h"
 #include "Dialog/UpgradeDialog.h"
 #include "Platform/SoundManager.h"
+#include "Scene/GameScene/GuideCard.h"
 #include "Scene/GameScene/MatchLayer.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/TopBar.h"
@@ -172,11 +173,7 @@ bool GameScene::init() {
     if (!m_controller) {
         return false;
     }
-    m_controller->setPosition(w - 300, h - 230);
-    m_controller->setScale(0.8f);
-    m_controller->setOpacity(150);
     m_controller->setVisible(false);
-    addChild(m_controller, 5);
     for (int i = 0; i < 5; ++i) {
         m_arrows[i] = ChangeImageSprite::create(kArrows[i].normal, kArrows[i].light);
         if (!m_arrows[i]) {
@@ -185,6 +182,14 @@ bool GameScene::init() {
         m_arrows[i]->setPosition(kArrows[i].position);
         m_controller->addChild(m_arrows[i]);
     }
+    // The remote's picture goes on the card that says in words what to press.
+    m_guideCard = GuideCard::create(m_controller);
+    if (!m_guideCard) {
+        return false;
+    }
+    m_guideCard->setVisible(false);
+    addChild(m_guideCard, 5);
+    m_machineArea = {0, 0, w, h};
 
     setKeypadEnabled(true);
     return true;
@@ -252,11 +257,15 @@ void GameScene::checkGuide() {
             arrow->stopAnim();
         }
         m_controller->setVisible(false);
+        m_guideCard->setVisible(false);
         m_guideMaskLayer->setVisible(false);
         engine::SettingsStore::shared().setBool(kGuideFinishedKey, true);
         return;
     }
     m_controller->setVisible(true);
+    placeGuideCard();
+    m_guideCard->showStep(step);
+    m_guideCard->setVisible(true);
     m_guideMaskLayer->setVisible(true);
     switch (step) {
         case 0:
@@ -276,6 +285,13 @@ void GameScene::checkGuide() {
             spinAnim();
             break;
     }
+}
+
+void GameScene::placeGuideCard() {
+    // Along the bottom of the machine's area, over its pay table board and below its buttons.
+    m_guideCard->setWidth(m_machineArea.size.width - 2 * kFitMargin);
+    const engine::Size card = m_guideCard->getContentSize();
+    m_guideCard->setPosition(m_machineArea.minX() + m_machineArea.size.width / 2, m_machineArea.minY() + kFitMargin + card.height / 2);
 }
 
 void GameScene::blinkOnly(int step) {
@@ -335,7 +351,8 @@ void GameScene::fitUnderTopBar() {
         }
         left = node_bounds::drawnBounds(*m_matchLayer).value_or(engine::Rect()).maxX() + kFitMargin;
     }
-    node_bounds::fitInto(*m_slotsLayer, {left, kFitMargin, win.width - left - kFitMargin, top - kFitMargin});
+    m_machineArea = {left, kFitMargin, win.width - left - kFitMargin, top - kFitMargin};
+    node_bounds::fitInto(*m_slotsLayer, m_machineArea);
 }
 
 void GameScene::showMask(const char* frame, const engine::Vec2& position) {
@@ -388,6 +405,8 @@ void GameScene::keypadPress(int keyCode) {
     const int step = firstGuideStep();
     const bool guiding = !engine::SettingsStore::shared().getBool(kGuideFinishedKey) && step < 5;
     if (guiding && keyCode != engine::keys::kBack && keyCode != kGuideStepKeys[step]) {
+        engine::log("guide: key %d waits for step %d", keyCode, step);
+        m_guideCard->showWrongKeyHint(step);
         return;
     }
     switch (keyCode) {

@@ -16,6 +16,7 @@ class Label;
 class Scene;
 }  // namespace engine
 class ChangeImageSprite;
+class GuideCard;
 class MatchLayer;
 class SlotsMachineLayer;
 class TopBar;
@@ -75,6 +76,7 @@ public:
     const engine::Node* getMenuDim() const { return m_menuDim; }
     const engine::Node* getController() const { return m_controller; }
     const engine::Node* getGuideMaskLayer() const { return m_guideMaskLayer; }
+    const GuideCard* getGuideCard() const { return m_guideCard; }
     // Prev, next, bet add, bet reduce, spin.
     const ChangeImageSprite* getGuideArrow(int step) const { return m_arrows[step]; }
 
@@ -86,6 +88,7 @@ private:
     void blinkOnly(int step);
     void showMask(const char* frame, const engine::Vec2& position);
     void fitUnderTopBar();
+    void placeGuideCard();
     void moveTo(engine::Node* node, const engine::Vec2& position);
     std::string menuFrame(int index, bool highlighted) const;
 
@@ -105,4 +108,7 @@ private:
     engine::Sprite* m_controller = nullptr;
     ChangeImageSprite* m_arrows[5] = {};
     engine::Layer* m_guideMaskLayer = nullptr;
+    GuideCard* m_guideCard = nullptr;
+    // Where the machine stands: right of the tournament panel, under the top bar.
+    engine::Rect m_machineArea;
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Data/CustomUtil.h"
+#include "Widget/NoticeBanner.h"
 #include "Data/DataCenter.h"
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Network/CollectBonusAPI.h"
@@ -40,6 +41,9 @@ constexpr engine::Color3B kLevelColor{73, 33, 7};
 constexpr float kCoinFlyStagger = 0.05f;
 constexpr float kMenuX = 1014.0f;
 constexpr float kEdgeMargin = 6.0f;
+constexpr float kNoticeFontSize = 26.0f;
+// How far below the bar's bottom edge the notice's centre sits.
+constexpr float kNoticeDrop = 30.0f;
 
 }  // namespace
 
@@ -109,15 +113,21 @@ bool TopBar::init() {
     m_bonusButton->addHandler(engine::ControlEvent::TouchUpInside, [this](auto*, auto) { collectAction(); });
     m_bonusButton->setVisible(false);
     bonusBox->addChild(m_bonusButton);
-    m_bonusLabel = engine::Label::create("$ 100", "Arial", 23);
+    // Until the server says how much, the label names the bonus only (and is hidden).
+    m_bonusLabel = engine::Label::create("FREE COINS", "Arial", 23);
     m_bonusLabel->setPosition(sheet_frames::middleOf(m_bonusButton));
     m_bonusButton->addChild(m_bonusLabel, 1);
-    runBonusLabel("$ 100");
     m_bonusLabel->setVisible(false);
     m_countDown = engine::Label::create("---", "Arial", 23);
     m_countDown->setPosition(sheet_frames::middleOf(bonusBox));
     m_countDown->setVisible(false);
     bonusBox->addChild(m_countDown);
+    m_notice = NoticeBanner::create(kNoticeFontSize);
+    if (m_notice) {
+        // Under the bonus box, over the play area.
+        m_notice->setPosition(bonusBox->getPositionX(), -kNoticeDrop);
+        addChild(m_notice, 10);
+    }
 
     initValue();
     return true;
@@ -211,7 +221,10 @@ void TopBar::requestFailed(GGHTTPRequest* request) {
     }
 }
 
-void TopBar::runBonusLabel(const std::string& amountText) {
+void TopBar::runBonusLabel() {
+    const std::string amountText = "$ " + CustomUtil::formatCoins(DataCenter::getInstance()->m_creditsToAward);
+    m_bonusLabel->setString(amountText);
+    m_bonusLabel->setVisible(true);
     m_bonusLabel->stopAllActions();
     m_bonusLabel->runAction(engine::RepeatForever::create(
         engine::Sequence::create(engine::DelayTime::create(3.0f), SetTextAction::create("FREE COINS"),
@@ -219,6 +232,7 @@ void TopBar::runBonusLabel(const std::string& amountText) {
 }
 
 void TopBar::showDueBonus() {
+    runBonusLabel();
     m_bonusButton->setVisible(true);
     m_bonusButton->setEnabled(true);
     scheduleOnce([this](float) { collectAction(); }, kAutoCollectSeconds, kAutoCollectKey);
@@ -235,8 +249,6 @@ void TopBar::resetCollectBtn() {
         setEndTime(data.m_nextBonusTime);
         return;
     }
-    runBonusLabel("$ " + CustomUtil::formatCoins(data.m_creditsToAward));
-    m_bonusLabel->setVisible(true);
     m_countDown->setVisible(false);
     showDueBonus();
 }
@@ -275,12 +287,19 @@ void TopBar::onCDTimesUp() {
     m_countDown->setString("---");
     m_countDown->setVisible(false);
     showDueBonus();
-    runBonusLabel("$ " + CustomUtil::formatCoins(DataCenter::getInstance()->m_creditsToAward));
-    m_bonusLabel->setVisible(true);
+}
+
+bool TopBar::isCountingDown() const {
+    return m_countDown->isVisible() && m_endTime > CustomUtil::getCurrentTime();
 }
 
 void TopBar::collectAction() {
     SoundManager::getInstance()->playClick();
+    if (isCountingDown() && m_notice) {
+        const long long seconds = (m_endTime - CustomUtil::getCurrentTime()) / 1000;
+        engine::log("bonus asked %lld s early", seconds);
+        m_notice->showNotice("Next free coins in " + CustomUtil::formatTimeout(seconds));
+    }
     // Collecting now makes a pending automatic collection pointless.
     unschedule(kAutoCollectKey);
     m_bonusButton->setVisible(false);

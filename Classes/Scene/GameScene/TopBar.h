@@ -16,6 +16,8 @@ class GGButton;
 class NumberLabel;
 class PromptBox;
 
+class NoticeBanner;
+
 class TopBar : public engine::Sprite, public GGHTTPRequestDelegate {
 public:
     using Sprite::init;
@@ -54,10 +56,14 @@ public:
     const engine::Label* getCountDownLabel() const { return m_countDown; }
     const engine::ProgressTimer* getExperienceBar() const { return m_experienceBar; }
     GGButton* getBonusButton() const { return m_bonusButton; }
+    // Says when the next free coins are due, to a player who asks before then.
+    const NoticeBanner* getNotice() const { return m_notice; }
 
 private:
-    // The bonus label alternates "FREE COINS" and the amount every 3 s.
-    void runBonusLabel(const std::string& amountText);
+    // The bonus label shows the amount the collection will credit, alternating with "FREE
+    // COINS" every 3 s.
+    void runBonusLabel();
+    bool isCountingDown() const;
     void showDueBonus();
     void cancelRequests();
     static float experiencePercentage();
@@ -69,6 +75,7 @@ private:
     engine::Label* m_bonusLabel = nullptr;
     GGButton* m_bonusButton = nullptr;
     engine::Label* m_countDown = nullptr;
+    NoticeBanner* m_notice = nullptr;
     engine::RefPtr<GGHTTPRequest> m_collectBonusAPI;
     engine::RefPtr<GGHTTPRequest> m_getNextBonusAPI;
     long long m_endTime = 0;

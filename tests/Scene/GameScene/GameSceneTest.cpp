@@ -13,6 +13,8 @@
 #include "Dialog/UpgradeDialog.h"
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/GuideCard.h"
+#include "Widget/NodeBounds.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/SlotsLayer/WinStage.h"
 #include "Scene/LoadingScene.h"
@@ -142,6 +144,58 @@ TEST_F(GameSceneTest, FreshInstallGuideTeachesTheFiveKeysInTurnAndIsSaved) {
     director().reset();
     GameScene* again = startGame();
     EXPECT_FALSE(again->getController()->isVisible());
+}
+
+TEST_F(GameSceneTest, GuideCardSaysWhatToPressOnEachStepAndHintsAfterAWrongKey) {
+    GameScene* game = startGame();
+    ASSERT_NE(game, nullptr);
+    const GuideCard* card = game->getGuideCard();
+    ASSERT_NE(card, nullptr);
+    const struct {
+        int key;
+        const char* title;
+        const char* words;
+        const char* hint;
+    } steps[] = {
+        {keys::kLeft, "Press LEFT", "for the previous machine", "Not that key: press LEFT"},
+        {keys::kRight, "Press RIGHT", "for the next machine", "Not that key: press RIGHT"},
+        {keys::kUp, "Press UP", "to raise your bet", "Not that key: press UP"},
+        {keys::kDown, "Press DOWN", "to lower your bet", "Not that key: press DOWN"},
+        {keys::kCenter, "Press OK", "to spin the reels", "Not that key: press OK (centre)"},
+    };
+    const engine::Size win = director().getWinSize();
+    for (int step = 0; step < 5; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(card->isVisible());
+        EXPECT_EQ(card->getTitle()->getString(), steps[step].title);
+        EXPECT_EQ(card->getWords()->getString(), steps[step].words);
+        // Whole on the screen, below the machine's buttons (so never over the reels) and clear of
+        // the control the step unmasks.
+        const engine::Rect drawn = node_bounds::drawnBounds(*card).value_or(engine::Rect());
+        EXPECT_GE(drawn.minX(), 0.0f);
+        EXPECT_LE(drawn.maxX(), win.width);
+        EXPECT_GE(drawn.minY(), 0.0f);
+        const engine::Node* hole = maskHole(game);
+        ASSERT_NE(hole, nullptr);
+        const engine::Rect control = node_bounds::worldRect(*hole, {{0, 0}, hole->getContentSize()});
+        EXPECT_LT(drawn.maxY(), control.minY());
+        const engine::Vec2 spin = game->getSlotsLayer()->getSpinPos();
+        EXPECT_LT(drawn.maxY(), spin.y);
+
+        const int wrong = steps[(step + 1) % 5].key;
+        const engine::LogCapture log;
+        press(wrong);
+        EXPECT_TRUE(log.contains("guide: key " + std::to_string(wrong) + " waits for step " + std::to_string(step)));
+        EXPECT_EQ(card->getWords()->getString(), steps[step].hint);
+        EXPECT_EQ(GameScene::firstGuideStep(), step) << "a wrong key does nothing else";
+        director().runFor(GuideCard::kHintSeconds + 0.1f);
+        EXPECT_EQ(card->getWords()->getString(), steps[step].words);
+
+        press(steps[step].key);
+        director().runFor(1.2f);
+    }
+    EXPECT_FALSE(card->isVisible());
+    EXPECT_EQ(GameScene::firstGuideStep(), 5);
 }
 
 TEST_F(GameSceneTest, GuideResumesAtTheFirstStepNotDone) {

@@ -5,7 +5,9 @@
 
 #include "Data/DataCenter.h"
 #include "Dialog/ConnectionErrorDialog.h"
+#include "Data/CustomUtil.h"
 #include "Scene/GameScene/TopBar.h"
+#include "Widget/NoticeBanner.h"
 #include "SceneTestSupport.h"
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
@@ -108,13 +110,12 @@ TEST_F(TopBarTest, BonusAlreadyDueIsCollectedWithoutAKeyAndTheAmountAlternates) 
     EXPECT_TRUE(bar->getBonusButton()->isVisible());
     EXPECT_FALSE(bar->getCountDownLabel()->isVisible());
     const engine::Label* label = bar->getBonusLabel();
-    play(1.0f);
-    const std::string first = label->getString();
-    play(2.5f);
+    EXPECT_TRUE(label->isVisible());
+    EXPECT_EQ(label->getString(), "$ 2,500") << "from the start, the amount the collection credits";
+    play(3.5f);
     EXPECT_EQ(label->getString(), "FREE COINS");
     play(3.0f);
     EXPECT_EQ(label->getString(), "$ 2,500");
-    EXPECT_NE(first, "") << "the label shows from the start";
     EXPECT_TRUE(director().runUntil([&] { return m_server.heldCount() == 1; }, 5.0)) << "collected 3 s after due";
 }
 
@@ -178,10 +179,30 @@ TEST_F(TopBarTest, ChoosingTheBonusWhileTheCountDownRunsCollectsAtOnce) {
     m_server.script(kCollect, {200, R"({"status": "error"})"});
     TopBar* bar = startBar();
     awaitNextBonus(1);
+    EXPECT_FALSE(bar->getNotice()->isShowing());
     bar->collectAction();
+    const long long left = (DataCenter::getInstance()->m_nextBonusTime - CustomUtil::getCurrentTime()) / 1000;
+    // The player hears when the coins are due.
+    ASSERT_TRUE(bar->getNotice()->isShowing());
+    EXPECT_EQ(bar->getNotice()->getText(), "Next free coins in " + CustomUtil::formatTimeout(left));
+    EXPECT_GT(left, 590);
+    EXPECT_TRUE(m_log.contains("bonus asked " + std::to_string(left) + " s early"));
     awaitCollect();
     EXPECT_TRUE(m_log.contains("onCollectBonusAPI not succeed"));
     EXPECT_EQ(DataCenter::getInstance()->m_coin, 1000);
+    play(NoticeBanner::kShownSeconds + 0.1f);
+    EXPECT_FALSE(bar->getNotice()->isShowing());
+}
+
+TEST_F(TopBarTest, ABonusThatFallsDueShowsTheAmountItCredits) {
+    // Due by the time the count-down starts: the bar goes straight to the button.
+    m_server.script(kNextBonus, {200, nextBonus(0, 1000)});
+    m_server.script(kCollect, heldAnswer(R"({"status": "ok", "newCredits": 2000})"));
+    TopBar* bar = startBar();
+    awaitNextBonus(1);
+    EXPECT_TRUE(bar->getBonusLabel()->isVisible());
+    EXPECT_EQ(bar->getBonusLabel()->getString(), "$ 1,000");
+    EXPECT_FALSE(bar->getNotice()->isShowing()) << "a due bonus needs no notice";
 }
 
 TEST_F(TopBarTest, CollectionWithoutAnAnswerShowsErrorFiveWhoseRetryCollectsAgain) {

@@ -38,6 +38,7 @@ constexpr int kAutoSpinActionTag = 0x5a17;
 constexpr int kUnlockActionTag = 0x5a18;
 constexpr int kWinCountActionTag = 0x5a19;
 constexpr int kBalanceCountActionTag = 0x5a1a;
+constexpr int kStoreActionTag = 0x5a1b;
 // Over the effects layer (8), under the pay line (10): the glow shows round the line.
 constexpr int kPaylineLightZ = 9;
 // Over everything on the cabinet.
@@ -512,10 +513,19 @@ void BasicSlots::dismissBetRange() {
     m_betRangeView->stopAllActions();
 }
 
-void BasicSlots::openStore() {
-    if (StoreDialog* store = StoreDialog::create()) {
-        store->show();
-    }
+void BasicSlots::openStoreForShortCoins() {
+    engine::log("not enough coins: %lld for a bet of %lld", DataCenter::getInstance()->getCoin(),
+                static_cast<long long>(totalBetPerSpin()));
+    m_displayScreen->setMsg(kShortCoinsMessage);
+    // A second press while the notice shows opens one store, not two.
+    stopActionByTag(kStoreActionTag);
+    engine::Action* open = runAction(engine::Sequence::create(engine::DelayTime::create(kShortCoinsNoticeSeconds),
+                                                              engine::CallFunc::create([] {
+                                                                  if (StoreDialog* store = StoreDialog::create()) {
+                                                                      store->show();
+                                                                  }
+                                                              })));
+    open->setTag(kStoreActionTag);
 }
 
 void BasicSlots::spinAction() {
@@ -528,7 +538,7 @@ void BasicSlots::spinAction() {
     }
     DataCenter* data = DataCenter::getInstance();
     if (data->getCoin() < totalBetPerSpin()) {
-        openStore();
+        openStoreForShortCoins();
         if (m_autoSpin) {
             stopAutoSpin();
         }
@@ -610,7 +620,7 @@ void BasicSlots::_onCheckFinished(engine::Dictionary* check) {
         return;
     }
     if (DataCenter::getInstance()->getCoin() < totalBetPerSpin()) {
-        openStore();
+        openStoreForShortCoins();
         unlockSpin(0);
         stopAutoSpin();
         return;
@@ -641,6 +651,7 @@ void BasicSlots::stopAutoSpin() {
     m_autoSpin = 0;
     PlatformAPI::idleTimerDisabled(false);
     showAutoSpinPictures();
+    showSpin();
 }
 
 void BasicSlots::showAutoSpinPictures() {

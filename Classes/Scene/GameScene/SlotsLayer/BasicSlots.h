@@ -43,6 +43,9 @@ public:
     // The first reel stops this long after the answer, each next one 0.2 s later.
     static constexpr float kFirstStopDelay = 0.5f;
     static constexpr float kStopStagger = 0.2f;
+    // Too few coins for a spin: the message strip says so this long before the store opens.
+    static constexpr float kShortCoinsNoticeSeconds = 1.2f;
+    static constexpr const char* kShortCoinsMessage = "NOT ENOUGH COINS";
     // The WIN box counts a win below the celebrated tiers up this long.
     static constexpr float kWinCountSeconds = 1.0f;
 
@@ -143,7 +146,9 @@ protected:
     void updateCredit(engine::Ref* duration);
     // The balance label's one counter: to the player's coins over `seconds`, at once for 0.
     void countBalance(float seconds);
-    void openStore();
+    // Says that the coins do not cover the bet, then opens the store.
+    void openStoreForShortCoins();
+    // Auto-spin off, and the spin button back where the auto-spin button was.
     void stopAutoSpin();
     // The WIN box counts from what it shows up to `win` over `seconds`.
     void countWin(long long win, float seconds);

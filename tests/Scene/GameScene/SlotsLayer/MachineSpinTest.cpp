@@ -3,6 +3,8 @@
 // check, auto-spin and its pauses, and every way a spin can fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "Data/DataCenter.h"
 #include "Dialog/ConnectionErrorDialog.h"
 #include "Dialog/StoreDialog.h"
@@ -107,15 +109,25 @@ TEST_F(MachineSpinTest, AWinCountsUpLightsTheWinningSymbolsButNeverTheBlank) {
     awaitAnswer(*machine);
 }
 
-TEST_F(MachineSpinTest, CoinsEqualToTheBetSpinAndOneCoinLessOpensTheStoreWithoutARequest) {
+TEST_F(MachineSpinTest, CoinsEqualToTheBetSpinAndOneCoinLessSaysSoThenOpensTheStoreWithoutARequest) {
     ClassicSlots* machine = addMachine<ClassicSlots>();
     scriptSpin(kClassic, answer({result(kLosing)}, 0));
     player().setCoin(kFirstBet - 1);
     machine->onClkSpin();
     EXPECT_FALSE(machine->m_isSpinning);
-    EXPECT_NE(findInScene<StoreDialog>(), nullptr);
+    EXPECT_EQ(machine->m_displayScreen->getMsg(), "NOT ENOUGH COINS");
+    EXPECT_TRUE(m_log->contains("not enough coins: " + std::to_string(kFirstBet - 1) + " for a bet of " +
+                                std::to_string(kFirstBet)));
+    // The words first, the store a moment later; a second press in between opens one store.
+    director().runFor(BasicSlots::kShortCoinsNoticeSeconds - 0.3f);
+    EXPECT_EQ(findInScene<StoreDialog>(), nullptr);
+    machine->onClkSpin();
+    director().runFor(BasicSlots::kShortCoinsNoticeSeconds + 0.1f);
+    const auto& children = scene()->getChildren();
+    EXPECT_EQ(std::count_if(children.begin(), children.end(),
+                            [](const engine::Node* child) { return dynamic_cast<const StoreDialog*>(child) != nullptr; }),
+              1);
     EXPECT_EQ(player().getCoin(), kFirstBet - 1);
-    director().runFrames(30);
     EXPECT_EQ(m_server->requestCount(), 0u);
 
     player().setCoin(kFirstBet);
@@ -149,6 +161,11 @@ TEST_F(MachineSpinTest, AutoSpinPausesAfterALossAndAWinAndEndsWhenTheCoinsRunOut
     awaitAnswer(*machine);
     ASSERT_GE(awaitIdle(*machine), 0);
     EXPECT_EQ(machine->m_autoSpin, 0);
+    // The spin button is back, as the legend under the machine says, and the message says why.
+    EXPECT_TRUE(machine->m_spinBtn->isVisible());
+    EXPECT_FALSE(machine->m_autoSpinBtn->isVisible());
+    EXPECT_EQ(machine->m_displayScreen->getMsg(), "NOT ENOUGH COINS");
+    director().runFor(BasicSlots::kShortCoinsNoticeSeconds + 0.1f);
     EXPECT_NE(findInScene<StoreDialog>(), nullptr);
     EXPECT_TRUE(machine->m_canSpin && machine->m_canBet && machine->m_canPrev && machine->m_canNext);
     director().runFrames(120);
