@@ -9,6 +9,23 @@ namespace {
 // A busy account or tour can lose many races in a row; past this the request fails.
 constexpr int kWriteAttempts = 50;
 
+// An answered write must be on disk: a database (or role) set to commit without waiting for its
+// flush would lose answered spins and purchases with its host. Any stronger setting (remote_write,
+// remote_apply, local) already waits for the local flush and is kept.
+std::unique_ptr<PostgresConnection> connectWaitingForFlush(const std::string& url) {
+    auto connection = std::make_unique<PostgresConnection>(url);
+    bool waits = true;
+    {
+        auto setting = connection->prepare("SELECT current_setting('synchronous_commit')");
+        setting->stepRow();
+        waits = setting->text(0) != "off";
+    }
+    if (!waits) {
+        connection->execute("SET synchronous_commit = on");
+    }
+    return connection;
+}
+
 bool isWorthRetrying(const PostgresError& error) {
     // serialization_failure, deadlock_detected, unique_violation (a row inserted meanwhile: run
     // again, the write now sees it).
@@ -39,7 +56,7 @@ Connection& PostgresStorage::connection() {
     // A broken link (the database restarted) is replaced at the next request.
     if (!slot || slot->isBroken()) {
         slot.reset();
-        slot = std::make_unique<PostgresConnection>(m_url);
+        slot = connectWaitingForFlush(m_url);
     }
     return *slot;
 }

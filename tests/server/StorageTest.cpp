@@ -143,6 +143,30 @@ TEST_F(StorageTest, AConnectionTheDatabaseDroppedIsReplacedAtItsNextUse) {
     EXPECT_EQ(storedIds(m_storage), (std::set<int64_t>{1, 3}));
 }
 
+// A database set to commit without waiting for its flush: the storage's sessions wait anyway, so an
+// answered write is on disk.
+TEST_F(StorageTest, CommitsWaitForTheFlushWhateverTheDatabaseSays) {
+    if (!testsUsePostgres()) {
+        GTEST_SKIP() << "PostgreSQL's synchronous_commit";
+    }
+    const TempDir dir;
+    const std::string url = databaseFor(dir.path());
+    PostgresConnection(url).execute("DO $$ BEGIN EXECUTE format('ALTER DATABASE %I SET synchronous_commit = off', "
+                                    "current_database()); END $$");
+    const std::unique_ptr<Storage> storage = makeTestStorage(dir.path());
+    std::string setting;
+    storage->read([&setting](Connection& connection) {
+        auto query = connection.prepare("SELECT current_setting('synchronous_commit')");
+        query->stepRow();
+        setting = query->text(0);
+    });
+    EXPECT_EQ(setting, "on");
+    PostgresConnection fresh(url);
+    auto query = fresh.prepare("SELECT current_setting('synchronous_commit')");
+    query->stepRow();
+    EXPECT_EQ(query->text(0), "off") << "the database itself is left as it was set";
+}
+
 constexpr int64_t kSmallWal = 1024 * 1024;
 
 class WalTest : public ::testing::Test {
