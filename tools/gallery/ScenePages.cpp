@@ -10,6 +10,7 @@
 #include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/TopBar.h"
 #include "Scene/LoadingScene.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
@@ -116,6 +117,33 @@ GALLERY_SCREEN(scenes_game) {
     press(gallery, engine::keys::kDown, 0.1f);
     gallery.shot("menu_bonus_item");
     press(gallery, engine::keys::kBack, 0.6f);
+    awaitRequests(gallery);
+}
+
+// Bonus chosen from the menu ten minutes before it is due: the bar says when.
+GALLERY_SCREEN(scenes_bonus_early) {
+    preparePlayer();
+    setGuide(true);
+    GameScene* game = showGame(gallery);
+    game->getTopBar()->setEndTime(CustomUtil::getCurrentTime() + 600 * 1000);
+    press(gallery, engine::keys::kPlayPause, 0.6f);
+    press(gallery, engine::keys::kDown, 0.1f);
+    press(gallery, engine::keys::kDown, 0.1f);
+    press(gallery, engine::keys::kCenter, 0.6f);
+    gallery.shot("notice");
+    awaitRequests(gallery);
+}
+
+// A spin the coins do not cover: the machine says so, then the store opens by itself.
+GALLERY_SCREEN(scenes_short_coins) {
+    preparePlayer();
+    DataCenter::getInstance()->m_coin = 60;
+    setGuide(true);
+    showGame(gallery);
+    press(gallery, engine::keys::kCenter, 0.3f);
+    gallery.shot("notice");
+    gallery.runFor(1.2f);
+    gallery.shot("store");
     awaitRequests(gallery);
 }
 
