@@ -235,21 +235,39 @@ TEST_F(LoadingSceneTest, GuestLogInWithoutAnAnswerIsRetriedFromTheDialog) {
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
 }
 
+// Refused, or "ok" without what the game cannot go without (it would open the game for player "",
+// at $0, on an empty screen): the connection-error dialog, whose RETRY logs in again.
 TEST_F(LoadingSceneTest, RefusedGuestLogInShowsTheErrorWhoseRetryLogsInAgain) {
-    scriptLogIns();
-    m_server.scriptSequence("/player/create", {{200, R"({"status": "error"})"}, {200, loginAnswer()}});
-    const engine::LogCapture log;
-    LoadingScene* loading = startLoading();
-    ASSERT_TRUE(runUntilLogged(log, "m_guestLoginAPI not Success"));
-    EXPECT_TRUE(log.contains("error code = 0"));
-    ConnectionErrorDialog* dialog = findInScene<ConnectionErrorDialog>();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->hasRetryAction());
-    EXPECT_FALSE(loading->isSpinnerShown());
+    const char* const answers[] = {
+        R"({"status": "error"})",
+        R"({"status": "ok", "credits": 500, "slots_order": [{"slot_id": 101}]})",
+        R"({"status": "ok", "playerId": 7, "credits": "500", "slots_order": [{"slot_id": 101}]})",
+        R"({"status": "ok", "playerId": 7, "credits": 500, "slots_order": {}})",
+    };
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        settle();
+        director().reset();
+        scriptLogIns();
+        const std::size_t before = paths().size();
+        m_server.scriptSequence("/player/create", {{200, answer}, {200, loginAnswer()}});
+        const std::string playerBefore = DataCenter::getInstance()->m_playerId;
+        const engine::LogCapture log;
+        LoadingScene* loading = startLoading();
+        ASSERT_TRUE(runUntilLogged(log, "m_guestLoginAPI not Success"));
+        EXPECT_TRUE(log.contains("error code = 0"));
+        ConnectionErrorDialog* dialog = findInScene<ConnectionErrorDialog>();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->hasRetryAction());
+        EXPECT_FALSE(loading->isSpinnerShown());
+        EXPECT_EQ(DataCenter::getInstance()->m_playerId, playerBefore);
 
-    director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
-    ASSERT_TRUE(gameEntered());
-    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
+        director().getContext().keypadDispatcher().queueKey(engine::keys::kCenter);
+        ASSERT_TRUE(gameEntered());
+        const std::vector<std::string> all = paths();
+        const std::vector<std::string> sent(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        EXPECT_EQ(sent, (std::vector<std::string>{"/player/create", "/player/create", "/app/match.getRankInfo"}));
+    }
 }
 
 TEST_F(LoadingSceneTest, BackQuitsAtAnyTimeEvenWhileALogInRuns) {
