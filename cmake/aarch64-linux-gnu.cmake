@@ -7,6 +7,13 @@ set(CMAKE_LIBRARY_ARCHITECTURE aarch64-linux-gnu)
 set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
+# No fused multiply-adds: GCC would fuse a * b + c wherever AArch64 can, which baseline x86-64
+# cannot, and the last bit of a position or a scale would differ between the two builds (up to 20
+# levels at the edges of a celebration's closing frame). Without them the game's own arithmetic
+# gives the same results on both, so its pictures, animations and replays agree.
+set(CMAKE_C_FLAGS_INIT -ffp-contract=off)
+set(CMAKE_CXX_FLAGS_INIT -ffp-contract=off)
+
 # Only the target's .pc files: the build machine's would hand out its own libraries.
 set(PKG_CONFIG_EXECUTABLE pkg-config)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
