@@ -19,7 +19,7 @@ constexpr double kEarlyStepSeconds = 0.002;
 }  // namespace
 
 Director& Director::shared() {
-    // Never destroyed: nodes may still reach the director while the program exits.
+    // Never destroyed: nodes and the game may still use its context while the program exits.
     static Director* director = new Director();
     return *director;
 }

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/scheduler/Scheduler.h"
 #include "engine/base/SessionSeams.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 namespace {
