@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <chrono>
 #include <fstream>
@@ -458,6 +459,24 @@ TEST_F(HostTest, WindowTakesTheSizeOrTheWholeScreenOnABareXServer) {
     if (!display.isRunning()) {
         GTEST_SKIP() << display.error();
     }
+    // Mesa's driver and the D-Bus client keep a few allocations until a windowed process exits,
+    // from frames a sanitizer cannot name once the driver is unloaded; the window suites check
+    // our own leaks in process. Here the window's size is on trial.
+    const char* const sanitizerOptions = std::getenv("ASAN_OPTIONS");
+    const bool hadOptions = sanitizerOptions != nullptr;
+    const std::string savedOptions = hadOptions ? sanitizerOptions : "";
+    setenv("ASAN_OPTIONS", (savedOptions + (savedOptions.empty() ? "" : ":") + "detect_leaks=0").c_str(), 1);
+    struct RestoreOptions {
+        bool had;
+        std::string value;
+        ~RestoreOptions() {
+            if (had) {
+                setenv("ASAN_OPTIONS", value.c_str(), 1);
+            } else {
+                unsetenv("ASAN_OPTIONS");
+            }
+        }
+    } restore{hadOptions, savedOptions};
     const struct {
         std::vector<std::string> options;
         const char* windowLine;
