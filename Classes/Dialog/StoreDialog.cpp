@@ -10,6 +10,7 @@
 #include "Platform/PlatformAPI.h"
 #include "Platform/SoundManager.h"
 #include "Widget/GGButton.h"
+#include "Widget/NodeBounds.h"
 #include "engine/base/Log.h"
 #include "engine/scene/KeypadDispatcher.h"
 #include "engine/graphics/SpriteFrameCache.h"
@@ -195,6 +196,23 @@ void StoreDialog::keypadPress(int keyCode) {
             break;
         default:
             break;
+    }
+}
+
+void StoreDialog::onTouchEnded(const Vec2& worldPoint) {
+    Dialog::onTouchEnded(worldPoint);
+    if (isDismissing()) {
+        return;
+    }
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const Size size = m_rows[i]->getContentSize();
+        if (node_bounds::worldRect(*m_rows[i], {0, 0, size.width, size.height}).containsPoint(worldPoint)) {
+            m_focusIndex = static_cast<int>(i);
+            changeIndex();
+            buyAction(m_rows[i]);
+            dismiss();
+            return;
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 // The coin store: one row per package of the player state, the top row focused first; up and
 // down move the focus, centre buys the focused package through the platform's store, back
-// closes.
+// closes. A click on a row buys it too.
 #pragma once
 
 #include <vector>
@@ -25,6 +25,8 @@ public:
     void buyAction(engine::Node* row);
     void closeAction();
     void keypadPress(int keyCode) override;
+    // A click on a row buys its package as centre on the focused row does.
+    void onTouchEnded(const engine::Vec2& worldPoint) override;
     void dialogWillAppear() override;
     void dialogDidDisappear() override;
 

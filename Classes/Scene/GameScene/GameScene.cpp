@@ -19,6 +19,7 @@
 #include "Scene/LoadingScene.h"
 #include "Widget/Backdrop.h"
 #include "Widget/ChangeImageSprite.h"
+#include "Widget/TouchShield.h"
 #include "Widget/NodeBounds.h"
 #include "engine/actions/Move.h"
 #include "engine/audio/AudioEngine.h"
@@ -120,6 +121,11 @@ bool GameScene::init() {
     m_topBar = TopBar::create();
     if (m_topBar) {
         m_topBar->setPosition(w / 2, h - m_topBar->getContentSize().height / 2);
+        m_topBar->setMenuAction([this] {
+            if (!DataCenter::getInstance()->m_dialogShowing) {
+                toggleMenu();
+            }
+        });
         addChild(m_topBar);
     }
     m_matchLayer = MatchLayer::create();
@@ -165,7 +171,7 @@ bool GameScene::init() {
         addChild(label);
     }
 
-    m_guideMaskLayer = engine::Layer::create();
+    m_guideMaskLayer = TouchShield::create();
     m_guideMaskLayer->setVisible(false);
     addChild(m_guideMaskLayer);
 
@@ -468,12 +474,7 @@ void GameScene::keypadPress(int keyCode) {
             }
             break;
         case engine::keys::kPlayPause:
-            m_menuOpen = !m_menuOpen;
-            if (m_menuOpen) {
-                showMenu();
-            } else {
-                dismissMenu();
-            }
+            toggleMenu();
             break;
         default:
             break;
@@ -543,6 +544,15 @@ void GameScene::moveTo(engine::Node* node, const engine::Vec2& position) {
     node->stopActionByTag(kMenuMoveTag);
     engine::Action* move = node->runAction(engine::MoveTo::create(kMenuMoveSeconds, position));
     move->setTag(kMenuMoveTag);
+}
+
+void GameScene::toggleMenu() {
+    m_menuOpen = !m_menuOpen;
+    if (m_menuOpen) {
+        showMenu();
+    } else {
+        dismissMenu();
+    }
 }
 
 void GameScene::showMenu() {

@@ -88,6 +88,7 @@ private:
     void blinkOnly(int step);
     void showMask(const char* frame, const engine::Vec2& position);
     void fitUnderTopBar();
+    void toggleMenu();
     void placeGuideCard();
     void moveTo(engine::Node* node, const engine::Vec2& position);
     std::string menuFrame(int index, bool highlighted) const;

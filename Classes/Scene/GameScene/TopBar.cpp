@@ -58,14 +58,22 @@ bool TopBar::init() {
     const float y0 = static_cast<float>(static_cast<int>(getContentSize().height / 2));
     // The boxes stand where the widest design area has them; on a narrower one they close up
     // towards the middle so that the menu button at the right end stays on the screen.
-    engine::Sprite* menuButton = sheet_frames::addFrame(this, "menu_btn.png", {kMenuX, y0});
-    const float menuHalf = menuButton ? menuButton->getContentSize().width / 2 : 0.0f;
+    // The remote's play/pause opens the side menu; a click on this button does the same.
+    m_menuButton = GGButton::create("menu_btn.png", true);
+    if (!m_menuButton) {
+        return false;
+    }
+    m_menuButton->addHandler(engine::ControlEvent::TouchUpInside, [this](auto*, auto) {
+        if (m_menuAction) {
+            m_menuAction();
+        }
+    });
+    addChild(m_menuButton);
+    const float menuHalf = m_menuButton->getContentSize().width / 2;
     const float visibleHalf = std::min(width, engine::Director::shared().getWinSize().width) / 2;
     const float spread = std::min(1.0f, (visibleHalf - kEdgeMargin - menuHalf) / (kMenuX - width / 2));
     const auto along = [&](float x) { return engine::Vec2(width / 2 + (x - width / 2) * spread, y0); };
-    if (menuButton) {
-        menuButton->setPosition(along(kMenuX));
-    }
+    m_menuButton->setPosition(along(kMenuX));
 
     m_promptBox = PromptBox::create();
     engine::Sprite* balanceBox = sheet_frames::addFrame(this, "sale_label_bg.png", along(234));

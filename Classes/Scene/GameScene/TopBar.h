@@ -3,6 +3,8 @@
 // Collected coins fly to the balance, which then counts up. The winner ticker hangs behind it.
 #pragma once
 
+#include <functional>
+
 #include "Network/GGHTTPRequest.h"
 #include "Network/GGHTTPRequestDelegate.h"
 #include "engine/base/Ref.h"
@@ -56,6 +58,9 @@ public:
     const engine::Label* getCountDownLabel() const { return m_countDown; }
     const engine::ProgressTimer* getExperienceBar() const { return m_experienceBar; }
     GGButton* getBonusButton() const { return m_bonusButton; }
+    GGButton* getMenuButton() const { return m_menuButton; }
+    // What a click on the menu button does.
+    void setMenuAction(std::function<void()> action) { m_menuAction = std::move(action); }
     // Says when the next free coins are due, to a player who asks before then.
     const NoticeBanner* getNotice() const { return m_notice; }
 
@@ -74,6 +79,8 @@ private:
     engine::Label* m_level = nullptr;
     engine::Label* m_bonusLabel = nullptr;
     GGButton* m_bonusButton = nullptr;
+    GGButton* m_menuButton = nullptr;
+    std::function<void()> m_menuAction;
     engine::Label* m_countDown = nullptr;
     NoticeBanner* m_notice = nullptr;
     engine::RefPtr<GGHTTPRequest> m_collectBonusAPI;
