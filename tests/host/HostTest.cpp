@@ -246,9 +246,9 @@ TEST_F(HostTest, GameLogsInAndSpinsAgainstTheServer) {
         "until \"game scene: player\" 30\n"
         "until \"show dailybonus dlg\" 5\n"
         "key center\n"
-        "wait 2.5\n"
+        "until \"DailyBonusDialog: collect dialog shown\" 10\n"
         "key center\n"
-        "wait 3\n"
+        "until \"DailyBonusDialog: closed\" 30\n"
         "key left\nwait 1.2\nkey right\nwait 1\nkey up\nwait 0.5\nkey down\nwait 0.5\n"
         "key center\n"
         "until \"syncAccount\" 30\nuntil \"syncAccount\" 30\n"
@@ -364,6 +364,22 @@ TEST_F(HostTest, UnwritableDataFolderIsToldOnceAndTheRunGoesOn) {
         EXPECT_NE(first, std::string::npos) << result.output;
         EXPECT_EQ(result.output.find(told, first + 1), std::string::npos) << result.output;
     }
+}
+
+// A save that stops reaching the disk during play, as when the disk fills up, is told the same
+// way, once: here the store has grown to within a few bytes of what it may hold, so the log-in's
+// save is the first that cannot be written.
+TEST_F(HostTest, SaveFailingDuringPlayIsToldOnce) {
+    startServer();
+    ASSERT_FALSE(m_server.url.empty()) << "the server did not start";
+    fs::create_directories(m_dir / "data");
+    std::ofstream(m_dir / "data" / "settings.json")
+        << R"({"padding":")" << std::string(8 * 1024 * 1024 - 64, 'p') << R"("})";
+    const RunResult result = run({"--headless", "--config", configWithAccountUrl(m_server.url), "--script",
+                                  writeScript("until \"game scene: player\" 30\nkey left\nwait 1\nkey right\nwait 1\n")});
+    EXPECT_EQ(result.status, 0) << result.output.substr(0, 2000);
+    EXPECT_NE(result.output.find("would be longer than 8388608 bytes, not written"), std::string::npos);
+    EXPECT_EQ(countOf(result.output, "MessageBox: Progress not saved"), 1u) << result.output.substr(0, 2000);
 }
 
 TEST_F(HostTest, TerminationEndsTheRunCleanlyWithTheSignalsStatus) {
