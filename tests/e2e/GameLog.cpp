@@ -28,6 +28,19 @@ std::vector<std::string> logLines(const std::string& output) {
     return lines;
 }
 
+std::vector<std::string> gameLines(const std::string& output) {
+    static const char* const kNotTheGame[] = {"script", "record:", "replay:", "shot ", "lanterna:",
+                                              "window:", "Window:", "ALSA lib", "Audio:"};
+    std::vector<std::string> lines;
+    for (const std::string& line : logLines(output)) {
+        if (std::none_of(std::begin(kNotTheGame), std::end(kNotTheGame),
+                         [&line](const char* prefix) { return line.starts_with(prefix); })) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
 std::vector<long long> balancesAfter(const std::string& output, const std::string& marker) {
     const std::vector<std::string> lines = logLines(output);
     std::vector<long long> balances;

@@ -15,6 +15,11 @@ struct SpinRecord {
 
 std::vector<std::string> logLines(const std::string& output);
 
+// The lines of the game itself: without what only a recording run or a replay says about itself
+// (the script, the recorder, the replay, screenshots, the kind of run, the window and the sound
+// device; a replay plays no sound).
+std::vector<std::string> gameLines(const std::string& output);
+
 // The balance the top bar logs right after each line that holds `marker` (the machine's
 // "syncAccount", a purchase's thanks), in order.
 std::vector<long long> balancesAfter(const std::string& output, const std::string& marker);

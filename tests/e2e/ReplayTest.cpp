@@ -31,20 +31,6 @@ std::string readBytes(const std::string& path) {
     return bytes.str();
 }
 
-// The log lines of the game itself: without what only the recording run or the replay says
-// about itself (the script, the recorder, the replay, screenshots, the kind of run).
-std::vector<std::string> gameLines(const std::string& output) {
-    std::vector<std::string> lines;
-    for (const std::string& line : logLines(output)) {
-        if (line.starts_with("script") || line.starts_with("record:") || line.starts_with("replay:") ||
-            line.starts_with("shot ") || line.starts_with("lanterna: headless")) {
-            continue;
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 struct Replay {
     int status = -1;
     std::string output;

@@ -22,20 +22,6 @@ int sendKey(const char* key) {
     return std::system(command.c_str());
 }
 
-// The game's own log lines, as ReplayTest reads them, and without what the window and the sound
-// device of the recording run said about themselves (a replay plays no sound).
-std::vector<std::string> gameLines(const std::string& output) {
-    std::vector<std::string> lines;
-    for (const std::string& line : logLines(output)) {
-        if (!line.starts_with("script") && !line.starts_with("record:") && !line.starts_with("replay:") &&
-            !line.starts_with("shot ") && !line.starts_with("lanterna:") && !line.starts_with("window:") &&
-            !line.starts_with("Window:") && !line.starts_with("ALSA lib") && !line.starts_with("Audio:")) {
-            lines.push_back(line);
-        }
-    }
-    return lines;
-}
-
 // While it lives, children leave leak checks to the headless runs: under AddressSanitizer a
 // windowed process reports what Mesa's OpenGL driver and D-Bus keep until the end.
 class DriverLeaksIgnored {
