@@ -27,7 +27,7 @@
 //
 // Events read before the first frame ran (the log-in sent at launch) belong to frame 0. Each
 // frame's chunk is written when the frame ends, so a killed session leaves every whole frame;
-// only empty frames wait, for at most a millisecond, to be written as one run.
+// only empty frames wait, for at most a tenth of a second, to be written as one run.
 #pragma once
 
 #include <cstddef>

@@ -13,8 +13,8 @@
 namespace engine::session {
 namespace {
 
-// What a killed session may lose of its last empty frames.
-constexpr std::chrono::milliseconds kLongestWait{1};
+// What a killed session may lose of its last frames, when nothing entered the game in them.
+constexpr std::chrono::milliseconds kLongestWait{100};
 
 void putHeaders(ByteWriter& out, const std::vector<std::string>& headers) {
     out.putNumber(headers.size());

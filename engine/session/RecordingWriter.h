@@ -1,8 +1,9 @@
 // Writes a session recording as the session runs: the start, then every frame's events as one
 // chunk when the frame ends, straight to the file (no buffer of the process's own), so a crash
-// or a kill leaves every frame that ended. Frames in which nothing happened wait up to a
-// millisecond and go as one run: a fast headless run steps far more of them than it could
-// write one by one. After a failed write it stops, with one log line.
+// or a kill leaves every frame that ended. Frames in which nothing entered the game wait up to
+// a tenth of a second and go as one run: a write costs more than a headless frame's own work,
+// and a fast run steps far more frames than it could write one by one. After a failed write it
+// stops, with one log line.
 #pragma once
 
 #include <chrono>
