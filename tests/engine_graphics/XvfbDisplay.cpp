@@ -16,9 +16,15 @@ namespace {
 constexpr int kStartMilliseconds = 10000;
 
 // Mesa's drivers and the D-Bus client keep a few small allocations until exit. Held loaded, they
-// keep their names in leak reports, so the suppressions below can name them.
+// keep their names in leak reports, so the suppressions below can name them. SDL also loads GL and
+// the X extensions itself and unloads them at its end; held here, what they keep stays reachable
+// instead of turning into a leak "from an unknown module" now and then.
 void keepDriversLoaded() {
-    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3"}) {
+    for (const char* library :
+         {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3", "libGL.so.1",
+          "libGLX.so.0", "libGLdispatch.so.0", "libX11.so.6", "libX11-xcb.so.1", "libXext.so.6", "libXrandr.so.2",
+          "libXi.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXss.so.1", "libXxf86vm.so.1", "libXfixes.so.3",
+          "libxkbcommon.so.0"}) {
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
     }
 }
