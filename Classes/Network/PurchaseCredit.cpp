@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/events/NotificationCenter.h"
-#include "engine/ui/MessageBox.h"
 
 std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text) {
     const json_reading::JsonDocument answer = json_reading::parse(text);
@@ -31,7 +30,9 @@ void applyPurchaseCredit(const PurchaseCredit& credit) {
     }
     data.setGem(credit.gems);
     data.m_tickets = credit.tickets;
-    engine::MessageBox::shared().show("Thank you for your payment", "Purchase");
+    // The player is thanked by a dialog of the game's own look, which the game scene shows on
+    // "PAYMENT"; the line the platform's message box used to log stays, for what waits on it.
+    engine::log("MessageBox: %s: %s", "Purchase", kPaymentThanks);
     engine::NotificationCenter::shared().postNotification("PAYMENT");
     engine::SettingsStore& store = engine::SettingsStore::shared();
     store.setBool(DataCenter::kPayUserKey, true);

@@ -15,6 +15,10 @@ struct PurchaseCredit {
 // Empty when the text is not a JSON object; missing members read as 0.
 std::optional<PurchaseCredit> parsePurchaseCredit(std::string_view text);
 
-// Replaces the balances (they are those after the purchase), thanks the player, posts
-// "PAYMENT" and marks the device's player as a paying one, which stops interstitials.
+// What the player is told once a purchase is credited.
+inline constexpr const char* kPaymentThanks = "Thank you for your payment";
+
+// Replaces the balances (they are those after the purchase), logs the thanks, posts "PAYMENT"
+// (on which the game scene thanks the player) and marks the device's player as a paying one,
+// which stops interstitials.
 void applyPurchaseCredit(const PurchaseCredit& credit);

@@ -27,7 +27,10 @@ TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
                                "shot " + shot + "\n"
                                "key center\n"
                                "until \"Thank you for your payment\" 10\n"
+                               // Centre closes the thanks, then spins.
                                "wait 3\n"
+                               "key center\n"
+                               "wait 1\n"
                                "key center\n" +
                                kSpinPlayed;
     const RunResult run = play(script);

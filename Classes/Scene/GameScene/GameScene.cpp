@@ -9,8 +9,10 @@
 #include "Dialog/AboutUsDialog.h"
 #include "Dialog/DailyBonusDialog.h"
 #include "Dialog/GameExitDialog.h"
+#include "Dialog/MessageDialog.h"
 #include "Dialog/StoreDialog.h"
 #include "Dialog/UpgradeDialog.h"
+#include "Network/PurchaseCredit.h"
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/GuideCard.h"
 #include "Scene/GameScene/MatchLayer.h"
@@ -215,7 +217,13 @@ void GameScene::onEnterTransitionDidFinish() {
     engine::NotificationCenter& center = engine::NotificationCenter::shared();
     center.addObserver(this, kFacebookSuccess, [this](engine::Ref*) { fbloginSucceed(); });
     center.addObserver(this, kFacebookFailed, [this](engine::Ref*) { fbloginFailed(); });
-    center.addObserver(this, kPayment, [this](engine::Ref*) { updateAccount(); });
+    center.addObserver(this, kPayment, [this](engine::Ref*) {
+        updateAccount();
+        // The thanks in the look of every other dialog, answered with the remote's centre.
+        if (MessageDialog* thanks = MessageDialog::create(kPaymentThanks)) {
+            thanks->show();
+        }
+    });
     checkGuide();
 }
 

@@ -10,6 +10,7 @@
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
 #include "Dialog/GameExitDialog.h"
+#include "Dialog/MessageDialog.h"
 #include "Dialog/UpgradeDialog.h"
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/GameScene.h"
@@ -456,6 +457,13 @@ TEST_F(GameSceneTest, FacebookLogInGoesBackToLogInAndAPurchaseRefreshesTheAccoun
     center.postNotification("PAYMENT");
     EXPECT_EQ(updates, 1);
     EXPECT_EQ(changes, 1) << "creditChange follows updateAccount";
+    // The thanks come in a dialog of the game's own look, which the remote's centre closes.
+    director().runFrames(20);
+    MessageDialog* thanks = findInScene<MessageDialog>();
+    ASSERT_NE(thanks, nullptr);
+    press(keys::kCenter);
+    EXPECT_TRUE(thanks->isDismissing());
+    director().runFrames(20);
 
     center.postNotification("FACEBOOK_LOGIN_FAILED");
     EXPECT_TRUE(log.contains("fbloginFailed"));
