@@ -109,7 +109,8 @@ const std::string kSession = std::string(
                              "key center\n" + game_scripts::kSpinPlayed +
                              "wait 1\nkey 85\nwait 1\nkey down\nkey center\n"
                              "until \"StoreDialog: \" 10\nwait 1\nkey center\n"
-                             "until \"Thank you for your payment\" 10\nwait 3\n"
+                             // Centre closes the thanks.
+                             "until \"Thank you for your payment\" 10\nwait 3\nkey center\nwait 1\n"
                              // The test stops the server on this key; the tournament poll notices.
                              "key menu\n"
                              "until \"m_getMatchAPI failed\" 30\n"
