@@ -30,7 +30,11 @@ protected:
         m_root = Node::create();
         m_root->retain();
     }
-    void TearDown() override { m_root->release(); }
+    // No frame runs here to drain the pool, so the nodes made by create() go with it at the end.
+    void TearDown() override {
+        m_root->release();
+        AutoreleasePool::shared().drain();
+    }
 
     ColorLayer* box(float x, float y, float width, float height, Node* parent = nullptr) {
         ColorLayer* layer = ColorLayer::create({40, 40, 40, 255}, width, height);
