@@ -16,15 +16,15 @@ namespace {
 constexpr int kStartMilliseconds = 10000;
 
 // Mesa's drivers and the D-Bus client keep a few small allocations until exit. Held loaded, they
-// keep their names in leak reports, so the suppressions below can name them. SDL also loads GL and
-// the X extensions itself and unloads them at its end; held here, what they keep stays reachable
-// instead of turning into a leak "from an unknown module" now and then.
+// keep their names in leak reports, so the suppressions below can name them. SDL also loads GL,
+// the X extensions and udev (for game pads) itself and unloads them at its end; held here, what
+// they keep stays reachable or named instead of turning into a leak "from an unknown module".
 void keepDriversLoaded() {
     for (const char* library :
          {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libdbus-1.so.3", "libGL.so.1",
           "libGLX.so.0", "libGLdispatch.so.0", "libX11.so.6", "libX11-xcb.so.1", "libXext.so.6", "libXrandr.so.2",
           "libXi.so.6", "libXcursor.so.1", "libXinerama.so.1", "libXss.so.1", "libXxf86vm.so.1", "libXfixes.so.3",
-          "libxkbcommon.so.0"}) {
+          "libxkbcommon.so.0", "libudev.so.1"}) {
         dlopen(library, RTLD_NOW | RTLD_NODELETE);
     }
 }
@@ -32,7 +32,7 @@ void keepDriversLoaded() {
 }  // namespace
 
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libdbus-1.so\nleak:libLLVM\n";
+    return "leak:libGLX_mesa.so\nleak:swrast_dri.so\nleak:libdbus-1.so\nleak:libLLVM\nleak:libudev.so\n";
 }
 
 XvfbDisplay::XvfbDisplay(int width, int height) {

@@ -2,6 +2,8 @@
 // an in-process server over real loopback connections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -166,7 +168,7 @@ TEST(Drain, AnswersWhatIsAtWorkAndRefusesWhatComesAfter) {
         players.push_back(server.loginGuest("tv-drain-" + std::to_string(i)));
         outcomes[static_cast<size_t>(i)].playerId = players.back().id;
     }
-    std::atomic<int> spinsAnswered{0};
+    std::vector<std::atomic<int>> spinsAnswered(kPlayers);
     std::vector<std::thread> clients;
     for (int i = 0; i < kPlayers; ++i) {
         clients.emplace_back([&, i] {
@@ -188,7 +190,7 @@ TEST(Drain, AnswersWhatIsAtWorkAndRefusesWhatComesAfter) {
                 }
                 ASSERT_EQ(answer->httpStatus, 200) << answer->body;
                 ++outcome.answered;
-                ++spinsAnswered;
+                ++spinsAnswered[static_cast<size_t>(i)];
                 outcome.lastCredits = answer->json()["result"]["account"]["credits"].asInt64();
                 if (answer->field("connection") == "close") {
                     return;  // answered as the drain began
@@ -196,11 +198,15 @@ TEST(Drain, AnswersWhatIsAtWorkAndRefusesWhatComesAfter) {
             }
         });
     }
-    // Some spins first, so that the drain meets requests at work.
+    // Every player's spins under way first, so that the drain meets requests at work.
+    const auto everyoneSpun = [&] {
+        return std::all_of(spinsAnswered.begin(), spinsAnswered.end(), [](const auto& count) { return count >= 2; });
+    };
     const auto started = std::chrono::steady_clock::now();
-    while (spinsAnswered.load() < 4 * kPlayers && std::chrono::steady_clock::now() - started < 60s) {
+    while (!everyoneSpun() && std::chrono::steady_clock::now() - started < 60s) {
         std::this_thread::yield();
     }
+    EXPECT_TRUE(everyoneSpun());
     const DrainReport report = server.drain(30s);
     for (std::thread& client : clients) {
         client.join();
