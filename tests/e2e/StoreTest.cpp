@@ -22,7 +22,9 @@ TEST_F(StoreTest, ShortCoinsOpenTheStoreAndAPurchaseLetsPlayGoOn) {
     const std::string shot = shotFolder() + "store.png";
     const std::string script = std::string(kEnterGame) + kGuide + kSpinPlayed +
                                kAutoSpin +
-                               "until \"StoreDialog: \" 40\n"
+                               // Auto-spin plays until the coins run out: a big win on the way
+                               // (the server's to decide) means a hundred spins more.
+                               "until \"StoreDialog: \" 1200\n"
                                "wait 1\n"
                                "shot " + shot + "\n"
                                "key center\n"

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "Data/DataCenter.h"
+#include "Network/GGHTTPRequest.h"
 #include "Widget/LightNumberLabel.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
@@ -85,6 +86,11 @@ void MachineTest::SetUp() {
 }
 
 void MachineTest::TearDown() {
+    // A request still on its way holds itself until its answer is delivered on a frame; the
+    // director's reset would drop that frame, and the request with its answer would outlive the
+    // test (a leak under AddressSanitizer when the machine is slow).
+    m_server->releaseHeldAnswers();
+    director().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
     m_log.reset();
     SlotsSceneTest::TearDown();
     engine::AudioEngine::setShared(nullptr);
