@@ -95,6 +95,19 @@ public:
         }
         return line;
     }
+    // Waits up to `limit` for it to end by itself; true when it did, with status 0.
+    bool waitForExit(std::chrono::milliseconds limit) {
+        const auto deadline = Clock::now() + limit;
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            }
+            std::this_thread::sleep_for(20ms);
+        }
+        return false;
+    }
     void writeLine(const std::string& line) {
         const std::string text = line + "\n";
         EXPECT_EQ(write(m_in, text.data(), text.size()), static_cast<ssize_t>(text.size()));
@@ -244,6 +257,8 @@ TEST(OperatorTools, TheOperatorPageInABrowser) {
     ASSERT_EQ(busy.rfind("BUSY ", 0), 0u) << busy;
     EXPECT_GT(std::stod(busy.substr(5)), 1);
     EXPECT_EQ(page.readLine().value_or("ended"), "SHOT");
+    // The script quits the browser and its driver itself; a kill would leave the driver behind.
+    EXPECT_TRUE(page.waitForExit(60s));
     EXPECT_GT(std::filesystem::file_size(LANTERNA_OPS_SCREENSHOT), 10000u);
 
     const std::vector<std::string> lines = server.logLines();
