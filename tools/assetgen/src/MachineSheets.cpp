@@ -125,25 +125,29 @@ Canvas makePaytable(const MachineArt& m) {
         drawCaption(cr, whiteLettering(34), title.substr(space + 1), {titleBox.x, titleBox.y + 66, titleBox.w, 44});
     }
 
-    std::vector<int> ids;
+    struct Listed {
+        int id;
+        PaytableEntry entry;
+    };
+    std::vector<Listed> listed;
     for (int id = 1; id <= m.pictureCount(); ++id) {
         if (id != m.blankId) {
-            ids.push_back(id);
+            listed.push_back({id, paytableEntry(m.key, id)});
         }
     }
     // Best paying first; wilds and feature symbols after them.
-    std::stable_sort(ids.begin(), ids.end(),
-                     [&](int a, int b) { return paytableEntry(m.key, a).pays > paytableEntry(m.key, b).pays; });
-    const int rows = ids.size() > 8 ? 3 : 2;
-    const int columns = static_cast<int>((ids.size() + rows - 1) / rows);
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const Listed& a, const Listed& b) { return a.entry.pays > b.entry.pays; });
+    const int rows = listed.size() > 8 ? 3 : 2;
+    const int columns = static_cast<int>((listed.size() + rows - 1) / rows);
     const Rect grid{220, 8, all.w - 232, all.h - 16};
     const double cellW = grid.w / columns;
     const double cellH = grid.h / rows;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    for (size_t i = 0; i < listed.size(); ++i) {
         const int col = static_cast<int>(i) / rows;
         const int row = static_cast<int>(i) % rows;
         const Rect cell{grid.x + col * cellW, grid.y + row * cellH, cellW, cellH};
-        const Canvas symbol = makeSymbolPicture(m, ids[i]);
+        const Canvas symbol = makeSymbolPicture(m, listed[i].id);
         const double scale = std::min((cell.w * 0.55) / symbol.width(), (cell.h - 6) / symbol.height());
         cairo_save(cr);
         cairo_translate(cr, cell.x + 4, cell.cy() - symbol.height() * scale / 2);
@@ -151,7 +155,7 @@ Canvas makePaytable(const MachineArt& m) {
         cairo_set_source_surface(cr, symbol.surface(), 0, 0);
         cairo_paint(cr);
         cairo_restore(cr);
-        drawCaption(cr, goldLettering(34), paytableEntry(m.key, ids[i]).caption,
+        drawCaption(cr, goldLettering(34), listed[i].entry.caption,
                     {cell.x + cell.w * 0.58, cell.y + 6, cell.w * 0.4, cell.h - 12});
     }
     return c;
