@@ -1,9 +1,8 @@
 #include "http/OperatorService.h"
 
-#include <json/writer.h>
-
 #include <string_view>
 
+#include "core/CompactJson.h"
 #include "core/Crypto.h"
 #include "http/OpsPage.h"
 
@@ -17,9 +16,7 @@ FrontAnswer plainText(int httpStatus, std::string text) {
 }
 
 FrontAnswer jsonAnswer(int httpStatus, const Json::Value& body) {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return {httpStatus, Json::writeString(builder, body), "application/json", {}};
+    return {httpStatus, compactJson(body), "application/json", {}};
 }
 
 std::string_view pathOf(std::string_view target) { return target.substr(0, target.find('?')); }

@@ -1,30 +1,15 @@
 #include "http/Server.h"
 
-#include <json/writer.h>
-
 #include <filesystem>
-#include <sstream>
 #include <stdexcept>
 
+#include "core/CompactJson.h"
 #include "http/AccountRoutes.h"
 #include "http/GameRoutes.h"
 #include "http/RequestLog.h"
 
 namespace server {
 namespace {
-
-std::string compactJson(const Json::Value& value) {
-    thread_local const std::unique_ptr<Json::StreamWriter> writer = [] {
-        Json::StreamWriterBuilder builder;
-        builder["indentation"] = "";
-        return std::unique_ptr<Json::StreamWriter>(builder.newStreamWriter());
-    }();
-    // A stream is costly to make (it sets up a locale), so each thread keeps one.
-    thread_local std::ostringstream out;
-    out.str(std::string());
-    writer->write(value, &out);
-    return out.str();
-}
 
 Answer maintenanceAnswer(const Settings& settings) {
     Answer answer = refused(503, "maintance");
