@@ -1,5 +1,6 @@
 #include "Data/CustomUtil.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/base/Clock.h"
@@ -24,6 +25,26 @@ std::string CustomUtil::formatNumber(long long v) {
 std::string CustomUtil::formatCoins(long long v) { return formatNumber(v); }
 
 std::string CustomUtil::formatCoins2(long long v) { return formatNumber(v); }
+
+std::string CustomUtil::formatShort(long long v) {
+    static constexpr char kUnits[] = {'K', 'M', 'B', 'T'};
+    double size = std::fabs(static_cast<double>(v));
+    int unit = -1;
+    // 999,950 rounds to "1000K": such a number takes the next unit.
+    while (unit < 3 && size >= 999.5) {
+        size /= 1000;
+        ++unit;
+    }
+    const char* sign = v < 0 ? "-" : "";
+    char text[32];
+    if (unit < 0) {
+        std::snprintf(text, sizeof text, "%s%.0f", sign, size);
+        return text;
+    }
+    const int decimals = size < 9.995 ? 2 : size < 99.95 ? 1 : 0;
+    std::snprintf(text, sizeof text, "%s%.*f%c", sign, decimals, size, kUnits[unit]);
+    return text;
+}
 
 std::string CustomUtil::formatTimeout(long long seconds) {
     const long long clamped = seconds > 0 ? seconds : 0;

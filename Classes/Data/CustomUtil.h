@@ -21,6 +21,9 @@ public:
     static std::string formatNumber(long long v);
     static std::string formatCoins(long long v);
     static std::string formatCoins2(long long v);
+    // Three figures and a unit where the full number has no room: 1234567 -> "1.23M",
+    // 45600 -> "45.6K", 999 -> "999"; K, M, B and T.
+    static std::string formatShort(long long v);
     // "hh:mm:ss", hours not limited to 24; 0 or less gives "00:00:00".
     static std::string formatTimeout(long long seconds);
     // The noun that agrees with the count: (1, "prize", "prizes") -> "prize", (0, ...) -> "prizes".

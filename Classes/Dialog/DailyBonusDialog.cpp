@@ -26,6 +26,8 @@ constexpr const char* kGoldenCup = "golden_cup.png";
 constexpr Color3B kNumberColor{247, 197, 25};
 constexpr float kCupLayerWidth = 720.0f;
 constexpr float kCupLayerHeight = 340.0f;
+// A prize under its cup, read from the sofa.
+constexpr float kAmountFontSize = 20.0f;
 
 }  // namespace
 
@@ -136,7 +138,7 @@ int DailyBonusDialog::openCup(int index, const char* frameName, std::vector<int>
         // A short miss list leaves the rest of the cups open and empty.
         log("DailyBonusDialog: no amount left for cup %d", index);
     }
-    Label* amount = Label::create(text, "Arial", 14);
+    Label* amount = Label::create(text, "Arial", kAmountFontSize);
     if (box) {
         amount->setPosition(box->getContentSize().width / 2, box->getContentSize().height / 2);
         box->addChild(amount);

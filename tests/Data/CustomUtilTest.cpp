@@ -34,6 +34,18 @@ TEST(CustomUtil, FormatsNumbersWithThousandsSeparators) {
     }
 }
 
+TEST(CustomUtil, ShortensNumbersToThreeFiguresAndAUnit) {
+    const std::pair<long long, std::string> cases[] = {
+        {0, "0"},           {999, "999"},         {1000, "1.00K"},           {45600, "45.6K"},
+        {999499, "999K"},   {999500, "1.00M"},    {1234567, "1.23M"},        {12345678, "12.3M"},
+        {99960000, "100M"}, {123456789, "123M"},  {2500000000, "2.50B"},     {-1234567, "-1.23M"},
+        {LLONG_MAX, "9223372T"},
+    };
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(CustomUtil::formatShort(value), text) << value;
+    }
+}
+
 TEST(CustomUtil, WritesPlainDecimalText) {
     const std::pair<long long, std::string> cases[] = {
         {0, "0"}, {42, "42"}, {-42, "-42"}, {1234567, "1234567"}, {LLONG_MIN, "-9223372036854775808"}};

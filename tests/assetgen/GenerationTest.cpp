@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 
 #include "AssetJobs.h"
 #include "AssetReaders.h"
@@ -99,6 +100,53 @@ TEST_F(Generation, EveryFrameListHasItsTextureAndFramesInsideIt) {
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.w <= static_cast<int>(t.width) &&
                         r.y + r.h <= static_cast<int>(t.height))
                 << name << " " << frame;
+        }
+    }
+}
+
+// The lists of the captions lettered into pictures: each line names a picture that exists, and
+// the captions on the machine's panel and selector, which the game scene draws at down to 0.78
+// of their size, are lettered large enough to reach 18 points there.
+TEST_F(Generation, CaptionListsNameTheirPicturesAndTheMachinesCaptionsAreLargeEnough) {
+    constexpr double kSmallestMachineScale = 0.78;
+    std::map<std::string, std::set<std::string>> machineCaptions;  // texture -> texts
+    int lines = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(*root)) {
+        if (entry.path().extension() != ".captions") {
+            continue;
+        }
+        const std::string list = fs::relative(entry.path(), *root).string();
+        const std::string stem = list.substr(0, list.size() - std::string(".captions").size());
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            ++lines;
+            std::stringstream fields(line);
+            std::string texture, frame, size, text;
+            ASSERT_TRUE(std::getline(fields, texture, '\t') && std::getline(fields, frame, '\t') &&
+                        std::getline(fields, size, '\t') && std::getline(fields, text))
+                << list << ": " << line;
+            EXPECT_FALSE(text.empty()) << list << ": " << line;
+            if (frame.empty()) {
+                EXPECT_TRUE(fs::is_regular_file(*root / texture)) << list << ": " << line;
+                continue;
+            }
+            EXPECT_EQ(texture, stem + ".pvr.ccz") << list;
+            ASSERT_TRUE(sheets.count(stem + ".plist")) << list;
+            EXPECT_TRUE(sheets.at(stem + ".plist").frames.count(frame)) << list << ": " << line;
+            if (frame == "slots_bg.png" || frame == "slots_sel_bg.png" || frame.ends_with("_cabinet.png")) {
+                machineCaptions[texture].insert(text);
+                EXPECT_GE(std::stod(size) * kSmallestMachineScale, 18.0) << list << ": " << line;
+            }
+        }
+    }
+    EXPECT_GT(lines, 100);
+    EXPECT_EQ(machineCaptions.at("ui/slotsmachine.pvr.ccz"),
+              (std::set<std::string>{"MACHINE", "CREDITS", "TOTAL BET", "WIN", "BET", "OK", "SPIN"}));
+    for (const MachineArt& m : machineCatalogue()) {
+        const std::set<std::string>& texts = machineCaptions.at("ui/" + m.key + "/" + m.key + ".pvr.ccz");
+        for (const char* text : {"BET", "OK", "SPIN"}) {
+            EXPECT_TRUE(texts.count(text)) << m.key << " lacks " << text;
         }
     }
 }

@@ -54,7 +54,7 @@ void Gallery::shot(const std::string& state) {
     if (m_checkingLayout) {
         engine::Director& director = engine::Director::shared();
         std::vector<std::string>& found = m_layoutFaults[m_page + "_" + state];
-        for (const layout_check::Fault& fault : layout_check::checkLayout(*director.getRunningScene(), director.getWinSize())) {
+        for (const layout_check::Fault& fault : layout_check::checkLayout(*director.getRunningScene(), director.getWinSize(), m_bakedCaptions)) {
             found.push_back(std::string(layout_check::nameOf(fault.kind)) + ": " + fault.what);
         }
         ++m_shots;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "LayoutCheck.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -42,7 +43,11 @@ public:
     void setWindow(engine::Window* window) { m_window = window; }
     // The window the screens are shown in; without one a 16:9 television of 1280 x 720.
     void setScreenFrame(const engine::Size& frame) { m_screenFrame = frame; }
-    void setCheckingLayout(bool checking) { m_checkingLayout = checking; }
+    // Shots are checked instead of drawn, the pictures' lettering held to `baked`.
+    void checkLayoutInstead(layout_check::BakedCaptions baked) {
+        m_checkingLayout = true;
+        m_bakedCaptions = std::move(baked);
+    }
     bool isCheckingLayout() const { return m_checkingLayout; }
 
     // A fresh running scene on the 960 x 640 design area; the page's previous scene goes.
@@ -73,6 +78,7 @@ private:
     engine::Window* m_window = nullptr;
     std::optional<engine::Size> m_screenFrame;
     bool m_checkingLayout = false;
+    layout_check::BakedCaptions m_bakedCaptions;
     std::map<std::string, std::vector<std::string>> m_layoutFaults;
     int m_shots = 0;
     int m_failures = 0;

@@ -162,9 +162,10 @@ int main(int argc, char** argv) {
         if (screenFrame) {
             frames = {*screenFrame};
         }
+        const layout_check::BakedCaptions baked = layout_check::readBakedCaptions(assetDirectory());
         for (const engine::Size& frame : frames) {
             Gallery gallery(folder);
-            gallery.setCheckingLayout(true);
+            gallery.checkLayoutInstead(baked);
             gallery.setScreenFrame(frame);
             runPages(gallery, chosen, true);
             runs.emplace_back(frame, gallery.layoutFaults());

@@ -1,7 +1,11 @@
 #include "LayoutCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 #include "Widget/CCClippingRegionNode.h"
@@ -10,6 +14,7 @@
 #include "engine/graphics/ColorLayer.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/Sprite.h"
+#include "engine/graphics/SpriteFrameCache.h"
 #include "engine/ui/ScrollView.h"
 
 namespace layout_check {
@@ -103,6 +108,53 @@ std::string describe(const engine::Node& node, const Rect& rect) {
     return name + where;
 }
 
+// How much taller than in its own space the node draws, by the vertical scale of its whole chain.
+float drawnScale(const engine::Node& node) {
+    const engine::AffineTransform toWorld = node.getNodeToWorldTransform();
+    return std::hypot(toWorld.c, toWorld.d);
+}
+
+// The captions of the pictures the running scene can show, by the frame they are drawn from.
+struct ResolvedCaptions {
+    std::map<const engine::SpriteFrame*, const BakedCaption*> byFrame;
+    const BakedCaptions* byFile = nullptr;
+
+    const BakedCaption* find(const engine::Sprite& sprite) const {
+        if (const auto found = byFrame.find(sprite.getSpriteFrame()); found != byFrame.end()) {
+            return found->second;
+        }
+        if (!sprite.getTexture() || !byFile) {
+            return nullptr;
+        }
+        const auto found = byFile->find({sprite.getTexture()->name(), ""});
+        return found == byFile->end() ? nullptr : &found->second;
+    }
+};
+
+ResolvedCaptions resolve(const BakedCaptions& baked) {
+    ResolvedCaptions resolved;
+    resolved.byFile = &baked;
+    for (const auto& [picture, caption] : baked) {
+        const auto& [texture, frameName] = picture;
+        // Sheets share frame names: only the frame of this very texture counts.
+        engine::SpriteFrame* frame = frameName.empty() ? nullptr : engine::SpriteFrameCache::shared().spriteFrameByName(frameName);
+        if (frame && frame->texture() && frame->texture()->name() == texture) {
+            resolved.byFrame[frame] = &caption;
+        }
+    }
+    return resolved;
+}
+
+std::optional<Fault> tooSmall(const engine::Node& node, const Rect& rect, const std::string& text, float size) {
+    const float height = size * drawnScale(node);
+    if (height >= kMinimumTextHeight - 0.05f) {
+        return std::nullopt;
+    }
+    char drawn[64];
+    std::snprintf(drawn, sizeof drawn, " drawn %.1f high", height);
+    return Fault{FaultKind::TextTooSmall, describe(node, rect) + (text.empty() ? "" : ", its \"" + text + "\",") + drawn};
+}
+
 struct Walk {
     const Rect area;
     std::vector<Drawn> drawn;
@@ -167,14 +219,48 @@ const char* nameOf(FaultKind kind) {
     switch (kind) {
         case FaultKind::PartlyOutside: return "partly outside";
         case FaultKind::TextOutgrowsBox: return "text larger than its box";
+        case FaultKind::TextTooSmall: return "text too small";
         default: return "labels overlap";
     }
 }
 
-std::vector<Fault> checkLayout(const engine::Node& root, const engine::Size& visible) {
+BakedCaptions readBakedCaptions(const std::string& assetDirectory) {
+    BakedCaptions baked;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(assetDirectory, error)) {
+        if (entry.path().extension() != ".captions") {
+            continue;
+        }
+        std::ifstream list(entry.path());
+        std::string line;
+        // texture, frame, size, text
+        while (std::getline(list, line)) {
+            std::size_t tabs[3];
+            std::size_t from = 0;
+            bool whole = true;
+            for (std::size_t& tab : tabs) {
+                tab = line.find('\t', from);
+                whole = whole && tab != std::string::npos;
+                from = whole ? tab + 1 : from;
+            }
+            if (!whole) {
+                continue;
+            }
+            const std::pair<std::string, std::string> picture{line.substr(0, tabs[0]), line.substr(tabs[0] + 1, tabs[1] - tabs[0] - 1)};
+            const BakedCaption caption{line.substr(tabs[2] + 1), std::strtof(line.c_str() + tabs[1] + 1, nullptr)};
+            if (const auto known = baked.find(picture); known == baked.end() || caption.size < known->second.size) {
+                baked[picture] = caption;
+            }
+        }
+    }
+    return baked;
+}
+
+std::vector<Fault> checkLayout(const engine::Node& root, const engine::Size& visible, const BakedCaptions& baked) {
     Walk walk{{0, 0, visible.width, visible.height}, {}, 0};
     collect(root, std::nullopt, nullptr, walk);
     const Rect& area = walk.area;
+    const ResolvedCaptions captions = resolve(baked);
     std::vector<Fault> faults;
     std::vector<const Drawn*> labels;
     for (const Drawn& d : walk.drawn) {
@@ -185,11 +271,21 @@ std::vector<Fault> checkLayout(const engine::Node& root, const engine::Size& vis
         if (!contains(area, d.rect) && !contains(d.rect, area) && !isBand(d.rect, area)) {
             faults.push_back({FaultKind::PartlyOutside, describe(*d.node, d.rect)});
         }
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(d.node)) {
+            if (const BakedCaption* caption = captions.find(*sprite)) {
+                if (const std::optional<Fault> small = tooSmall(*sprite, d.rect, caption->text, caption->size)) {
+                    faults.push_back(*small);
+                }
+            }
+        }
         if (!d.isLabel) {
             continue;
         }
         labels.push_back(&d);
         const auto* label = static_cast<const engine::Label*>(d.node);
+        if (const std::optional<Fault> small = tooSmall(*label, d.rect, "", label->getFontSize())) {
+            faults.push_back(*small);
+        }
         const engine::Size box = label->getDimensions();
         const engine::Size text = label->getTextSize();
         if ((box.width > 0 && text.width > box.width + kSlack) || (box.height > 0 && text.height > box.height + kSlack)) {

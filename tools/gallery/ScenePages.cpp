@@ -10,6 +10,7 @@
 #include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "Scene/GameScene/GameScene.h"
+#include "Scene/GameScene/MatchLayer.h"
 #include "Scene/GameScene/TopBar.h"
 #include "Scene/LoadingScene.h"
 #include "engine/base/SettingsStore.h"
@@ -79,10 +80,14 @@ void press(Gallery& gallery, int key, float seconds) {
     gallery.runFor(seconds);
 }
 
+void awaitAnswers() {
+    engine::Director::shared().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
+}
+
 // The page's scene goes first, so that nothing polls again while the last transfers end.
 void awaitRequests(Gallery& gallery) {
     gallery.newScene();
-    engine::Director::shared().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
+    awaitAnswers();
 }
 
 GameScene* showGame(Gallery& gallery) {
@@ -109,8 +114,13 @@ GALLERY_SCREEN(scenes_loading) {
 GALLERY_SCREEN(scenes_game) {
     preparePlayer();
     setGuide(true);
-    showGame(gallery);
+    GameScene* game = showGame(gallery);
     gallery.shot("play");
+    // The tournament panel's other tab, as a click on TOP 3 shows it.
+    game->getMatchLayer()->topAction();
+    gallery.runFor(0.1f);
+    gallery.shot("top_three");
+    game->getMatchLayer()->rankAction();
     press(gallery, engine::keys::kPlayPause, 0.6f);
     gallery.shot("menu_open");
     press(gallery, engine::keys::kDown, 0.1f);
@@ -125,12 +135,22 @@ GALLERY_SCREEN(scenes_bonus_early) {
     preparePlayer();
     setGuide(true);
     GameScene* game = showGame(gallery);
+    // The failed bonus-time request must have come back first, or its answer, whenever it
+    // arrives, decides whether the bonus is due.
+    awaitAnswers();
     game->getTopBar()->setEndTime(CustomUtil::getCurrentTime() + 600 * 1000);
     press(gallery, engine::keys::kPlayPause, 0.6f);
     press(gallery, engine::keys::kDown, 0.1f);
     press(gallery, engine::keys::kDown, 0.1f);
+    // The bar also asks for the coins, which fails without the services: its error dialog may
+    // pop up during the notice's shot or after it, so only the shot after that answer, with the
+    // dialog at rest, is checked.
+    Gallery::loadSheet("ui/dialog.plist");
     press(gallery, engine::keys::kCenter, 0.6f);
-    gallery.shot("notice");
+    gallery.shotInMotion("notice");
+    awaitAnswers();
+    gallery.runFor(0.6f);
+    gallery.shot("collect_failed");
     awaitRequests(gallery);
 }
 

@@ -23,6 +23,14 @@ constexpr engine::Color3B kBlack{0, 0, 0};
 constexpr engine::Color3B kWhite{255, 255, 255};
 // Between the prize pool's last digit and its box's right edge.
 constexpr float kJackpotInset = 10.0f;
+// The panel is drawn at down to 0.88 of its size: these reach 18 points on screen and more.
+constexpr float kCaptionSize = 21.0f;
+constexpr float kRankSize = 24.0f;
+// Between a caption and the number it names.
+constexpr float kCaptionGap = 6.0f;
+// The rank cards' texts run from beside the avatar to this far from the card's right edge.
+constexpr float kRankTextLeft = 84.0f;
+constexpr float kCardTextMargin = 6.0f;
 
 engine::Label* addLabel(engine::Node* parent, const std::string& text, float size, const engine::Vec2& position,
                         const engine::Vec2& anchor = {0.5f, 0.5f}) {
@@ -31,6 +39,14 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
     label->setPosition(position);
     parent->addChild(label);
     return label;
+}
+
+// A score in full where the card has room for it, else shortened (1.23M): never cut off.
+void showScore(engine::Label* label, long long score, float room) {
+    label->setString(CustomUtil::formatCoins(score));
+    if (label->getTextSize().width > room) {
+        label->setString(CustomUtil::formatShort(score));
+    }
 }
 
 // A layer of `size` placed by its centre.
@@ -84,15 +100,17 @@ bool MatchStateLayer::init() {
     m_info = engine::Node::create();
     addChild(m_info);
     sheet_frames::addFrame(m_info, "match_avatar.png", {15, 87});
-    addLabel(m_info, "Players:", 17, {65, 87});
-    m_players = NumberLabel::create(0, "Arial", 19, "", "", NUMBER_PLAIN);
+    // Captions start beside their icons, and the count follows its caption.
+    const engine::Label* players = addLabel(m_info, "Players:", kCaptionSize, {30, 87}, {0, 0.5f});
+    m_players = NumberLabel::create(0, "Arial", kCaptionSize, "", "", NUMBER_PLAIN);
     m_players->setColor(kGold);
-    m_players->setPosition(115, 87);
+    m_players->setAnchorPoint({0, 0.5f});
+    m_players->setPosition(30 + players->getContentSize().width + kCaptionGap, 87);
     m_info->addChild(m_players);
     sheet_frames::addFrame(m_info, "match_dollar.png", {15, 58});
-    addLabel(m_info, "Prize Pool", 17, {72, 58});
+    addLabel(m_info, "Prize Pool", kCaptionSize, {30, 58}, {0, 0.5f});
     engine::Sprite* jackpot = sheet_frames::addFrame(m_info, "match_jackpot_bg.png", {84, 25});
-    m_prizePool = NumberLabel::create(10000, "Arial", 19, "", "", NUMBER_DOLLAR);
+    m_prizePool = NumberLabel::create(10000, "Arial", kCaptionSize, "", "", NUMBER_DOLLAR);
     m_prizePool->setColor(kGold);
     m_prizePool->setHorizontalAlignment(engine::TextHAlignment::Right);
     m_prizePool->setAnchorPoint({1.0f, 0.5f});
@@ -135,10 +153,10 @@ bool RankInfo::init(const MatchInfo& info) {
     m_info = info;
     m_avatar = addAvatar(this, {33, 34});
     m_cover = sheet_frames::addFrame(this, "match_info_cover.png", sheet_frames::middleOf(this));
-    m_rank = addLabel(this, "", 22, {84, 53}, {0, 0.5f});
-    m_scoreCaption = addLabel(this, "score:", 19, {84, 35}, {0, 0.5f});
+    m_rank = addLabel(this, "", kRankSize, {kRankTextLeft, 56}, {0, 0.5f});
+    m_scoreCaption = addLabel(this, "score:", kCaptionSize, {kRankTextLeft, 35}, {0, 0.5f});
     m_scoreCaption->setColor(kGrey);
-    m_score = addLabel(this, "", 15, {84, 14}, {0, 0.5f});
+    m_score = addLabel(this, "", kCaptionSize, {kRankTextLeft, 14}, {0, 0.5f});
     m_score->setColor(kGrey);
     resetInfo();
     return true;
@@ -179,7 +197,7 @@ void RankInfo::resetInfo() {
     if (m_avatar) {
         m_avatar->setVisible(true);
     }
-    m_score->setString(CustomUtil::formatCoins(m_info.win));
+    showScore(m_score, m_info.win, getContentSize().width - kRankTextLeft - kCardTextMargin);
     char rank[24];
     std::snprintf(rank, sizeof rank, "# %d", m_info.rank);
     m_rank->setString(rank);
@@ -244,9 +262,10 @@ bool TopInfo::init(const MatchInfo& info, int place) {
     sheet_frames::addFrame(this, "match_result_cover.png", sheet_frames::middleOf(this));
     const char* const trophies[] = {"match_1stTrophy.png", "match_2ndTrophy.png", "match_3rdTrophy.png"};
     sheet_frames::addFrame(this, trophies[(place >= 1 && place <= 3) ? place - 1 : 2], {125, 70});
-    m_score = addLabel(this, "---", 16, {128, 31}, {1, 0.5f});
+    const float right = getContentSize().width - kCardTextMargin;
+    m_score = addLabel(this, "---", kCaptionSize, {right, 33}, {1, 0.5f});
     m_score->setHorizontalAlignment(engine::TextHAlignment::Right);
-    m_prize = addLabel(this, "---", 16, {128, 12}, {1, 0.5f});
+    m_prize = addLabel(this, "---", kCaptionSize, {right, 12}, {1, 0.5f});
     m_prize->setHorizontalAlignment(engine::TextHAlignment::Right);
     setInfo(info);
     return true;

@@ -18,7 +18,7 @@ double flipY(double y) { return panel::kHeight - y; }
 // The plate between the machine selector and the spin button.
 const Rect kPlate{292, flipY(panel::kButtonY) - 27, 262, 54};
 // Where the remote hints go when the plate carries the machine's name: the middle of the bulb row.
-constexpr double kHintBandY = panel::kBodyBottom + 16;
+constexpr double kHintBandY = panel::kBodyBottom + 22;
 constexpr double kHintBandLeft = 286, kHintBandRight = 560;
 
 void drawReelWindow(cairo_t* cr, const CabinetLook& look) {
@@ -57,17 +57,19 @@ void drawCounters(cairo_t* cr, const CabinetLook& look) {
     }
 }
 
-// Up and down for the bet, OK for a spin, laid out from `left` along the line at `y`.
+// Up and down for the bet, OK for a spin, laid out from `left` along the line at `y`; they take
+// kHintsWidth times `scale` across.
+constexpr double kHintsWidth = 186;
 void drawRemoteHints(cairo_t* cr, double left, double y, double scale) {
-    drawArrowHead(cr, left + 26 * scale, y - 8 * scale, 14 * scale, -M_PI / 2, gold);
-    drawArrowHead(cr, left + 26 * scale, y + 8 * scale, 14 * scale, M_PI / 2, gold);
-    drawCaption(cr, whiteLettering(22 * scale), "BET", {left + 40 * scale, y - 12 * scale, 56 * scale, 24 * scale});
-    const double ok = left + 138 * scale;
-    pathCircle(cr, ok, y, 15 * scale);
-    setVertical(cr, {ok - 15 * scale, y - 15 * scale, 30 * scale, 30 * scale}, goldStops());
+    drawArrowHead(cr, left + 12 * scale, y - 8 * scale, 14 * scale, -M_PI / 2, gold);
+    drawArrowHead(cr, left + 12 * scale, y + 8 * scale, 14 * scale, M_PI / 2, gold);
+    drawCaption(cr, whiteLettering(26 * scale), "BET", {left + 26 * scale, y - 14 * scale, 48 * scale, 28 * scale});
+    const double ok = left + 100 * scale;
+    pathCircle(cr, ok, y, 18 * scale);
+    setVertical(cr, {ok - 18 * scale, y - 18 * scale, 36 * scale, 36 * scale}, goldStops());
     cairo_fill(cr);
-    drawCaption(cr, whiteLettering(16 * scale), "OK", {ok - 12 * scale, y - 8 * scale, 24 * scale, 16 * scale});
-    drawCaption(cr, whiteLettering(22 * scale), "SPIN", {ok + 22 * scale, y - 12 * scale, 80 * scale, 24 * scale});
+    drawCaption(cr, whiteLettering(24 * scale), "OK", {ok - 15 * scale, y - 10 * scale, 30 * scale, 20 * scale});
+    drawCaption(cr, whiteLettering(26 * scale), "SPIN", {ok + 22 * scale, y - 14 * scale, 64 * scale, 28 * scale});
 }
 
 void drawNamePlate(cairo_t* cr, const CabinetLook& look) {
@@ -112,10 +114,12 @@ Canvas makeCabinet(const CabinetLook& look) {
     const bool named = !look.title.empty();
     if (named) {
         drawNamePlate(cr, look);
-        drawRemoteHints(cr, kHintBandLeft + 40, flipY(kHintBandY), 0.8);
+        // Larger than on the plate: the machine is drawn at four fifths, and these are read too.
+        constexpr double kBandScale = 1.15;
+        drawRemoteHints(cr, (kHintBandLeft + kHintBandRight - kHintsWidth * kBandScale) / 2, flipY(kHintBandY), kBandScale);
     } else {
         drawInset(cr, kPlate, 14);
-        drawRemoteHints(cr, kPlate.x, kPlate.cy(), 1.0);
+        drawRemoteHints(cr, kPlate.x + (kPlate.w - kHintsWidth * 1.1) / 2, kPlate.cy(), 1.1);
     }
     drawBulbs(cr, look, named);
     return c;

@@ -14,6 +14,7 @@ Canvas::Canvas(int width, int height)
         throw std::runtime_error("cannot create a " + std::to_string(width) + "x" +
                                  std::to_string(height) + " picture");
     }
+    collectCaptions(m_surface.get(), m_captions.get());
 }
 
 namespace {

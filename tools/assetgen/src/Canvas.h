@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "BakedCaptions.h"
+
 namespace assetgen {
 
 struct SurfaceDeleter {
@@ -28,6 +30,8 @@ public:
     int height() const { return m_height; }
     cairo_t* cr() const { return m_context.get(); }
     cairo_surface_t* surface() const { return m_surface.get(); }
+    // The captions lettered on this picture, in the order they were drawn.
+    const std::vector<BakedCaption>& captions() const { return *m_captions; }
 
     // Pixels top row first, 4 bytes each in R, G, B, A order, colour premultiplied by alpha.
     std::vector<std::uint8_t> premultipliedRgba() const;
@@ -37,6 +41,8 @@ public:
 private:
     int m_width;
     int m_height;
+    // Held apart so that the surface's pointer to it survives the canvas being moved.
+    std::unique_ptr<std::vector<BakedCaption>> m_captions = std::make_unique<std::vector<BakedCaption>>();
     SurfacePtr m_surface;
     ContextPtr m_context;
 };

@@ -115,10 +115,11 @@ Canvas makeCupPicture(bool golden) {
     return c;
 }
 
+// Room for "$ 100,000" in letters that read from across the room.
 Canvas makeResultBox() {
-    Canvas c(92, 26);
-    drawInset(c.cr(), {1, 1, 90, 24}, 8);
-    drawGoldRim(c.cr(), {1, 1, 90, 24}, 8, 1.5);
+    Canvas c(108, 32);
+    drawInset(c.cr(), {1, 1, 106, 30}, 9);
+    drawGoldRim(c.cr(), {1, 1, 106, 30}, 9, 1.5);
     return c;
 }
 

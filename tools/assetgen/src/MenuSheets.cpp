@@ -81,13 +81,15 @@ Canvas makeGuideKey(double angle, bool lit) {
     return c;
 }
 
+// The guide shows the remote at under a third of its size: the key is large enough for its
+// "OK" to read there.
 Canvas makeGuideCentre(bool lit) {
-    Canvas c(104, 104);
+    Canvas c(128, 128);
     cairo_t* cr = c.cr();
     if (lit) {
-        paintGlow(cr, 52, 52, 52, hex(0xffe070, 0.85));
+        paintGlow(cr, 64, 64, 64, hex(0xffe070, 0.85));
     }
-    drawRoundGlyph(cr, 52, 52, 38, lit ? hex(0xff9a1a) : emerald, "OK");
+    drawRoundGlyph(cr, 64, 64, 50, lit ? hex(0xff9a1a) : emerald, "OK");
     return c;
 }
 

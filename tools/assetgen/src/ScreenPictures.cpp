@@ -121,11 +121,17 @@ Canvas makeConnectButton() {
 
 void writeScreenPictures(const OutputDir& out) {
     out.write("ui/bg.jpg", encodeJpeg(makeBackdrop(), 90));
-    out.write("ui/logo.png", encodePng(makeLogo()));
     out.write("ui/loading.png", encodePng(makeSpinner()));
-    out.write("ui/about_us_dialog.png", encodePng(makeAboutBox()));
     out.write("ui/avatar_default.jpg", encodeJpeg(makeDefaultAvatar(), 92));
-    out.write("ui/facebook_connect_btn.png", encodePng(makeConnectButton()));
+    const Canvas logo = makeLogo();
+    const Canvas aboutBox = makeAboutBox();
+    const Canvas connectButton = makeConnectButton();
+    out.write("ui/logo.png", encodePng(logo));
+    out.write("ui/about_us_dialog.png", encodePng(aboutBox));
+    out.write("ui/facebook_connect_btn.png", encodePng(connectButton));
+    out.write("ui/pictures.captions", encodeCaptionList({{"ui/logo.png", "", &logo.captions()},
+                                                        {"ui/about_us_dialog.png", "", &aboutBox.captions()},
+                                                        {"ui/facebook_connect_btn.png", "", &connectButton.captions()}}));
 }
 
 }  // namespace assetgen

@@ -45,7 +45,8 @@ Canvas makeSelectorBackground() {
     const Rect plate{1, 1, 236, 60};
     drawInset(cr, plate, 18);
     drawGoldRim(cr, plate, 18, 2.5);
-    drawCaption(cr, goldLettering(17), "MACHINE", {84, 20, 70, 22});
+    // Between the arrow buttons, as large as the gap allows: the machine is drawn at four fifths.
+    drawCaption(cr, goldLettering(30), "MACHINE", {83, 12, 72, 38});
     return c;
 }
 

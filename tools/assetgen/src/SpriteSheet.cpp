@@ -41,6 +41,13 @@ void SpriteSheet::write(const OutputDir& out, const TextureKey* protectionKey) c
         entries.push_back({m_frames[i].first, at.x, at.y, picture.width(), picture.height()});
     }
     const std::string textureName = m_path.substr(m_path.find_last_of('/') + 1) + ".pvr.ccz";
+    std::vector<PictureCaptions> captions;
+    for (const auto& [name, picture] : m_frames) {
+        captions.push_back({m_path + ".pvr.ccz", name, &picture.captions()});
+    }
+    if (const std::string list = encodeCaptionList(captions); !list.empty()) {
+        out.write(m_path + ".captions", list);
+    }
     out.write(m_path + ".plist",
               encodeFrameList(entries, textureName, packing.width, packing.height));
     out.write(m_path + ".pvr.ccz",

@@ -1,5 +1,6 @@
 // A sprite sheet under construction: named pictures packed into one texture, written as the
-// ".plist" frame list and its ".pvr.ccz" archive.
+// ".plist" frame list and its ".pvr.ccz" archive, with a ".captions" list of the captions
+// lettered on its frames when there are any.
 #pragma once
 
 #include <string>
@@ -18,7 +19,7 @@ public:
     explicit SpriteSheet(std::string path) : m_path(std::move(path)) {}
 
     void add(const std::string& frameName, Canvas picture);
-    // Writes path.plist and path.pvr.ccz; protected with the key when one is given.
+    // Writes path.plist, path.pvr.ccz and path.captions; protected with the key when one is given.
     void write(const OutputDir& out, const TextureKey* protectionKey) const;
 
 private:

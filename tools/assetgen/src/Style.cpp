@@ -126,9 +126,15 @@ Lettering whiteLettering(double size, Typeface face) {
     return look;
 }
 
+void drawFittedLetters(cairo_t* cr, Lettering look, const std::string& text, const Rect& box) {
+    look.size = fitTextSize(cr, look.face, look.size, text, box.w, box.h);
+    drawLettering(cr, look, text, box.cx(), box.cy());
+}
+
 void drawCaption(cairo_t* cr, Lettering look, const std::string& text, const Rect& box) {
     look.size = fitTextSize(cr, look.face, look.size, text, box.w, box.h);
     drawLettering(cr, look, text, box.cx(), box.cy());
+    recordCaption(cr, text, look.size);
 }
 
 Canvas makeButton(int width, int height, Colour base, const std::string& caption, bool lit) {

@@ -51,8 +51,11 @@ void drawSparkle(cairo_t* cr, double cx, double cy, double size, Colour colour);
 Lettering goldLettering(double size, Typeface face = Typeface::Display);
 // White letters with a soft dark outline.
 Lettering whiteLettering(double size, Typeface face = Typeface::Display);
-// A caption fitted into the box and centred in it.
+// A caption fitted into the box and centred in it, noted on the picture as text to be read.
 void drawCaption(cairo_t* cr, Lettering look, const std::string& text, const Rect& box);
+// Letters fitted into the box that belong to a picture's shape (a symbol's "BAR") rather than
+// being read: not noted as a caption.
+void drawFittedLetters(cairo_t* cr, Lettering look, const std::string& text, const Rect& box);
 
 // A button picture of the given size with its caption, normal or lit.
 Canvas makeButton(int width, int height, Colour base, const std::string& caption, bool lit);

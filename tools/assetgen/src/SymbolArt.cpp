@@ -91,7 +91,7 @@ void paintBar(cairo_t* cr, const Symbol& s, const Rect& b) {
         drawGoldRim(cr, bar, barH * 0.25, std::max(1.5, barH * 0.1));
         Lettering look = whiteLettering(barH * 0.8);
         look.fill = {{0, palette::white}, {1, palette::ivory}};
-        drawCaption(cr, look, s.text.empty() ? "BAR" : s.text, bar.inset(barH * 0.12));
+        drawFittedLetters(cr, look, s.text.empty() ? "BAR" : s.text, bar.inset(barH * 0.12));
     }
 }
 
@@ -352,7 +352,7 @@ void paintExplosion(cairo_t* cr, const Symbol& s, const Rect& b) {
     Lettering look = goldLettering(h * 0.9);
     look.fill = {{0, hex(0xff3020)}, {1, hex(0x8a0606)}};
     look.outline = palette::white;
-    drawCaption(cr, look, s.text.empty() ? "BOOM" : s.text, {b.cx() - h * 0.95, b.cy() - h * 0.45, h * 1.9, h * 0.9});
+    drawFittedLetters(cr, look, s.text.empty() ? "BOOM" : s.text, {b.cx() - h * 0.95, b.cy() - h * 0.45, h * 1.9, h * 0.9});
 }
 
 void paintChip(cairo_t* cr, const Symbol& s, const Rect& b) {
@@ -383,7 +383,7 @@ void paintChip(cairo_t* cr, const Symbol& s, const Rect& b) {
     cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     Lettering look = whiteLettering(r * 0.75);
-    drawCaption(cr, look, s.text, {cx - r * 0.5, cy - r * 0.35, r, r * 0.7});
+    drawFittedLetters(cr, look, s.text, {cx - r * 0.5, cy - r * 0.35, r, r * 0.7});
 }
 
 void paintWatermelon(cairo_t* cr, const Symbol&, const Rect& b) {
@@ -545,7 +545,7 @@ void paintCard(cairo_t* cr, const Symbol& s, const Rect& b) {
     look.fill = {{0, lighter(s.tint, 0.3)}, {1, darker(s.tint, 0.3)}};
     look.outline = darker(s.tint, 0.6);
     look.outlineWidth = 1;
-    drawCaption(cr, look, s.text, {card.x + w * 0.12, card.y + h * 0.08, w * 0.76, h * 0.62});
+    drawFittedLetters(cr, look, s.text, {card.x + w * 0.12, card.y + h * 0.08, w * 0.76, h * 0.62});
     const bool red = s.tint.r > 0.5;
     paintSuit(cr, card.cx(), card.y + h * 0.82, h * 0.2, red, s.tint);
 }
@@ -720,7 +720,7 @@ void paintBadge(cairo_t* cr, const Symbol& s, const Rect& b) {
     cairo_fill(cr);
     paintGloss(cr, badge, h * 0.3, 0.45);
     drawGoldRim(cr, badge, h * 0.3, 3);
-    drawCaption(cr, goldLettering(h * 0.75), s.text, badge.inset(h * 0.14));
+    drawFittedLetters(cr, goldLettering(h * 0.75), s.text, badge.inset(h * 0.14));
 }
 
 void paintTile(cairo_t* cr, const Symbol& s, const Rect& b) {
@@ -731,7 +731,7 @@ void paintTile(cairo_t* cr, const Symbol& s, const Rect& b) {
     cairo_fill(cr);
     paintGloss(cr, tile, h * 0.2, 0.4);
     drawGoldRim(cr, tile, h * 0.2, 2.5);
-    drawCaption(cr, whiteLettering(h * 0.8), s.text, tile.inset(h * 0.14));
+    drawFittedLetters(cr, whiteLettering(h * 0.8), s.text, tile.inset(h * 0.14));
 }
 
 void paintFlame(cairo_t* cr, const Symbol& s, const Rect& b) {
@@ -753,7 +753,7 @@ void paintFlame(cairo_t* cr, const Symbol& s, const Rect& b) {
     tongue(0.72, {{0, hex(0xffa21e)}, {1, hex(0xff4a10)}});
     tongue(0.45, {{0, hex(0xfff38a)}, {1, hex(0xffb020)}});
     if (!s.text.empty()) {
-        drawCaption(cr, goldLettering(h * 0.5), s.text, {cx - h * 0.4, bottom - h * 0.55, h * 0.8, h * 0.45});
+        drawFittedLetters(cr, goldLettering(h * 0.5), s.text, {cx - h * 0.4, bottom - h * 0.55, h * 0.8, h * 0.45});
     }
 }
 
