@@ -263,9 +263,9 @@ bool TopInfo::init(const MatchInfo& info, int place) {
     const char* const trophies[] = {"match_1stTrophy.png", "match_2ndTrophy.png", "match_3rdTrophy.png"};
     sheet_frames::addFrame(this, trophies[(place >= 1 && place <= 3) ? place - 1 : 2], {125, 70});
     const float right = getContentSize().width - kCardTextMargin;
-    m_score = addLabel(this, "---", kCaptionSize, {right, 33}, {1, 0.5f});
+    m_score = addLabel(this, "---", kCaptionSize, {right, 38}, {1, 0.5f});
     m_score->setHorizontalAlignment(engine::TextHAlignment::Right);
-    m_prize = addLabel(this, "---", kCaptionSize, {right, 12}, {1, 0.5f});
+    m_prize = addLabel(this, "---", kCaptionSize, {right, 16}, {1, 0.5f});
     m_prize->setHorizontalAlignment(engine::TextHAlignment::Right);
     setInfo(info);
     return true;

@@ -178,6 +178,28 @@ TEST_F(MatchLayerTest, RankCardsTurnOnlyWhenTheirEntryChanged) {
     EXPECT_EQ(ranks->getCard(0)->getScoreLabel()->getString(), "950");
 }
 
+// The card's score is large enough to read on a TV, so a long one is shortened rather than run
+// off the card.
+TEST_F(MatchLayerTest, ARankCardShowsItsScoreInFullWhereItFitsAndShortenedWhereNot) {
+    const std::pair<long long, std::string> cases[] = {
+        {950, "950"}, {920000, "920,000"}, {999999, "999,999"}, {1234567, "1.23M"}, {12345678, "12.3M"}, {2500000000, "2.50B"},
+    };
+    for (const auto& [win, shown] : cases) {
+        SCOPED_TRACE(win);
+        MatchInfo entry;
+        entry.valid = true;
+        entry.uid = "40";
+        entry.rank = 3;
+        entry.win = win;
+        RankInfo* card = runWith(RankInfo::create(entry));
+        ASSERT_NE(card, nullptr);
+        const engine::Label* score = card->getScoreLabel();
+        EXPECT_EQ(score->getString(), shown);
+        EXPECT_GE(score->getFontSize(), 21.0f);
+        EXPECT_LE(score->getPositionX() + score->getTextSize().width, card->getContentSize().width);
+    }
+}
+
 TEST_F(MatchLayerTest, APanelThatHasGoneHearsNoAnswer) {
     m_server.script(kMatchPath, heldAnswer(answer("FROZEN", 5, 2)));
     startPanel();
