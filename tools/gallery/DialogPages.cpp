@@ -1,6 +1,7 @@
 // Pages of the dialogs: each message-style dialog, every error code, the store, the daily bonus
 // from the first pick to the collect dialog, and the entrances caught half-way.
 #include <string>
+#include <vector>
 
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
@@ -90,12 +91,18 @@ GALLERY_PAGE(dialog_entrances) {
 }
 
 GALLERY_SCREEN(dialog_store) {
+    // Both badges the services can give a package.
+    std::vector<PayInfo>& packages = DataCenter::getInstance()->m_payInfos;
+    const std::vector<PayInfo> unbadged = packages;
+    packages.at(1).flag = "popular";
+    packages.at(3).flag = "value";
     sceneWithBackdrop(gallery);
     StoreDialog* store = StoreDialog::create();
     showAndShoot(gallery, store, "top_row");
     press(gallery, engine::keys::kDown);
     press(gallery, engine::keys::kDown);
     gallery.shot("third_row");
+    packages = unbadged;
 }
 
 GALLERY_SCREEN(dialog_daily_bonus) {

@@ -149,12 +149,12 @@ Canvas makeStoreRow(bool highlighted) {
 Canvas makeCornerFlag(const std::string& text, Colour base) {
     Canvas c(76, 54);
     cairo_t* cr = c.cr();
-    const Rect tab{2, 2, 62, 22};
-    pathRoundedRect(cr, tab, 8);
+    const Rect tab{2, 2, 72, 26};
+    pathRoundedRect(cr, tab, 9);
     setVertical(cr, tab, {{0, lighter(base, 0.35)}, {1, darker(base, 0.35)}});
     cairo_fill(cr);
-    drawGoldRim(cr, tab, 8, 1.5);
-    drawCaption(cr, whiteLettering(16), text, {6, 4, 54, 18});
+    drawGoldRim(cr, tab, 9, 1.5);
+    drawCaption(cr, whiteLettering(22), text, {6, 3, 64, 22});
     return c;
 }
 
