@@ -107,19 +107,6 @@ bool isSameDigest(std::string_view storedDigest, std::string_view digest) {
     return !storedDigest.empty() && equalsConstantTime(storedDigest, digest);
 }
 
-std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id, int64_t tourId) {
-    auto query = connection.prepare(
-        "SELECT token_hash, credits, level, experience, "
-        "(SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = accounts.id) FROM accounts WHERE id = ? "
-        "FOR UPDATE");
-    query->bindAll(tourId, id);
-    if (!query->step()) {
-        return std::nullopt;
-    }
-    return SpinFigures{query->text(0), query->integer(1), static_cast<int>(query->integer(2)), query->integer(3),
-                       query->isNull(4) ? std::nullopt : std::optional<int64_t>(query->integer(4))};
-}
-
 bool lockAccount(Connection& connection, int64_t id) {
     auto query = connection.prepare("SELECT id FROM accounts WHERE id = ? FOR UPDATE");
     query->bindAll(id);

@@ -65,8 +65,7 @@ bool isTokenValid(Connection& connection, int64_t id, std::string_view token);
 std::string tokenDigest(std::string_view token);
 bool isSameDigest(std::string_view storedDigest, std::string_view digest);
 
-// What a spin needs of the account and its standing in tour `tourId`, in one look-up that locks
-// the account's row until the write ends.
+// What a spin needs of the account and its standing in the tour it counts in.
 struct SpinFigures {
     std::string tokenHash;
     int64_t credits = 0;
@@ -74,7 +73,6 @@ struct SpinFigures {
     int64_t experience = 0;
     std::optional<int64_t> tourWin;  // nothing without an entry in the tour
 };
-std::optional<SpinFigures> loadSpinFigures(Connection& connection, int64_t id, int64_t tourId);
 
 // Locks the account's row until the write ends, so concurrent writes of it wait; false for an
 // unknown account.

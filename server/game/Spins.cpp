@@ -6,6 +6,7 @@
 #include "game/Accounts.h"
 #include "game/Catalog.h"
 #include "game/Levels.h"
+#include "game/SpinStart.h"
 #include "game/ThreadRandom.h"
 #include "game/Tournament.h"
 #include "game/WinFeed.h"
@@ -64,14 +65,12 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
         // Every refusal comes before the first change, so the spin needs no savepoint of its own.
         context.storage.writeWithoutSavepoint([&](Connection& connection) {
             const int64_t nowMs = context.nowMilliseconds();
-            // The tour before the account, in the order its settlement takes them.
-            const std::optional<Tour> latest = latestTourToRecordIn(connection);
-            tourDue = !rolled && isTourDue(latest, nowMs / 1000);
+            const SpinStart start = startSpin(connection, request.playerId);
+            tourDue = !rolled && isTourDue(start.tour, nowMs / 1000);
             if (tourDue) {
                 return;
             }
-            const int64_t latestId = latest ? latest->id : 0;
-            const auto account = loadSpinFigures(connection, request.playerId, latestId);
+            const std::optional<SpinFigures>& account = start.account;
             // An unknown player with a token is told the same as a wrong token.
             if (!account) {
                 refusal = token ? refused(403, "invalid_token") : refused(404, "unknown_player");
@@ -94,9 +93,9 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
                 update->bindAll(credits, progress.level, progress.experience, request.playerId);
                 update->run();
             }
-            if (latest) {
-                tournamentWin = recordTournamentSpin(connection, *latest, nowMs / 1000, request.playerId, request.bet,
-                                                     outcome.totalWin, account->tourWin.has_value());
+            if (start.tour) {
+                tournamentWin = recordTournamentSpin(connection, *start.tour, nowMs / 1000, request.playerId,
+                                                     request.bet, outcome.totalWin, account->tourWin);
             }
             if (isFeedWorthy(outcome.totalWin, request.bet)) {
                 recordBigWin(connection, request.playerId, request.machineId, request.bet, outcome.totalWin, nowMs);

@@ -42,12 +42,9 @@ std::vector<RankedEntry> leaders(Connection& connection, int64_t tourId) {
     return rows;
 }
 
-// On PostgreSQL a spin that counts in a tour holds the tour's lock shared and its settlement holds it
-// alone, so the settlement waits for the spins under way and the spins after it see it paid. A lock
-// in the lock table rather than on the tour's row: a row lock shared by every spin is a write of
-// that row each time (a new list of its holders), one hot row for all players. SQLite has one
-// writer at a time, which holds everything.
-constexpr int64_t kTourLockSpace = 8377003;
+// A lock in the lock table rather than on the tour's row: a row lock shared by every spin is a
+// write of that row each time (a new list of its holders), one hot row for all players.
+}  // namespace
 
 void lockTour(Connection& connection, int64_t tourId, bool shared) {
     if (connection.dialect() != Dialect::postgres) {
@@ -58,6 +55,8 @@ void lockTour(Connection& connection, int64_t tourId, bool shared) {
     lock->bindAll(kTourLockSpace, tourId);
     lock->stepRow();
 }
+
+namespace {
 
 // Locks the tour, so that of several servers sharing the database one settles it; false when
 // another one did meanwhile.
@@ -123,25 +122,6 @@ std::optional<Tour> latestTour(Connection& connection) {
     return readTour(*query.operator->());
 }
 
-std::optional<Tour> latestTourToRecordIn(Connection& connection) {
-    std::optional<Tour> tour = latestTour(connection);
-    if (connection.dialect() != Dialect::postgres) {
-        return tour;
-    }
-    // Read again once the lock is held: each statement sees what committed before it, so a
-    // settlement that was waited for shows, and so does a tour opened meanwhile, whose lock is
-    // then taken too.
-    while (tour) {
-        lockTour(connection, tour->id, true);
-        std::optional<Tour> now = latestTour(connection);
-        if (now->id == tour->id) {
-            return now;
-        }
-        tour = std::move(now);
-    }
-    return tour;
-}
-
 Tour rollTournament(Connection& connection, const Settings& settings, int64_t nowSeconds) {
     std::optional<Tour> tour = latestTour(connection);
     if (!tour) {
@@ -167,29 +147,36 @@ Tour currentTour(const GameContext& context, int64_t nowSeconds) {
 }
 
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
-                             int64_t bet, int64_t win, bool hasEntry) {
+                             int64_t bet, int64_t win, std::optional<int64_t> storedWin) {
     if (!tour.isRunning(nowSeconds) || tour.settled) {
         return 0;
     }
-    const int64_t stamp = changeStamp(connection, tour.id);
-    if (hasEntry) {
-        {
-            auto update = connection.prepare(
-                "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND player_id = ?");
-            update->bindAll(win, bet, stamp, tour.id, playerId);
-            update->run();
+    // On PostgreSQL the stamp is the transaction's id, written in the same statement: no round
+    // trip of its own, and none to wait for since nothing is read back.
+    const bool postgres = connection.dialect() == Dialect::postgres;
+    if (storedWin) {
+        auto update = connection.prepare(
+            postgres ? "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = pg_current_xact_id()::text::bigint "
+                       "WHERE tour_id = ? AND player_id = ?"
+                     : "UPDATE tour_entries SET win = win + ?, bets = bets + ?, changed = ? WHERE tour_id = ? AND "
+                       "player_id = ?");
+        if (postgres) {
+            update->bindAll(win, bet, tour.id, playerId);
+        } else {
+            update->bindAll(win, bet, changeStamp(connection, tour.id), tour.id, playerId);
         }
-        // The win as stored now: another spin of the player may have added to it while this one
-        // waited for the account. Read apart, since on SQLite an update with RETURNING keeps a
-        // statement journal of every page it changes.
-        auto stored = connection.prepare("SELECT win FROM tour_entries WHERE tour_id = ? AND player_id = ?");
-        stored->bindAll(tour.id, playerId);
-        stored->stepRow();
-        return stored->integer(0);
+        update->run();
+        return *storedWin + win;
     }
     auto insert = connection.prepare(
-        "INSERT INTO tour_entries(tour_id, player_id, win, bets, changed) VALUES(?, ?, ?, ?, ?)");
-    insert->bindAll(tour.id, playerId, win, bet, stamp);
+        postgres ? "INSERT INTO tour_entries(tour_id, player_id, win, bets, changed) "
+                   "VALUES(?, ?, ?, ?, pg_current_xact_id()::text::bigint)"
+                 : "INSERT INTO tour_entries(tour_id, player_id, win, bets, changed) VALUES(?, ?, ?, ?, ?)");
+    if (postgres) {
+        insert->bindAll(tour.id, playerId, win, bet);
+    } else {
+        insert->bindAll(tour.id, playerId, win, bet, changeStamp(connection, tour.id));
+    }
     insert->run();
     return win;
 }

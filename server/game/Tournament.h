@@ -30,9 +30,14 @@ inline constexpr int64_t kPoolShareDivisor = 50;
 
 // The newest tour, if there is one yet.
 std::optional<Tour> latestTour(Connection& connection);
-// The same for a write that counts a spin in it: the tour stays locked against its settlement
-// until the write ends (the settlement waits for such writes, and they for it).
-std::optional<Tour> latestTourToRecordIn(Connection& connection);
+
+// On PostgreSQL a spin that counts in a tour holds the tour's lock shared and its settlement holds it
+// alone, so the settlement waits for the spins under way and the spins after it see it paid. The
+// key space of those locks; a tour's id is the other half of its key.
+inline constexpr int64_t kTourLockSpace = 8377003;
+// Takes tour `tourId`'s lock until the write ends; nothing on SQLite, whose one writer holds
+// everything.
+void lockTour(Connection& connection, int64_t tourId, bool shared);
 
 // True when there is no tour yet, or the newest is due to be paid or followed.
 bool isTourDue(const std::optional<Tour>& tour, int64_t nowSeconds);
@@ -46,11 +51,11 @@ Tour rollTournament(Connection& connection, const Settings& settings, int64_t no
 // so that no other write waits for the tour while it holds an account (or the other way round).
 Tour currentTour(const GameContext& context, int64_t nowSeconds);
 
-// Counts a spin of a running, unpaid tour towards the player's standing, `hasEntry` telling whether
-// the player had an entry in `tour` when the spin looked; returns the player's tournament win now
-// (0 when the tour is not running).
+// Counts a spin of a running, unpaid tour towards the player's standing; `storedWin` is the win of
+// the player's entry in `tour` as read under the account's lock, nothing without an entry. Returns
+// the player's tournament win now (0 when the tour is not running).
 int64_t recordTournamentSpin(Connection& connection, const Tour& tour, int64_t nowSeconds, int64_t playerId,
-                             int64_t bet, int64_t win, bool hasEntry);
+                             int64_t bet, int64_t win, std::optional<int64_t> storedWin);
 
 // The standings as the client shows them: leaders, the five around the player, pool, clock.
 Answer rankInfo(const GameContext& context, int64_t playerId);

@@ -39,7 +39,7 @@ public:
     // Steps to the row a query always has (an aggregate, a pragma): none means damage.
     void stepRow();
     // Runs a statement that returns no rows.
-    void run();
+    virtual void run();
 
     // A column of another type than asked for, or NULL, is damage and throws StorageError.
     virtual int64_t integer(int column) const = 0;

@@ -33,10 +33,10 @@ std::string numberedParameters(std::string_view sql, int& count) {
 
 }  // namespace
 
-void checkResult(PGconn* connection, PGresult* result, const char* what) {
+std::optional<PostgresError> failureOf(PGconn* connection, const PGresult* result, const char* what) {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-        return;
+        return std::nullopt;
     }
     const char* field = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     std::string state = field ? field : "";
@@ -44,18 +44,23 @@ void checkResult(PGconn* connection, PGresult* result, const char* what) {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
         message.pop_back();
     }
-    PQclear(result);
-    throw PostgresError(message, std::move(state));
+    return PostgresError(message, std::move(state));
 }
 
-PostgresStatement::PostgresStatement(PGconn* connection, std::string name, std::string_view sql)
+void checkResult(PGconn* connection, PGresult* result, const char* what) {
+    std::optional<PostgresError> failure = failureOf(connection, result, what);
+    if (failure) {
+        PQclear(result);
+        throw *failure;
+    }
+}
+
+PostgresStatement::PostgresStatement(PostgresConnection& connection, std::string name, std::string_view sql)
     : m_connection(connection), m_name(std::move(name)) {
     int count = 0;
     m_sql = numberedParameters(sql, count);
     m_values.resize(static_cast<size_t>(count));
-    PGresult* result = PQprepare(m_connection, m_name.c_str(), m_sql.c_str(), 0, nullptr);
-    checkResult(m_connection, result, "prepare");
-    PQclear(result);
+    m_connection.define(m_name, m_sql);
 }
 
 PostgresStatement::~PostgresStatement() { PQclear(m_result); }
@@ -69,20 +74,39 @@ void PostgresStatement::bind(int index, std::string_view value) {
     m_values[static_cast<size_t>(index - 1)] = std::string(value);
 }
 
+std::vector<const char*> PostgresStatement::values() const {
+    std::vector<const char*> values;
+    values.reserve(m_values.size());
+    for (const std::string& value : m_values) {
+        values.push_back(value.c_str());
+    }
+    return values;
+}
+
 bool PostgresStatement::step() {
     if (!m_result) {
-        std::vector<const char*> values;
-        values.reserve(m_values.size());
-        for (const std::string& value : m_values) {
-            values.push_back(value.c_str());
+        const std::vector<const char*> parameters = values();
+        PGresult* result = nullptr;
+        if (m_connection.isPipelined()) {
+            m_connection.send(m_name, parameters);
+            result = m_connection.awaitLast();
+        } else {
+            result = PQexecPrepared(m_connection.handle(), m_name.c_str(), static_cast<int>(parameters.size()),
+                                    parameters.data(), nullptr, nullptr, 0);
         }
-        PGresult* result = PQexecPrepared(m_connection, m_name.c_str(), static_cast<int>(values.size()),
-                                          values.data(), nullptr, nullptr, 0);
-        checkResult(m_connection, result, "step");
+        checkResult(m_connection.handle(), result, "step");
         m_result = result;
         m_row = -1;
     }
     return ++m_row < PQntuples(m_result);
+}
+
+void PostgresStatement::run() {
+    if (!m_connection.isPipelined()) {
+        Statement::run();
+        return;
+    }
+    m_connection.send(m_name, values());
 }
 
 void PostgresStatement::expectValue(int column, const char* name) const {
@@ -149,13 +173,137 @@ PostgresConnection::~PostgresConnection() {
 }
 
 std::unique_ptr<Statement> PostgresConnection::createStatement(const char* sql) {
-    return std::make_unique<PostgresStatement>(m_connection, "s" + std::to_string(++m_statementCount), sql);
+    return std::make_unique<PostgresStatement>(*this, "s" + std::to_string(++m_statementCount), sql);
 }
 
 void PostgresConnection::execute(const char* sql) {
+    if (std::optional<PostgresError> failure = leavePipeline()) {
+        throw *failure;
+    }
     PGresult* result = PQexec(m_connection, sql);
     checkResult(m_connection, result, "execute");
     PQclear(result);
+}
+
+void PostgresConnection::begin(const char* sql) {
+    if (PQenterPipelineMode(m_connection) != 1) {
+        throw StorageError(std::string("begin: ") + PQerrorMessage(m_connection));
+    }
+    m_pipelined = true;
+    if (PQsendQueryParams(m_connection, sql, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1) {
+        const std::string message = PQerrorMessage(m_connection);
+        leavePipeline();
+        throw StorageError("begin: " + message);
+    }
+    ++m_owed;
+}
+
+void PostgresConnection::commit() {
+    if (!m_pipelined) {
+        execute("COMMIT");
+        return;
+    }
+    if (PQsendQueryParams(m_connection, "COMMIT", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1) {
+        ++m_owed;
+    }
+    if (std::optional<PostgresError> failure = leavePipeline()) {
+        throw *failure;
+    }
+}
+
+void PostgresConnection::rollBack() {
+    // Whatever failed is already known to the caller; the server skipped the rest.
+    leavePipeline();
+    PGresult* result = PQexec(m_connection, "ROLLBACK");
+    checkResult(m_connection, result, "rollback");
+    PQclear(result);
+}
+
+void PostgresConnection::send(const std::string& name, const std::vector<const char*>& values) {
+    if (PQsendQueryPrepared(m_connection, name.c_str(), static_cast<int>(values.size()), values.data(), nullptr,
+                            nullptr, 0) != 1) {
+        throw StorageError(std::string("send: ") + PQerrorMessage(m_connection));
+    }
+    ++m_owed;
+}
+
+PGresult* PostgresConnection::awaitLast() {
+    if (PQsendFlushRequest(m_connection) != 1 || PQflush(m_connection) != 0) {
+        const std::string message = PQerrorMessage(m_connection);
+        leavePipeline();
+        throw StorageError("flush: " + message);
+    }
+    PGresult* last = nullptr;
+    if (std::optional<PostgresError> failure = readOwed(&last)) {
+        PQclear(last);
+        leavePipeline();
+        throw *failure;
+    }
+    return last;
+}
+
+void PostgresConnection::define(const std::string& name, const std::string& sql) {
+    // Prepared outside the pipeline, so that a failure before it cannot leave the name unprepared
+    // for every later use; once per statement and connection.
+    const bool pipelined = m_pipelined;
+    if (std::optional<PostgresError> failure = leavePipeline()) {
+        throw *failure;
+    }
+    PGresult* result = PQprepare(m_connection, name.c_str(), sql.c_str(), 0, nullptr);
+    checkResult(m_connection, result, "prepare");
+    PQclear(result);
+    if (pipelined && PQenterPipelineMode(m_connection) == 1) {
+        m_pipelined = true;
+    }
+}
+
+std::optional<PostgresError> PostgresConnection::readOwed(PGresult** last) {
+    std::optional<PostgresError> failure;
+    for (; m_owed > 0; --m_owed) {
+        PGresult* result = PQgetResult(m_connection);
+        if (!result) {
+            failure = failure ? failure : failureOf(m_connection, nullptr, "pipeline");
+            break;
+        }
+        // After a failure the server skips the rest up to the sync.
+        if (!failure && PQresultStatus(result) != PGRES_PIPELINE_ABORTED) {
+            failure = failureOf(m_connection, result, "pipeline");
+        }
+        // Each statement's answer ends with an empty one.
+        while (PGresult* rest = PQgetResult(m_connection)) {
+            PQclear(rest);
+        }
+        if (last && m_owed == 1 && !failure) {
+            *last = result;
+        } else {
+            PQclear(result);
+        }
+    }
+    m_owed = 0;
+    return failure;
+}
+
+std::optional<PostgresError> PostgresConnection::leavePipeline() {
+    if (!m_pipelined) {
+        return std::nullopt;
+    }
+    std::optional<PostgresError> failure;
+    if (PQpipelineSync(m_connection) != 1) {
+        failure = failureOf(m_connection, nullptr, "sync");
+    } else {
+        failure = readOwed(nullptr);
+        PGresult* sync = PQgetResult(m_connection);
+        if (PQresultStatus(sync) != PGRES_PIPELINE_SYNC && !failure) {
+            failure = failureOf(m_connection, nullptr, "sync");
+        }
+        PQclear(sync);
+    }
+    m_owed = 0;
+    m_pipelined = false;
+    if (PQexitPipelineMode(m_connection) != 1 && !failure) {
+        failure = failureOf(m_connection, nullptr, "leaving the pipeline");
+    }
+    return failure;
 }
 
 bool PostgresConnection::inTransaction() const { return PQtransactionStatus(m_connection) != PQTRANS_IDLE; }

@@ -1,9 +1,12 @@
 // The database interface on libpq: statements prepared by name on their connection, values
-// exchanged as text.
+// exchanged as text. Inside a transaction begun with begin() statements are pipelined: one that
+// returns nothing is sent without waiting for its answer, and the next one whose rows are read
+// (or the commit) takes every answer owed in the same round trip.
 #pragma once
 
 #include <libpq-fe.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +26,11 @@ private:
     std::string m_sqlState;
 };
 
+class PostgresConnection;
+
 class PostgresStatement final : public Statement {
 public:
-    PostgresStatement(PGconn* connection, std::string name, std::string_view sql);
+    PostgresStatement(PostgresConnection& connection, std::string name, std::string_view sql);
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement&) = delete;
     PostgresStatement& operator=(const PostgresStatement&) = delete;
@@ -33,6 +38,8 @@ public:
     void bind(int index, int64_t value) override;
     void bind(int index, std::string_view value) override;
     bool step() override;
+    // Inside a pipeline, sent without waiting: a failure is thrown by the next read or the commit.
+    void run() override;
     int64_t integer(int column) const override;
     std::string text(int column) const override;
     bool isNull(int column) const override;
@@ -43,8 +50,9 @@ protected:
 
 private:
     void expectValue(int column, const char* name) const;
+    std::vector<const char*> values() const;
 
-    PGconn* m_connection;
+    PostgresConnection& m_connection;
     std::string m_name;
     std::string m_sql;  // with $1 ... for the `?`
     std::vector<std::string> m_values;
@@ -58,8 +66,25 @@ public:
     explicit PostgresConnection(const std::string& url);
     ~PostgresConnection() override;
 
+    // Waits for every answer still owed first.
     void execute(const char* sql) override;
     bool inTransaction() const override;
+
+    // Starts a transaction with `sql` ("BEGIN ...") and pipelines it.
+    void begin(const char* sql);
+    // Commits: throws the first failure of the transaction's statements or of the commit itself.
+    void commit();
+    // Rolls back whatever the transaction did, whatever state its pipeline is in.
+    void rollBack();
+
+    // For statements: sends a prepared statement; awaitLast() waits for the answers owed and
+    // returns the last one's result, for the caller to free.
+    bool isPipelined() const { return m_pipelined; }
+    void send(const std::string& name, const std::vector<const char*>& values);
+    PGresult* awaitLast();
+    // Prepares `sql` as `name`, waiting for what a pipeline owes first.
+    void define(const std::string& name, const std::string& sql);
+    PGconn* handle() const { return m_connection; }
     Dialect dialect() const override { return Dialect::postgres; }
     // The server went away or the link broke: the connection serves nothing any more.
     bool isBroken() const { return PQstatus(m_connection) == CONNECTION_BAD; }
@@ -68,11 +93,21 @@ protected:
     std::unique_ptr<Statement> createStatement(const char* sql) override;
 
 private:
+    // Reads the answers owed, keeping the last one in `last` when given and all succeeded;
+    // returns the first failure.
+    std::optional<PostgresError> readOwed(PGresult** last);
+    // Syncs and leaves the pipeline; returns the first failure among the answers still owed.
+    std::optional<PostgresError> leavePipeline();
+
     PGconn* m_connection = nullptr;
     int m_statementCount = 0;
+    bool m_pipelined = false;
+    int m_owed = 0;  // statements sent whose answers are not read yet
 };
 
 // Throws PostgresError, and frees `result`, when it is not a success.
 void checkResult(PGconn* connection, PGresult* result, const char* what);
+// The same failure as a value; nothing for a success. Does not free `result`.
+std::optional<PostgresError> failureOf(PGconn* connection, const PGresult* result, const char* what);
 
 }  // namespace server

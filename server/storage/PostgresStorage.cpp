@@ -32,9 +32,9 @@ bool isWorthRetrying(const PostgresError& error) {
     return error.sqlState() == "40001" || error.sqlState() == "40P01" || error.sqlState() == "23505";
 }
 
-void rollBack(Connection& connection) {
+void rollBack(PostgresConnection& connection) {
     try {
-        connection.execute("ROLLBACK");
+        connection.rollBack();
     } catch (const StorageError&) {
         // The connection itself failed; its next use reports it.
     }
@@ -50,7 +50,9 @@ PostgresStorage::PostgresStorage(std::string url) : m_url(std::move(url)) {
     });
 }
 
-Connection& PostgresStorage::connection() {
+Connection& PostgresStorage::connection() { return ownConnection(); }
+
+PostgresConnection& PostgresStorage::ownConnection() {
     const std::lock_guard lock(m_connectionsMutex);
     auto& slot = m_connections[std::this_thread::get_id()];
     // A broken link (the database restarted) is replaced at the next request.
@@ -62,12 +64,12 @@ Connection& PostgresStorage::connection() {
 }
 
 void PostgresStorage::write(const std::function<void(Connection&)>& work) {
-    Connection& own = connection();
+    PostgresConnection& own = ownConnection();
     for (int attempt = 1;; ++attempt) {
-        own.execute("BEGIN");
+        own.begin("BEGIN");
         try {
             work(own);
-            own.execute("COMMIT");
+            own.commit();
             ++m_commits;
             return;
         } catch (const PostgresError& error) {
@@ -83,15 +85,15 @@ void PostgresStorage::write(const std::function<void(Connection&)>& work) {
 }
 
 void PostgresStorage::read(const std::function<void(Connection&)>& work) {
-    Connection& own = connection();
-    own.execute("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    PostgresConnection& own = ownConnection();
+    own.begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     try {
         work(own);
+        own.commit();
     } catch (...) {
         rollBack(own);
         throw;
     }
-    own.execute("COMMIT");
 }
 
 bool PostgresStorage::claimBackgroundWork() {

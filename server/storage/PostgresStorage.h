@@ -37,6 +37,8 @@ public:
     static constexpr int64_t kBackgroundWorkLock = 8377002;
 
 private:
+    PostgresConnection& ownConnection();
+
     std::string m_url;
     std::mutex m_connectionsMutex;
     std::unordered_map<std::thread::id, std::unique_ptr<PostgresConnection>> m_connections;

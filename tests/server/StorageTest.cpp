@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <set>
 #include <stdexcept>
@@ -126,6 +127,50 @@ TEST_F(StorageTest, AFailureWithoutASavepointTakesItsTransactionAndNothingElse) 
         EXPECT_EQ(done.count(id), 0u) << id;
     }
     EXPECT_FALSE(done.empty());
+}
+
+// On PostgreSQL a statement that returns nothing is sent without waiting for its answer; its
+// failure must still fail its write, wherever it comes to light, and leave the connection whole.
+TEST_F(StorageTest, AFailedStatementFailsItsWriteWhereverItsAnswerIsRead) {
+    m_storage.write([](Connection& connection) { insertItem(connection, 1); });
+    struct Case {
+        const char* name;
+        std::function<void(Connection&)> after;  // what the write does after its failing insert
+    };
+    const std::vector<Case> cases = {
+        {"the commit reads it", [](Connection&) {}},
+        {"a read reads it",
+         [](Connection& connection) {
+             auto count = connection.prepare("SELECT count(*) FROM items");
+             count->stepRow();
+         }},
+        {"a statement prepared after it", [](Connection& connection) {
+             auto count = connection.prepare("SELECT count(*) FROM items WHERE id > ?");
+             count->bindAll(0);
+             count->stepRow();
+         }}};
+    for (const Case& c : cases) {
+        EXPECT_THROW(m_storage.write([&c](Connection& connection) {
+            insertItem(connection, 2);
+            insertItem(connection, 1);
+            c.after(connection);
+        }),
+                     StorageError)
+            << c.name;
+        EXPECT_EQ(storedIds(m_storage), (std::set<int64_t>{1})) << c.name;
+    }
+    // The connection serves the next write, and the statement first prepared in a failed write
+    // is usable.
+    int64_t above = -1;
+    m_storage.write([&above](Connection& connection) {
+        insertItem(connection, 3);
+        auto count = connection.prepare("SELECT count(*) FROM items WHERE id > ?");
+        count->bindAll(1);
+        count->stepRow();
+        above = count->integer(0);
+    });
+    EXPECT_EQ(above, 1) << "a read sees the write's own insert sent before it";
+    EXPECT_EQ(storedIds(m_storage), (std::set<int64_t>{1, 3}));
 }
 
 // As when the database server restarts: every connection but the test's own is ended.
