@@ -1,12 +1,12 @@
 #include "game/DailyBonus.h"
 
 #include <json/reader.h>
-#include <json/writer.h>
 
 #include <algorithm>
 #include <array>
 #include <numeric>
 
+#include "core/CompactJson.h"
 #include "game/ThreadRandom.h"
 
 namespace server {
@@ -43,9 +43,7 @@ std::string storedText(const DailyOffer& offer) {
     stored["streak"] = Json::Int64(offer.streak);
     stored["prizes"] = toJson(offer.prizes);
     stored["missed"] = toJson(offer.missed);
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    return Json::writeString(writer, stored);
+    return compactJson(stored);
 }
 
 std::optional<DailyOffer> parseStored(const std::string& text) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
+#include <vector>
 
 #include "TestServer.h"
 
@@ -13,6 +15,15 @@ int64_t sum(const Json::Value& values) {
         total += v.asInt64();
     }
     return total;
+}
+
+// "[500,1000]": numbers joined by commas, as the services write them.
+std::string compactList(const Json::Value& values) {
+    std::string text = "[";
+    for (const Json::Value& v : values) {
+        text += (text.size() > 1 ? "," : "") + std::to_string(v.asInt64());
+    }
+    return text + "]";
 }
 
 TEST(TimedBonus, CountsDownAndPaysOnlyWhenDue) {
@@ -83,6 +94,11 @@ TEST(DailyBonus, OncePerDayWithMorePicksOnConsecutiveDays) {
         EXPECT_EQ(login["day_miss_bonus"].size(), static_cast<unsigned>(15 - picks));
         EXPECT_EQ(login["day_next_bonus_cnt"].asInt64(), std::min<int64_t>(day.dayLevel + 1, 5));
 
+        // The offer is kept for the day as compact text, its members in name order.
+        EXPECT_EQ(server.storedTexts("SELECT daily_offer FROM accounts WHERE id = " + std::to_string(player.id)),
+                  std::vector<std::string>{"{\"missed\":" + compactList(login["day_miss_bonus"]) + ",\"prizes\":" +
+                                           compactList(login["day_bonus"]) + ",\"streak\":" +
+                                           std::to_string(day.dayLevel) + "}"});
         // A second log-in the same day offers the same prizes.
         player = server.loginGuest("tv-daily");
         EXPECT_EQ(player.login["day_bonus"], login["day_bonus"]);
