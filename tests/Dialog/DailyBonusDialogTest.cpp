@@ -83,6 +83,21 @@ protected:
         director().runFor(2.6f);
         return findInScene<BonusCollectDialog>();
     }
+    // Picks, reveals and collects from a service that takes no connection; returns the
+    // connection-error dialog that opens over the board.
+    ConnectionErrorDialog* collectWithoutService(const DailyBonusDialog* board) {
+        // Port 0 takes no connection, and no other test on the machine can be listening there.
+        BuildSettings::set("account_url", "http://127.0.0.1:0/");
+        EXPECT_NE(pickThreeAndReveal(), nullptr);
+        press(keys::kCenter);
+        EXPECT_TRUE(runUntil([&] { return !board->isCollecting(); }));
+        return findInScene<ConnectionErrorDialog>();
+    }
+    // An answer that arrives only once the test lets it go: whatever the load, the request is
+    // still under way in the frames that follow the key that sent it.
+    static ScriptedAnswer heldCollectAnswer() {
+        return {200, R"({"status":"ok","newCredits":1600})", "application/json", false, true};
+    }
 
     HttpTestServer m_server;
     RefPtr<Node> m_observer{Node::create()};
@@ -249,7 +264,7 @@ TEST_F(DailyBonusDialogTest, ThePicksShowThePrizesOnceEachAndTheRevealFollowsOnI
 }
 
 TEST_F(DailyBonusDialogTest, CollectingSendsTheSignedRequestAndRefreshesTheBalance) {
-    m_server.script("/player/collectday", {200, R"({"status":"ok","newCredits":1600})"});
+    m_server.script("/player/collectday", heldCollectAnswer());
     DailyBonusDialog* board = showBoard();
     BonusCollectDialog* collect = pickThreeAndReveal();
     ASSERT_NE(collect, nullptr);
@@ -271,6 +286,8 @@ TEST_F(DailyBonusDialogTest, CollectingSendsTheSignedRequestAndRefreshesTheBalan
     EXPECT_FALSE(collect->getCollectButton()->isEnabled());
     EXPECT_TRUE(board->isCollecting());
     press(keys::kCenter);  // one request only
+    ASSERT_TRUE(runUntil([&] { return m_server.heldCount() == 1; }));
+    m_server.releaseHeldAnswers();
     ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
     const std::vector<RecordedRequest> received = m_server.requests();
     ASSERT_EQ(received.size(), 1u);
@@ -336,13 +353,8 @@ TEST_F(DailyBonusDialogTest, RefusedAndBrokenAnswersKeepTheBalance) {
 }
 
 TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenAndRetrySendsItAgain) {
-    // Port 0 takes no connection, and no other test on the machine can be listening there.
-    BuildSettings::set("account_url", "http://127.0.0.1:0/");
     DailyBonusDialog* board = showBoard();
-    ASSERT_NE(pickThreeAndReveal(), nullptr);
-    press(keys::kCenter);
-    ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
-    ConnectionErrorDialog* error = findInScene<ConnectionErrorDialog>();
+    ConnectionErrorDialog* error = collectWithoutService(board);
     ASSERT_NE(error, nullptr);
     const RefPtr<ConnectionErrorDialog> heldError(error);
     EXPECT_EQ(labelsUnder(error->getContentNode())[0]->getString(), ConnectionErrorDialog::s_errorDes.at(0));
@@ -356,9 +368,11 @@ TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenAndRetrySendsItAgai
 
     // The service is back: RETRY on the remote collects the same prize, and the board then closes.
     BuildSettings::set("account_url", m_server.baseUrl() + "/");
-    m_server.script("/player/collectday", {200, R"({"status":"ok","newCredits":1600})"});
+    m_server.script("/player/collectday", heldCollectAnswer());
     press(keys::kCenter);
     EXPECT_TRUE(board->isCollecting());
+    ASSERT_TRUE(runUntil([&] { return m_server.heldCount() == 1; }));
+    m_server.releaseHeldAnswers();
     ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
     ASSERT_EQ(m_server.requests().size(), 1u);
     EXPECT_EQ(m_server.requests()[0].path, "/player/collectday");
@@ -370,12 +384,8 @@ TEST_F(DailyBonusDialogTest, AFailedRequestLeavesTheBoardOpenAndRetrySendsItAgai
 }
 
 TEST_F(DailyBonusDialogTest, BackClosesTheBoardOnceTheErrorAboveIsGone) {
-    BuildSettings::set("account_url", "http://127.0.0.1:0/");
     DailyBonusDialog* board = showBoard();
-    ASSERT_NE(pickThreeAndReveal(), nullptr);
-    press(keys::kCenter);
-    ASSERT_TRUE(runUntil([&] { return !board->isCollecting(); }));
-    ConnectionErrorDialog* error = findInScene<ConnectionErrorDialog>();
+    ConnectionErrorDialog* error = collectWithoutService(board);
     ASSERT_NE(error, nullptr);
     error->dismiss();
     director().runFrames(18);
@@ -388,7 +398,7 @@ TEST_F(DailyBonusDialogTest, BackClosesTheBoardOnceTheErrorAboveIsGone) {
 }
 
 TEST_F(DailyBonusDialogTest, LeavingTheSceneCancelsTheRequest) {
-    m_server.script("/player/collectday", {200, R"({"status":"ok","newCredits":1600})", "application/json", false, true});
+    m_server.script("/player/collectday", heldCollectAnswer());
     DailyBonusDialog* board = showBoard();
     ASSERT_NE(pickThreeAndReveal(), nullptr);
     press(keys::kCenter);
@@ -423,7 +433,7 @@ TEST_F(DailyBonusDialogTest, BackDuringTheRevealClosesTheBoardAndNothingFollows)
 }
 
 TEST_F(DailyBonusDialogTest, BackWhileCollectingKeepsTheBoardForTheAnswer) {
-    m_server.script("/player/collectday", {200, R"({"status":"ok","newCredits":1600})", "application/json", false, true});
+    m_server.script("/player/collectday", heldCollectAnswer());
     DailyBonusDialog* board = showBoard();
     ASSERT_NE(pickThreeAndReveal(), nullptr);
     press(keys::kCenter);
