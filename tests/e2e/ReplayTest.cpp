@@ -112,7 +112,10 @@ const std::string kSession = std::string(
                              // Centre closes the thanks.
                              "until \"Thank you for your payment\" 10\nwait 3\nkey center\nwait 1\n"
                              // The test stops the server on this key; the tournament poll notices.
+                             // Waiting first for the key's own line uses up every line before it,
+                             // so a poll that failed earlier (a time-out under load) does not count.
                              "key menu\n"
+                             "until \"script: key 82\" 1\n"
                              "until \"m_getMatchAPI failed\" 30\n"
                              "key center\n"
                              "until \"error code = 0\" 10\n"
