@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
@@ -28,6 +30,7 @@
 #include "engine/graphics/ClippingNode.h"
 #include "engine/graphics/SpriteFrame.h"
 #include "engine/graphics/SpriteFrameCache.h"
+#include "engine/render/OffscreenRenderer.h"
 
 namespace {
 
@@ -197,6 +200,60 @@ TEST_F(GameSceneTest, GuideCardSaysWhatToPressOnEachStepAndHintsAfterAWrongKey) 
     }
     EXPECT_FALSE(card->isVisible());
     EXPECT_EQ(GameScene::firstGuideStep(), 5);
+}
+
+// Drawn, the guide's mask dims every part of the screen to 105/255 of itself, all but the
+// control its step teaches, which shows as it does without the mask.
+TEST_F(GameSceneTest, GuideMaskDimsTheScreenButNotTheControlItTeaches) {
+    GameScene* game = startGame();
+    ASSERT_NE(game, nullptr);
+    engine::Node* mask = nullptr;
+    for (engine::Node* child : game->getChildren()) {
+        mask = child == game->getGuideMaskLayer() ? child : mask;
+    }
+    ASSERT_NE(mask, nullptr);
+    const SlotsMachineLayer* slots = game->getSlotsLayer();
+    const engine::Size win = director().getWinSize();
+    ASSERT_EQ(director().getFrameSize(), win) << "design points are frame pixels here";
+    struct Place {
+        const char* name;
+        engine::Vec2 point;
+    };
+    const auto places = [&] {
+        return std::vector<Place>{{"previous", slots->getPrevPos()}, {"next", slots->getNextPos()},
+                                  {"bet", slots->getBetPos()},       {"spin", slots->getSpinPos()},
+                                  {"top left", {12, win.height - 12}}, {"top right", {win.width - 12, win.height - 12}}};
+    };
+    const auto pixel = [](const engine::OffscreenRenderer& frame, const engine::Vec2& point) {
+        return frame.pixelAt(static_cast<int>(point.x), static_cast<int>(point.y));
+    };
+    const struct {
+        int key;  // the step's own, which leads to the next
+        const char* taught;
+    } steps[] = {{keys::kLeft, "previous"}, {keys::kRight, "next"}, {keys::kUp, "bet"}, {keys::kDown, "bet"}, {keys::kCenter, "spin"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.taught);
+        engine::OffscreenRenderer guided(static_cast<int>(win.width), static_cast<int>(win.height));
+        engine::OffscreenRenderer plain(static_cast<int>(win.width), static_cast<int>(win.height));
+        ASSERT_TRUE(guided.isValid() && plain.isValid());
+        director().drawScene(guided);
+        mask->setVisible(false);
+        director().drawScene(plain);
+        mask->setVisible(true);
+        for (const Place& place : places()) {
+            SCOPED_TRACE(place.name);
+            const engine::Color4B seen = pixel(guided, place.point);
+            const engine::Color4B bare = pixel(plain, place.point);
+            ASSERT_GT(std::max({bare.r, bare.g, bare.b}), 40) << "too dark to tell dimmed from not";
+            const bool taught = std::string(place.name) == step.taught;
+            for (const auto& [shown, own] : {std::pair{seen.r, bare.r}, std::pair{seen.g, bare.g}, std::pair{seen.b, bare.b}}) {
+                EXPECT_NEAR(shown, taught ? own : own * 105 / 255, taught ? 0 : 2);
+            }
+        }
+        press(step.key);
+        director().runFor(1.2f);
+    }
+    EXPECT_FALSE(mask->isVisible());
 }
 
 TEST_F(GameSceneTest, GuideResumesAtTheFirstStepNotDone) {
