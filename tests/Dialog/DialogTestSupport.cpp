@@ -8,6 +8,7 @@
 
 #include "Data/BuildSettings.h"
 #include "Data/DataCenter.h"
+#include "Network/MatchCenter.h"
 #include "Platform/PlatformAPI.h"
 #include "engine/base/FileUtils.h"
 #include "engine/graphics/Sprite.h"
@@ -162,6 +163,16 @@ std::string DialogTest::buttonFrameName(const ButtonControl* button) {
 std::string DialogTest::spriteFrameName(const Node* node) {
     const auto* sprite = dynamic_cast<const Sprite*>(node);
     return sprite ? frameNameOf(sprite->getSpriteFrame()) : std::string();
+}
+
+void DialogTest::rankPlayerNinth() {
+    DataCenter::getInstance()->m_playerId = "42";
+    MatchInfo own;
+    own.valid = true;
+    own.uid = "42";
+    own.rank = 9;
+    own.win = 10;
+    MatchCenter::getInstance()->m_playerRange.assign(1, own);
 }
 
 void DialogTest::writeScreenshot(const std::string& name) const {

@@ -56,6 +56,9 @@ protected:
     static std::string buttonFrameName(const engine::ButtonControl* button);
     // The sheet frame name a sprite shows, or empty.
     static std::string spriteFrameName(const engine::Node* sprite);
+    // Player "42", ninth in the tournament with a win of 10: the standings the dialogs that
+    // open from the tournament panel read.
+    static void rankPlayerNinth();
     // Draws the running scene offscreen and writes it as shots/<name>.png in the working folder.
     void writeScreenshot(const std::string& name) const;
     std::vector<std::string> playedEffects() const {

@@ -18,7 +18,6 @@
 #include "Dialog/StoreDialog.h"
 #include "Dialog/TournamentDialog.h"
 #include "Dialog/UpgradeDialog.h"
-#include "Network/MatchCenter.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/base/Log.h"
 #include "engine/scene/KeypadDispatcher.h"
@@ -257,14 +256,8 @@ TEST_F(MessageDialogsTest, TheExitDialogsButtonsResumeAndQuit) {
 }
 
 TEST_F(MessageDialogsTest, EveryDialogTakesTheRemoteAndKeepsItFromTheScene) {
-    DataCenter::getInstance()->m_playerId = "42";
     DataCenter::getInstance()->m_dayBonus = {100};
-    MatchInfo own;
-    own.valid = true;
-    own.uid = "42";
-    own.rank = 9;
-    own.win = 10;
-    MatchCenter::getInstance()->m_playerRange.assign(1, own);
+    rankPlayerNinth();
     struct NoCollect : BonusCollectDialogDelegate {
         void onCollect() override {}
     } noCollect;

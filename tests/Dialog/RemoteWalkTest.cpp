@@ -16,7 +16,6 @@
 #include "Dialog/TournamentDialog.h"
 #include "Dialog/UpgradeDialog.h"
 #include "DialogTestSupport.h"
-#include "Network/MatchCenter.h"
 #include "Widget/GGButton.h"
 #include "engine/actions/CallFunc.h"
 #include "engine/graphics/SpriteFrameCache.h"
@@ -98,14 +97,8 @@ protected:
     void SetUp() override {
         DialogTest::SetUp();
         SpriteFrameCache::shared().addSpriteFramesWithFile("ui/daily_bonus.plist", "ui/daily_bonus.pvr.ccz");
-        DataCenter::getInstance()->m_playerId = "42";
         DataCenter::getInstance()->m_updateUrl = "http://example.test/update";
-        MatchInfo own;
-        own.valid = true;
-        own.uid = "42";
-        own.rank = 9;
-        own.win = 10;
-        MatchCenter::getInstance()->m_playerRange.assign(1, own);
+        rankPlayerNinth();
     }
     // The frame is centred on the focused button, in the same parent.
     static void expectFrameOn(const ButtonFocus& focus) {
