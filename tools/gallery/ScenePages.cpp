@@ -11,6 +11,7 @@
 #include "Network/MatchCenter.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/GameScene/MatchLayer.h"
+#include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/TopBar.h"
 #include "Scene/LoadingScene.h"
 #include "engine/base/SettingsStore.h"
@@ -121,6 +122,13 @@ GALLERY_SCREEN(scenes_game) {
     gallery.runFor(0.1f);
     gallery.shot("top_three");
     game->getMatchLayer()->rankAction();
+    // The bet list, as a click on the bet's arrow opens it.
+    BasicSlots* machine = game->getSlotsLayer()->m_nowSlot;
+    machine->betSelect();
+    gallery.runFor(0.6f);
+    gallery.shot("bet_list");
+    machine->dismissBetRange();
+    gallery.runFor(0.6f);
     press(gallery, engine::keys::kPlayPause, 0.6f);
     gallery.shot("menu_open");
     press(gallery, engine::keys::kDown, 0.1f);

@@ -6,6 +6,7 @@
 
 #include "Data/DataCenter.h"
 #include "Platform/SoundManager.h"
+#include "Widget/CounterFont.h"
 #include "Widget/GGButton.h"
 #include "Widget/NumberLabel.h"
 #include "engine/actions/CallFunc.h"
@@ -18,8 +19,6 @@
 namespace {
 
 const char* const kFrameName = "bet_range_bg2.png";
-const char* const kRowFont = "fonts/HIGHSPEED.ttf";
-constexpr float kRowFontSize = 20.0f;
 const engine::Size kRowSize{190, 30};
 
 }  // namespace
@@ -73,8 +72,9 @@ void BetRangeView::showBetRange() {
             row->addHandler(engine::ControlEvent::TouchDown, [this](engine::ButtonControl* sender, engine::ControlEvent) {
                 betSelectAction(static_cast<GGButton*>(sender));
             });
-            NumberLabel* amount = NumberLabel::create(bets[static_cast<std::size_t>(m)], kRowFont, kRowFontSize, "", "",
-                                                      NUMBER_DOLLAR);
+            // The bets in the face and size of the machine's TOTAL BET, which they set.
+            NumberLabel* amount = NumberLabel::create(bets[static_cast<std::size_t>(m)], kCounterFont, kCounterFontSize,
+                                                      "", "", NUMBER_DOLLAR);
             amount->setPosition(kRowSize.width / 2, kRowSize.height / 2);
             row->addChild(amount);
             frame->addChild(row);
