@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "StopSignal.h"
@@ -125,6 +126,10 @@ bool WindowStepper::step() {
     const bool open = m_window->pollEvents([&context](int key) { context.keypadDispatcher().queueKey(key); },
                                            [&context](engine::TouchPhase phase, const engine::Vec2& framePoint) {
                                                context.touchDispatcher().queueTouch(phase, framePoint);
+                                           },
+                                           [&context](const std::optional<engine::Vec2>& framePoint) {
+                                               framePoint ? context.hoverDispatcher().queueHover(*framePoint)
+                                                          : context.hoverDispatcher().queueLeave();
                                            });
     if (!open) {
         director().end();

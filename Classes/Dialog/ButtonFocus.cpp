@@ -23,6 +23,11 @@ void ButtonFocus::attach(std::vector<GGButton*> buttons, int focused) {
         log("ButtonFocus: no buttons to focus");
         return;
     }
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        const auto follow = [this, i](ButtonControl*, ControlEvent) { setFocusedIndex(static_cast<int>(i)); };
+        m_buttons[i]->addHandler(ControlEvent::PointerEntered, follow);
+        m_buttons[i]->addHandler(ControlEvent::TouchDown, follow);
+    }
     m_frame = NinePatchSprite::createWithSpriteFrameName(kFrameName);
     if (!m_frame) {
         return;
@@ -36,10 +41,13 @@ bool ButtonFocus::moveFocus(int keyCode) {
     if (keyCode != keys::kLeft && keyCode != keys::kRight) {
         return false;
     }
-    const int last = static_cast<int>(m_buttons.size()) - 1;
-    m_focused = std::clamp(m_focused + (keyCode == keys::kRight ? 1 : -1), 0, std::max(last, 0));
-    placeFrame();
+    setFocusedIndex(m_focused + (keyCode == keys::kRight ? 1 : -1));
     return true;
+}
+
+void ButtonFocus::setFocusedIndex(int index) {
+    m_focused = std::clamp(index, 0, std::max(static_cast<int>(m_buttons.size()) - 1, 0));
+    placeFrame();
 }
 
 bool ButtonFocus::pressFocused() const {

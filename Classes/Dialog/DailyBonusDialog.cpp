@@ -103,6 +103,7 @@ void DailyBonusDialog::setCups() {
             button->addHandler(ControlEvent::TouchUpInside, [this, button](ButtonControl*, ControlEvent) {
                 collectAction(button);
             });
+            button->addHandler(ControlEvent::PointerEntered, [this, index](ButtonControl*, ControlEvent) { focusCup(index); });
             m_cupLayer->addChild(button);
             m_cups.push_back(button);
         }
@@ -119,6 +120,15 @@ void DailyBonusDialog::showFocus() {
         }
     }
     m_cups[static_cast<std::size_t>(getFocusedCupIndex())]->setBackgroundImage(kGoldenCup, true);
+}
+
+void DailyBonusDialog::focusCup(int index) {
+    if (m_collectDialogUp || m_collectRequest) {
+        return;
+    }
+    m_focusColumn = index % kColumns;
+    m_focusRow = kRows - 1 - index / kColumns;
+    showFocus();
 }
 
 int DailyBonusDialog::openCup(int index, const char* frameName, std::vector<int>& pool) {

@@ -1,6 +1,7 @@
 // The daily bonus board: fifteen cups in three rows of five, of which the player picks as many
 // as the server allows; each pick shows a prize from the server's list, then the other cups open
-// on what was missed, and a collect dialog sends the daily-bonus request.
+// on what was missed, and a collect dialog sends the daily-bonus request. The remote's arrows or
+// the mouse coming over a cup move the focus.
 #pragma once
 
 #include <bitset>
@@ -65,6 +66,8 @@ private:
     void initMessage(float x, float y);
     void setCups();
     void showFocus();
+    // The focus on the cup of `index` (row * 5 + column), as the mouse comes over it.
+    void focusCup(int index);
     // Opens a cup on a sprite of `frameName` showing a value drawn from `pool`; returns it.
     int openCup(int index, const char* frameName, std::vector<int>& pool);
     void forgetRequest();

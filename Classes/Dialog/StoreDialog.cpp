@@ -199,21 +199,48 @@ void StoreDialog::keypadPress(int keyCode) {
     }
 }
 
+int StoreDialog::rowAt(const Vec2& worldPoint) const {
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        const Size size = m_rows[i]->getContentSize();
+        if (node_bounds::worldRect(*m_rows[i], {0, 0, size.width, size.height}).containsPoint(worldPoint)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void StoreDialog::focusRowAt(const Vec2& worldPoint) {
+    const int row = rowAt(worldPoint);
+    if (row < 0 || row == m_focusIndex || isDismissing()) {
+        return;
+    }
+    m_focusIndex = row;
+    changeIndex();
+}
+
+bool StoreDialog::onTouchBegan(const Vec2& worldPoint) {
+    focusRowAt(worldPoint);
+    return Dialog::onTouchBegan(worldPoint);
+}
+
 void StoreDialog::onTouchEnded(const Vec2& worldPoint) {
     Dialog::onTouchEnded(worldPoint);
     if (isDismissing()) {
         return;
     }
-    for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        const Size size = m_rows[i]->getContentSize();
-        if (node_bounds::worldRect(*m_rows[i], {0, 0, size.width, size.height}).containsPoint(worldPoint)) {
-            m_focusIndex = static_cast<int>(i);
-            changeIndex();
-            buyAction(m_rows[i]);
-            dismiss();
-            return;
-        }
+    const int row = rowAt(worldPoint);
+    if (row < 0) {
+        return;
     }
+    m_focusIndex = row;
+    changeIndex();
+    buyAction(m_rows[static_cast<std::size_t>(row)]);
+    dismiss();
+}
+
+bool StoreDialog::onPointerHover(const Vec2& worldPoint) {
+    focusRowAt(worldPoint);
+    return Dialog::onPointerHover(worldPoint);
 }
 
 void StoreDialog::dialogWillAppear() {

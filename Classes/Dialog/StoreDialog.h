@@ -1,6 +1,7 @@
 // The coin store: one row per package of the player state, the top row focused first; up and
 // down move the focus, centre buys the focused package through the platform's store, back
-// closes. A click on a row buys it too.
+// closes. The mouse moves the focus to the row it comes over or presses, and a click on a row
+// buys it too.
 #pragma once
 
 #include <vector>
@@ -26,7 +27,9 @@ public:
     void closeAction();
     void keypadPress(int keyCode) override;
     // A click on a row buys its package as centre on the focused row does.
+    bool onTouchBegan(const engine::Vec2& worldPoint) override;
     void onTouchEnded(const engine::Vec2& worldPoint) override;
+    bool onPointerHover(const engine::Vec2& worldPoint) override;
     void dialogWillAppear() override;
     void dialogDidDisappear() override;
 
@@ -43,6 +46,10 @@ public:
 
 private:
     void addRow(int index);
+    // The row under `worldPoint`, in focus order, or -1.
+    int rowAt(const engine::Vec2& worldPoint) const;
+    // Moves the focus to the row under `worldPoint`, if there is one.
+    void focusRowAt(const engine::Vec2& worldPoint);
 
     engine::Layer* m_rowsLayer = nullptr;   // child of the content
     engine::Layer* m_innerLayer = nullptr;  // child of the rows layer

@@ -66,6 +66,12 @@ engine::NinePatchSprite* GGButton::makeDimmedPicture(const std::string& imageNam
     return picture;
 }
 
+engine::NinePatchSprite* GGButton::makeLitPicture(const std::string& imageName, bool fromAtlas) {
+    engine::NinePatchSprite* picture = makePicture(imageName, fromAtlas);
+    picture->setGlow(kHoverGlow);
+    return picture;
+}
+
 engine::Label* GGButton::makeTitleLabel(const std::string& title) const {
     engine::Label* label = engine::Label::create(title, m_titleFontName, m_titleFontSize);
     label->setPosition(m_titlePosition);
@@ -97,8 +103,7 @@ bool GGButton::init(const std::string& imageName, bool fromAtlas) {
     if (!initWithEmptyTitle(makePicture(imageName, fromAtlas))) {
         return false;
     }
-    setBackgroundSpriteForState(makeDimmedPicture(imageName, fromAtlas), ControlState::Highlighted);
-    setBackgroundSpriteForState(makeDimmedPicture(imageName, fromAtlas), ControlState::Disabled);
+    setBackgroundImage(imageName, fromAtlas);
     finishInit();
     return true;
 }
@@ -134,8 +139,7 @@ bool GGButton::initTitled(const std::string& title, const std::string& fontName,
         return false;
     }
     setTitlePosition(m_titlePosition);
-    setBackgroundSpriteForState(makeDimmedPicture(imageName, fromAtlas), ControlState::Highlighted);
-    setBackgroundSpriteForState(makeDimmedPicture(imageName, fromAtlas), ControlState::Disabled);
+    setBackgroundImage(imageName, fromAtlas);
     for (const ControlState state : {ControlState::Normal, ControlState::Highlighted, ControlState::Disabled}) {
         setTitleLabelForState(makeTitleLabel(title), state);
     }
@@ -155,6 +159,7 @@ void GGButton::applyBackgrounds(engine::Dictionary* images, bool fromAtlas) {
         ControlState::Highlighted);
     setBackgroundSpriteForState(disable.empty() ? makeDimmedPicture(normal, fromAtlas) : makePicture(disable, fromAtlas),
                                 ControlState::Disabled);
+    setBackgroundSpriteForState(makeLitPicture(normal, fromAtlas), ControlState::Hovered);
 }
 
 void GGButton::setBackgroundImage(engine::Dictionary* images, bool fromAtlas) { applyBackgrounds(images, fromAtlas); }
@@ -163,6 +168,7 @@ void GGButton::setBackgroundImage(const std::string& imageName, bool fromAtlas) 
     setBackgroundSpriteForState(makePicture(imageName, fromAtlas), ControlState::Normal);
     setBackgroundSpriteForState(makeDimmedPicture(imageName, fromAtlas), ControlState::Highlighted);
     setBackgroundSpriteForState(makeDimmedPicture(imageName, fromAtlas), ControlState::Disabled);
+    setBackgroundSpriteForState(makeLitPicture(imageName, fromAtlas), ControlState::Hovered);
 }
 
 void GGButton::setText(const std::string& text) {

@@ -1,6 +1,7 @@
 // The game's push button, on the engine's button control: per-state pictures and titles built
 // from one image name or a dictionary of names ("normal", "highlight", "disable"), the
-// highlighted and disabled states dimmed to grey where no own picture is given, a shadowed title,
+// highlighted (pressed) and disabled states dimmed to grey where no own picture is given, the
+// hovered state the normal picture lit up, a shadowed title,
 // no zoom while touched, and a short pressed flash for operations started from the remote.
 #pragma once
 
@@ -15,6 +16,8 @@
 class GGButton : public engine::ButtonControl {
 public:
     static constexpr engine::Color3B kDimmedTint{127, 127, 127};
+    // How strongly a hovered button's picture is added onto itself, out of 255.
+    static constexpr uint8_t kHoverGlow = 96;
     static constexpr float kPressFlashSeconds = 0.2f;
     static constexpr const char* kDefaultFont = "Arial";
     static constexpr float kDefaultFontSize = 30.0f;
@@ -58,6 +61,7 @@ private:
     // so that a button with a wrong name still shows its title and takes touches.
     static engine::NinePatchSprite* makePicture(const std::string& imageName, bool fromAtlas);
     static engine::NinePatchSprite* makeDimmedPicture(const std::string& imageName, bool fromAtlas);
+    static engine::NinePatchSprite* makeLitPicture(const std::string& imageName, bool fromAtlas);
     engine::Label* makeTitleLabel(const std::string& title) const;
     bool initWithEmptyTitle(engine::NinePatchSprite* background);
     // The title at `titlePosition`, else at the centre of the picture.

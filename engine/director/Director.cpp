@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -155,12 +156,33 @@ void Director::drawScene(Renderer& renderer) {
     renderer.endFrame();
 }
 
+void Director::deliverInput() {
+    Scene* const scene = getRunningScene();
+    KeypadDispatcher& keypad = m_context.keypadDispatcher();
+    HoverDispatcher& hover = m_context.hoverDispatcher();
+    TouchDispatcher& touch = m_context.touchDispatcher();
+    const AffineTransform frameToDesign = m_context.designToFrame().inverted();
+    // The remote takes over from the mouse: nothing stays lit under a pointer that rests.
+    if (!keypad.queuedKeys().empty()) {
+        hover.endHover();
+    }
+    keypad.dispatchQueuedKeys(scene);
+    hover.dispatchQueuedHover(scene, frameToDesign);
+    const std::vector<TouchDispatcher::QueuedTouch>& touches = touch.queuedTouches();
+    const std::optional<Vec2> letGoAt = touches.empty() || touches.back().phase != TouchPhase::Ended
+                                            ? std::nullopt
+                                            : std::optional<Vec2>(frameToDesign.apply(touches.back().framePoint));
+    touch.dispatchQueuedTouches(scene, frameToDesign);
+    if (letGoAt) {
+        hover.refreshAfterClick(scene, *letGoAt);
+    }
+}
+
 void Director::advance(float dt) {
     if (m_frameObserver) {
         m_frameObserver->frameStarting(*this, m_totalFrames);
     }
-    m_context.keypadDispatcher().dispatchQueuedKeys(getRunningScene());
-    m_context.touchDispatcher().dispatchQueuedTouches(getRunningScene(), m_context.designToFrame().inverted());
+    deliverInput();
     m_context.scheduler().update(dt);
     advanceFade(dt);
     switchToNextScene();

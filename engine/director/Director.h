@@ -1,9 +1,9 @@
 // Runs the game: the running scene, scene replacement (plain or through a fade), the frame
-// (deliver queued keys and touches, run the scheduler with its actions, visit the scene into the renderer,
+// (deliver queued keys, pointer moves and touches, run the scheduler with its actions, visit the scene into the renderer,
 // drain the autorelease pool), the design resolution, and both ways to step time: fixed 1/60 s
 // steps for tests and the headless mode, and for a window the same fixed steps, as many as the
-// real time between two draws holds. It owns the engine context (scheduler, actions, key and
-// touch dispatchers, design area) and hands it to every scene it runs.
+// real time between two draws holds. It owns the engine context (scheduler, actions, key, hover
+// and touch dispatchers, design area) and hands it to every scene it runs.
 #pragma once
 
 #include <cstdint>
@@ -112,7 +112,9 @@ private:
         double elapsed = 0.0;
     };
 
-    // One step of the game without drawing: keys, scheduler, fade, scene switch.
+    // Keys, then the pointer's newest place, then touches.
+    void deliverInput();
+    // One step of the game without drawing: input, scheduler, fade, scene switch.
     void advance(float dt);
     void advanceFade(float dt);
     void finishFade();

@@ -73,18 +73,23 @@ void NinePatchSprite::draw(Renderer& renderer, const AffineTransform& transform)
     quad.texture = m_frame->texture();
     quad.transform = transform;
     const Color3B color = getDisplayedColor();
-    quad.color = {color.r, color.g, color.b, getDisplayedOpacity()};
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 3; ++column) {
-            const float width = targetX[column + 1] - targetX[column];
-            const float height = targetY[row] - targetY[row + 1];
-            if (width <= 0 || height <= 0 || sourceX[column + 1] <= sourceX[column] || sourceY[row + 1] <= sourceY[row]) {
-                continue;
+    const uint8_t opacity = getDisplayedOpacity();
+    const int passes = m_glow > 0 ? 2 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        quad.color = {color.r, color.g, color.b, pass == 0 ? opacity : static_cast<uint8_t>(opacity * m_glow / 255)};
+        quad.blend = pass == 0 ? BlendMode::Normal : BlendMode::Additive;
+        for (int row = 0; row < 3; ++row) {
+            for (int column = 0; column < 3; ++column) {
+                const float width = targetX[column + 1] - targetX[column];
+                const float height = targetY[row] - targetY[row + 1];
+                if (width <= 0 || height <= 0 || sourceX[column + 1] <= sourceX[column] || sourceY[row + 1] <= sourceY[row]) {
+                    continue;
+                }
+                quad.source = Rect(picture.minX() + sourceX[column], picture.minY() + sourceY[row],
+                                   sourceX[column + 1] - sourceX[column], sourceY[row + 1] - sourceY[row]);
+                quad.destination = Rect(targetX[column], targetY[row + 1], width, height);
+                renderer.drawTexturedQuad(quad);
             }
-            quad.source = Rect(picture.minX() + sourceX[column], picture.minY() + sourceY[row],
-                               sourceX[column + 1] - sourceX[column], sourceY[row + 1] - sourceY[row]);
-            quad.destination = Rect(targetX[column], targetY[row + 1], width, height);
-            renderer.drawTexturedQuad(quad);
         }
     }
 }

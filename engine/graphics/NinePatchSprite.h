@@ -28,10 +28,16 @@ public:
     void setPreferredSize(const Size& size) { setContentSize(size); }
     Size getPreferredSize() const { return getContentSize(); }
 
+    // Lights the picture up: drawn once more, added onto itself at `strength` opacity (a
+    // hovered button). 0, the default, draws it once.
+    void setGlow(uint8_t strength) { m_glow = strength; }
+    uint8_t getGlow() const { return m_glow; }
+
     void draw(Renderer& renderer, const AffineTransform& transform) override;
 
 private:
     RefPtr<SpriteFrame> m_frame;
+    uint8_t m_glow = 0;
 };
 
 }  // namespace engine

@@ -94,4 +94,17 @@ std::optional<PointerEvent> InputTranslator::translatePointer(const SDL_Event& e
     }
 }
 
+std::optional<HoverEvent> InputTranslator::translateHover(const SDL_Event& event, int windowWidth, int windowHeight) {
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_LEAVE) {
+        return HoverEvent{};
+    }
+    // Fingers and held buttons are touches, not hovers.
+    if (event.type != SDL_MOUSEMOTION || event.motion.which == SDL_TOUCH_MOUSEID || event.motion.state != 0 ||
+        windowWidth <= 0 || windowHeight <= 0) {
+        return std::nullopt;
+    }
+    return HoverEvent{Vec2{static_cast<float>(event.motion.x) / static_cast<float>(windowWidth),
+                           static_cast<float>(event.motion.y) / static_cast<float>(windowHeight)}};
+}
+
 }  // namespace engine

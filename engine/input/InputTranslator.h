@@ -1,7 +1,8 @@
 // Turns SDL input events into remote key codes: keyboard, and game pads that may come and go at
 // any time (pads are opened when they appear and closed when they vanish, so a pad that sleeps
 // and reconnects keeps working). The left mouse button, or the first finger on a touch screen,
-// becomes the pointer's touch.
+// becomes the pointer's touch; the mouse moving with no button held, or leaving the window, is
+// the pointer's hover.
 #pragma once
 
 #include <SDL.h>
@@ -20,6 +21,11 @@ struct PointerEvent {
     Vec2 position;
 };
 
+// The mouse moved with no button held (`position` as in PointerEvent), or left the window (none).
+struct HoverEvent {
+    std::optional<Vec2> position;
+};
+
 class InputTranslator {
 public:
     // Opens the pads already connected; needs SDL's game-controller subsystem.
@@ -30,6 +36,8 @@ public:
     // The pointer's touch in the event, if it carries one; `windowWidth` and `windowHeight` in
     // the window's own (mouse) coordinates.
     std::optional<PointerEvent> translatePointer(const SDL_Event& event, int windowWidth, int windowHeight);
+    // The pointer's hover in the event, if it carries one; sizes as for translatePointer.
+    static std::optional<HoverEvent> translateHover(const SDL_Event& event, int windowWidth, int windowHeight);
     std::size_t connectedPads() const { return m_pads.size(); }
 
 private:

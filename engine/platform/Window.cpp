@@ -148,17 +148,9 @@ void Window::matchFrameToWindow() {
     m_frameRenderer = std::move(frame);
 }
 
-bool Window::queuePointer(const SDL_Event& event, const TouchSink& onTouch) {
-    int windowWidth = 0;
-    int windowHeight = 0;
-    SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
-    const auto pointer = m_input->translatePointer(event, windowWidth, windowHeight);
-    if (!pointer) {
-        return false;
-    }
-    if (MessageBox::shared().current()) {
-        return true;  // the box is modal and takes keys only
-    }
+void Window::windowSize(int& width, int& height) const { SDL_GetWindowSize(m_window.get(), &width, &height); }
+
+std::optional<Vec2> Window::windowToFrame(const Vec2& acrossWindow) const {
     const int areaWidth = drawableWidth();
     const int areaHeight = drawableHeight();
     // Until a frame is drawn, the frame is taken to fill the window.
@@ -166,19 +158,56 @@ bool Window::queuePointer(const SDL_Event& event, const TouchSink& onTouch) {
     const int frameHeight = m_frameRenderer && m_frameRenderer->height() > 0 ? m_frameRenderer->height() : areaHeight;
     const SDL_Rect shown = fitShowAll(frameWidth, frameHeight, areaWidth, areaHeight);
     if (shown.w <= 0 || shown.h <= 0) {
-        return true;
+        return std::nullopt;
     }
-    const float x = (pointer->position.x * static_cast<float>(areaWidth) - static_cast<float>(shown.x)) *
+    const float x = (acrossWindow.x * static_cast<float>(areaWidth) - static_cast<float>(shown.x)) *
                     static_cast<float>(frameWidth) / static_cast<float>(shown.w);
-    const float yDown = (pointer->position.y * static_cast<float>(areaHeight) - static_cast<float>(shown.y)) *
+    const float yDown = (acrossWindow.y * static_cast<float>(areaHeight) - static_cast<float>(shown.y)) *
                         static_cast<float>(frameHeight) / static_cast<float>(shown.h);
-    if (onTouch) {
-        onTouch(pointer->phase, {x, static_cast<float>(frameHeight) - yDown});
+    return Vec2{x, static_cast<float>(frameHeight) - yDown};
+}
+
+bool Window::queuePointer(const SDL_Event& event, const TouchSink& onTouch) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    windowSize(windowWidth, windowHeight);
+    const auto pointer = m_input->translatePointer(event, windowWidth, windowHeight);
+    if (!pointer) {
+        return false;
+    }
+    if (MessageBox::shared().current()) {
+        return true;  // the box is modal and takes keys only
+    }
+    const std::optional<Vec2> framePoint = windowToFrame(pointer->position);
+    if (framePoint && onTouch) {
+        onTouch(pointer->phase, *framePoint);
     }
     return true;
 }
 
-bool Window::pollEvents(const KeySink& onKey, const TouchSink& onTouch) {
+bool Window::queueHover(const SDL_Event& event, const HoverSink& onHover) {
+    int windowWidth = 0;
+    int windowHeight = 0;
+    windowSize(windowWidth, windowHeight);
+    const auto hover = InputTranslator::translateHover(event, windowWidth, windowHeight);
+    if (!hover) {
+        return false;
+    }
+    if (!onHover) {
+        return true;
+    }
+    // Under the modal box nothing is lit: the pointer counts as gone.
+    if (!hover->position || MessageBox::shared().current()) {
+        onHover(std::nullopt);
+        return true;
+    }
+    if (const std::optional<Vec2> framePoint = windowToFrame(*hover->position)) {
+        onHover(*framePoint);
+    }
+    return true;
+}
+
+bool Window::pollEvents(const KeySink& onKey, const TouchSink& onTouch, const HoverSink& onHover) {
     bool keepRunning = true;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -186,7 +215,7 @@ bool Window::pollEvents(const KeySink& onKey, const TouchSink& onTouch) {
             keepRunning = false;
             continue;
         }
-        if (queuePointer(event, onTouch)) {
+        if (queuePointer(event, onTouch) || queueHover(event, onHover)) {
             continue;
         }
         if (isFullscreenToggle(event)) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/input/InputTranslator.h"
@@ -66,10 +67,13 @@ public:
     using KeySink = std::function<void(int keyCode)>;
     // A pointer's touch in frame pixels (origin bottom-left, y up).
     using TouchSink = std::function<void(TouchPhase phase, const Vec2& framePoint)>;
+    // The pointer moving with no button held, in frame pixels, or none when it left the window.
+    using HoverSink = std::function<void(const std::optional<Vec2>& framePoint)>;
 
     // Handles every waiting event; remote keys go to `onKey` (except those that dismiss a
-    // message box), pointer touches to `onTouch`. False once the window was closed.
-    bool pollEvents(const KeySink& onKey, const TouchSink& onTouch = {});
+    // message box), pointer touches to `onTouch`, its hover to `onHover`. False once the window
+    // was closed.
+    bool pollEvents(const KeySink& onKey, const TouchSink& onTouch = {}, const HoverSink& onHover = {});
     // What frames are drawn into, at the window's pixel size.
     SdlRenderer& renderer() { return *m_frameRenderer; }
     bool drawsOnGpu() const { return m_offscreen == nullptr; }
@@ -89,6 +93,12 @@ private:
     void showOffscreenFrame();
     // Hands the pointer's touch in frame pixels to `onTouch`; false when the event has none.
     bool queuePointer(const SDL_Event& event, const TouchSink& onTouch);
+    // Hands the pointer's hover in frame pixels to `onHover`; false when the event has none.
+    bool queueHover(const SDL_Event& event, const HoverSink& onHover);
+    // A place across the window (0 to 1 each way from its top-left) in frame pixels, origin
+    // bottom-left; none while the frame has no size.
+    std::optional<Vec2> windowToFrame(const Vec2& acrossWindow) const;
+    void windowSize(int& width, int& height) const;
     // F11, or Enter with Alt held: the window's own keys, never the game's.
     static bool isFullscreenToggle(const SDL_Event& event);
     void drawMessageBox(const MessageBoxContent& message, const SDL_Rect& area);

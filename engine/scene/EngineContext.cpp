@@ -43,6 +43,7 @@ void EngineContext::clear() {
     scheduleActionManager();
     m_keypad.clear();
     m_touch.clear();
+    m_hover.clear();
     m_frameSize = kDefaultSize;
     m_designSize = kDefaultSize;
     updateDesignToFrame();

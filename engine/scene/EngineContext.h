@@ -1,5 +1,5 @@
-// The frame services one running game shares: the scheduler, the action manager, the key and
-// touch dispatchers, and the design area with its map to frame pixels. The director owns one and
+// The frame services one running game shares: the scheduler, the action manager, the key,
+// touch and hover dispatchers, and the design area with its map to frame pixels. The director owns one and
 // hands it to the scene it runs; nodes take it from their parent when they enter. A test builds
 // its own instead of sharing one.
 #pragma once
@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/math/Geometry.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/HoverDispatcher.h"
 #include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scheduler/Scheduler.h"
@@ -25,6 +26,7 @@ public:
     ActionManager& actionManager() { return *m_actionManager; }
     KeypadDispatcher& keypadDispatcher() { return m_keypad; }
     TouchDispatcher& touchDispatcher() { return m_touch; }
+    HoverDispatcher& hoverDispatcher() { return m_hover; }
 
     // The window in pixels, and the design area scenes lay out against: all of it visible,
     // scaled uniformly and centred (the letterbox lies outside it).
@@ -47,6 +49,7 @@ private:
     RefPtr<ActionManager> m_actionManager;
     KeypadDispatcher m_keypad;
     TouchDispatcher m_touch;
+    HoverDispatcher m_hover;
     Size m_frameSize = kDefaultSize;
     Size m_designSize = kDefaultSize;
     AffineTransform m_designToFrame;

@@ -33,6 +33,9 @@ void Layer::keypadPress(int) {}
 bool Layer::onTouchBegan(const Vec2&) { return false; }
 void Layer::onTouchMoved(const Vec2&) {}
 void Layer::onTouchEnded(const Vec2&) {}
+bool Layer::onPointerHover(const Vec2&) { return false; }
+void Layer::onPointerEntered() {}
+void Layer::onPointerLeft() {}
 
 void Layer::onEnter() {
     adoptParentContext();

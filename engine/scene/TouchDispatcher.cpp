@@ -1,6 +1,7 @@
 #include "engine/scene/TouchDispatcher.h"
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/PointerTargets.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -39,34 +40,12 @@ void TouchDispatcher::beginTouch(Scene* runningScene, const Vec2& worldPoint) {
     if (!runningScene) {
         return;
     }
-    std::vector<RefPtr<Layer>> drawOrder;
-    collectCandidates(runningScene, worldPoint, drawOrder);
-    for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it) {
-        Layer* layer = it->get();
+    for (const RefPtr<Layer>& layer : pointerTargetsTopFirst(runningScene, worldPoint)) {
         // A handler further up may have removed this one or turned its touches off.
         if (layer->isRunning() && layer->isTouchEnabled() && layer->onTouchBegan(worldPoint)) {
             m_owner = layer;
             return;
         }
-    }
-}
-
-// Walks the tree in the order visit draws it.
-void TouchDispatcher::collectCandidates(Node* node, const Vec2& worldPoint, std::vector<RefPtr<Layer>>& drawOrder) {
-    if (!node->isVisible() || node->clipsAwayTouch(worldPoint)) {
-        return;
-    }
-    node->sortAllChildren();
-    const std::vector<Node*>& children = node->getChildren();
-    std::size_t i = 0;
-    for (; i < children.size() && children[i]->getZOrder() < 0; ++i) {
-        collectCandidates(children[i], worldPoint, drawOrder);
-    }
-    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isTouchEnabled()) {
-        drawOrder.emplace_back(layer);
-    }
-    for (; i < children.size(); ++i) {
-        collectCandidates(children[i], worldPoint, drawOrder);
     }
 }
 

@@ -14,7 +14,6 @@
 namespace engine {
 
 class Layer;
-class Node;
 class Scene;
 
 enum class TouchPhase { Began, Moved, Ended };
@@ -46,7 +45,6 @@ public:
 
 private:
     void beginTouch(Scene* runningScene, const Vec2& worldPoint);
-    static void collectCandidates(Node* node, const Vec2& worldPoint, std::vector<RefPtr<Layer>>& drawOrder);
 
     RefPtr<Layer> m_owner;
     std::vector<QueuedTouch> m_queue;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,12 @@ namespace engine::session {
 
 struct TouchRecord {
     uint8_t phase = 0;  // engine::TouchPhase
+    float x = 0.0f;     // frame pixels
+    float y = 0.0f;
+};
+
+struct HoverRecord {
+    bool gone = false;  // the pointer left the window; else it moved to x, y
     float x = 0.0f;     // frame pixels
     float y = 0.0f;
 };
@@ -30,6 +37,7 @@ struct FrameRecord {
     FrameSize size;  // when resized: the frame size from this frame on
     std::vector<int32_t> keys;
     std::vector<TouchRecord> touches;
+    std::optional<HoverRecord> hover;
     std::vector<int64_t> clockReadings;  // device milliseconds, in the order they were taken
 };
 

@@ -23,6 +23,9 @@
 //              6 answer     number request, byte flags (1 completed, 2 cut short at the length
 //                           limit), signed status, signed error code, text error, number of
 //                           headers then text each, text body
+//              7 hover      float x, float y: the pointer moved there with no button held
+//                           (a frame holds at most one hover or pointer-gone, its newest)
+//              8 pointer gone  the pointer left the window
 //     'E'    the end: number of frames; a recording without it was cut off
 //
 // Events read before the first frame ran (the log-in sent at launch) belong to frame 0. Each
@@ -54,6 +57,8 @@ enum EventKind : uint8_t {
     kEventClock = 4,
     kEventRequest = 5,
     kEventAnswer = 6,
+    kEventHover = 7,
+    kEventPointerGone = 8,
 };
 
 enum AnswerFlags : uint8_t {

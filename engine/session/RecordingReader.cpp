@@ -67,6 +67,16 @@ public:
                     frame.touches.push_back(touch);
                     break;
                 }
+                case kEventHover: {
+                    HoverRecord hover;
+                    hover.x = in.floating();
+                    hover.y = in.floating();
+                    frame.hover = hover;
+                    break;
+                }
+                case kEventPointerGone:
+                    frame.hover = HoverRecord{.gone = true};
+                    break;
                 case kEventResize:
                     frame.resized = true;
                     frame.size.width = in.floating();

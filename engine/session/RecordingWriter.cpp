@@ -72,6 +72,16 @@ void RecordingWriter::addKey(int32_t code) {
     m_frame.putSigned(code);
 }
 
+void RecordingWriter::addHover(const HoverRecord& hover) {
+    if (hover.gone) {
+        m_frame.putByte(kEventPointerGone);
+        return;
+    }
+    m_frame.putByte(kEventHover);
+    m_frame.putFloat(hover.x);
+    m_frame.putFloat(hover.y);
+}
+
 void RecordingWriter::addTouch(const TouchRecord& touch) {
     m_frame.putByte(kEventTouch);
     m_frame.putByte(touch.phase);

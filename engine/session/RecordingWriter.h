@@ -31,6 +31,7 @@ public:
     // Events of the frame under way.
     void addKey(int32_t code);
     void addTouch(const TouchRecord& touch);
+    void addHover(const HoverRecord& hover);
     void addResize(const FrameSize& size);
     void addClock(int64_t milliseconds);
     void addRequest(const RequestRecord& request);

@@ -106,6 +106,10 @@ void SessionPlayer::frameStarting(Director& director, uint64_t) {
     for (const int32_t key : frame->keys) {
         director.getContext().keypadDispatcher().queueKey(key);
     }
+    if (frame->hover) {
+        HoverDispatcher& hover = director.getContext().hoverDispatcher();
+        frame->hover->gone ? hover.queueLeave() : hover.queueHover({frame->hover->x, frame->hover->y});
+    }
     for (const TouchRecord& touch : frame->touches) {
         director.getContext().touchDispatcher().queueTouch(static_cast<TouchPhase>(touch.phase), {touch.x, touch.y});
     }

@@ -1,5 +1,5 @@
 // Replays a recorded session: hears every frame and, at its start, hands the game the keys,
-// touches and frame size the recording holds for it; stands in for the device clock (reading
+// pointer moves, touches and frame size the recording holds for it; stands in for the device clock (reading
 // back the recorded readings); and answers the network clients from the recording. Anything the
 // game does that the recording did not (another request, one sent on another frame, a clock
 // read too many or too few) is a divergence: it is logged with the frame, the request and what

@@ -46,6 +46,9 @@ void SessionRecorder::frameStarting(Director& director, uint64_t) {
     for (const int key : director.getContext().keypadDispatcher().queuedKeys()) {
         m_writer.addKey(key);
     }
+    if (const auto& hover = director.getContext().hoverDispatcher().queuedHover()) {
+        *hover ? m_writer.addHover({.gone = false, .x = (*hover)->x, .y = (*hover)->y}) : m_writer.addHover({.gone = true});
+    }
     for (const TouchDispatcher::QueuedTouch& touch : director.getContext().touchDispatcher().queuedTouches()) {
         m_writer.addTouch({static_cast<uint8_t>(touch.phase), touch.framePoint.x, touch.framePoint.y});
     }

@@ -1,4 +1,4 @@
-// Records a play session while it runs: hears every frame (the keys, touches and frame size it
+// Records a play session while it runs: hears every frame (the keys, pointer moves, touches and frame size it
 // delivers), stands in for the device clock (noting every reading), and hears from the network
 // clients what they send and what comes back. Everything goes to a RecordingWriter, a frame
 // at a time. Main thread only.

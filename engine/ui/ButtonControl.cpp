@@ -134,12 +134,23 @@ void ButtonControl::setSelected(bool selected) {
     needsLayout();
 }
 
+void ButtonControl::setHovered(bool hovered) {
+    if (hovered == m_hovered) {
+        return;
+    }
+    m_hovered = hovered;
+    needsLayout();
+}
+
 ControlState ButtonControl::getState() const {
     if (!m_enabled) {
         return ControlState::Disabled;
     }
     if (m_highlighted) {
         return ControlState::Highlighted;
+    }
+    if (m_hovered) {
+        return ControlState::Hovered;
     }
     return m_selected ? ControlState::Selected : ControlState::Normal;
 }
@@ -193,13 +204,17 @@ bool ButtonControl::isTouchInside(const Vec2& worldPoint) const {
     return Rect({0, 0}, getContentSize()).containsPoint(convertToNodeSpace(worldPoint));
 }
 
-bool ButtonControl::onTouchBegan(const Vec2& worldPoint) {
+bool ButtonControl::isShownOnScreen() const {
     for (const Node* node = this; node; node = node->getParent()) {
         if (!node->isVisible()) {
             return false;
         }
     }
-    if (!m_enabled || !isTouchInside(worldPoint)) {
+    return true;
+}
+
+bool ButtonControl::onTouchBegan(const Vec2& worldPoint) {
+    if (!isShownOnScreen() || !m_enabled || !isTouchInside(worldPoint)) {
         return false;
     }
     m_touchInProgress = true;
@@ -219,8 +234,33 @@ void ButtonControl::onTouchEnded(const Vec2& worldPoint) {
         return;
     }
     m_touchInProgress = false;
+    const bool inside = isTouchInside(worldPoint);
+    // A mouse let go over the button still rests on it; one dragged away does not.
+    if (!inside) {
+        onPointerLeft();
+    }
     setHighlighted(false);
-    sendActionsForControlEvents(isTouchInside(worldPoint) ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
+    sendActionsForControlEvents(inside ? ControlEvent::TouchUpInside : ControlEvent::TouchUpOutside);
+}
+
+bool ButtonControl::onPointerHover(const Vec2& worldPoint) {
+    return isShownOnScreen() && m_enabled && isTouchInside(worldPoint);
+}
+
+void ButtonControl::onPointerEntered() {
+    if (m_hovered) {
+        return;
+    }
+    setHovered(true);
+    sendActionsForControlEvents(ControlEvent::PointerEntered);
+}
+
+void ButtonControl::onPointerLeft() {
+    if (!m_hovered) {
+        return;
+    }
+    setHovered(false);
+    sendActionsForControlEvents(ControlEvent::PointerLeft);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
-// A push button: per state (normal, highlighted, disabled, selected) a stretchable background,
-// a title label, a title and a title colour; a preferred size; optional zoom while pressed;
-// handlers for touch-down and touch-up (inside or outside). States without their own
-// background, label, title or colour use the normal state's.
+// A push button: per state (normal, highlighted while pressed, disabled, selected, hovered by
+// the pointer) a stretchable background, a title label, a title and a title colour; a preferred
+// size; optional zoom while pressed; handlers for touch-down, touch-up (inside or outside) and
+// the pointer coming over it and leaving it. States without their own background, label, title or colour use
+// the normal state's.
 #pragma once
 
 #include <functional>
@@ -17,8 +18,8 @@
 
 namespace engine {
 
-enum class ControlState { Normal, Highlighted, Disabled, Selected };
-enum class ControlEvent { TouchDown, TouchUpInside, TouchUpOutside };
+enum class ControlState { Normal, Highlighted, Disabled, Selected, Hovered };
+enum class ControlEvent { TouchDown, TouchUpInside, TouchUpOutside, PointerEntered, PointerLeft };
 
 class ButtonControl : public Layer {
 public:
@@ -55,6 +56,9 @@ public:
     bool isHighlighted() const { return m_highlighted; }
     void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
+    // The pointer rests over the button; pressed and disabled show before it.
+    void setHovered(bool hovered);
+    bool isHovered() const { return m_hovered; }
     ControlState getState() const;
 
     void addHandler(ControlEvent event, Handler handler);
@@ -66,12 +70,18 @@ public:
     bool onTouchBegan(const Vec2& worldPoint) override;
     void onTouchMoved(const Vec2& worldPoint) override;
     void onTouchEnded(const Vec2& worldPoint) override;
+    // The pointer over an enabled, visible button hovers it (PointerEntered when it comes,
+    // PointerLeft when it goes).
+    bool onPointerHover(const Vec2& worldPoint) override;
+    void onPointerEntered() override;
+    void onPointerLeft() override;
     bool isTouchInside(const Vec2& worldPoint) const;
 
     // Applies state, size and titles to the children; every setter above calls it.
     void needsLayout();
 
 private:
+    bool isShownOnScreen() const;
     template <class T>
     static T* forState(const std::map<ControlState, RefPtr<T>>& perState, ControlState state);
     void replaceChild(Node* old, Node* replacement, int zOrder);
@@ -87,6 +97,7 @@ private:
     bool m_enabled = true;
     bool m_highlighted = false;
     bool m_selected = false;
+    bool m_hovered = false;
     bool m_touchInProgress = false;
 };
 

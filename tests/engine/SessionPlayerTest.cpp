@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,8 @@ namespace {
 
 using namespace engine::session;
 
-// Notes every key and touch with the frame it arrived on, and reads the clock every third frame.
+// Notes every key, touch and the pointer coming and going with the frame it arrived on, and reads
+// the clock every third frame.
 class WatchLayer : public Layer {
 public:
     static WatchLayer* create(Director& director, std::vector<std::string>* heard) {
@@ -52,12 +55,24 @@ public:
         note("touch " + std::to_string(static_cast<int>(point.x)));
         return true;
     }
+    bool onPointerHover(const Vec2& point) override {
+        if (!m_hovered) {
+            note("hover " + std::to_string(static_cast<int>(point.x)));
+        }
+        m_hovered = true;
+        return true;
+    }
+    void onPointerLeft() override {
+        note("left");
+        m_hovered = false;
+    }
 
 private:
     void note(const std::string& what) { m_heard->push_back(std::to_string(m_director->getTotalFrames()) + ": " + what); }
 
     Director* m_director = nullptr;
     std::vector<std::string>* m_heard = nullptr;
+    bool m_hovered = false;
 };
 
 class SessionPlayerTest : public EngineTest {
@@ -77,8 +92,9 @@ protected:
         runScene()->addChild(WatchLayer::create(director(), &heard));
     }
 
-    // Plays kFrames frames with keys on frames 2 and 7, a click on frame 4 and a resize before
-    // frame 5, recording them; returns what the game heard and the random numbers it drew.
+    // Plays kFrames frames with keys on frames 2 and 7, a click on frame 4, a resize before
+    // frame 5, the pointer over the picture on frames 3 and 8 and out of the window on frame 10,
+    // recording them; returns what the game heard and the random numbers it drew.
     std::vector<std::string> recordSession(std::vector<uint32_t>& draws) {
         std::vector<std::string> heard;
         startScene(heard);
@@ -99,6 +115,14 @@ protected:
             }
             if (frame == 5) {
                 director().setFrameSize({1280, 720});
+            }
+            HoverDispatcher& hover = director().getContext().hoverDispatcher();
+            if (frame == 3 || frame == 8) {
+                hover.queueHover({100, 300});
+                hover.queueHover({static_cast<float>(frame) * 60, 300});  // a frame's newest place counts
+            }
+            if (frame == 10) {
+                hover.queueLeave();
             }
             draws.push_back(randomNumber());
             director().runFrames(1);
@@ -137,6 +161,14 @@ TEST_F(SessionPlayerTest, InputAndClockComeBackOnTheirFramesAndTheReplayEndsWith
     std::vector<uint32_t> recordedDraws;
     const std::vector<std::string> recorded = recordSession(recordedDraws);
     ASSERT_EQ(std::count(recorded.begin(), recorded.end(), "2: key 22"), 1);
+    // The key takes over from the pointer; the click does not make it come again. After the
+    // resize, frame pixel 480 is design point 337.
+    const std::vector<std::string> pointer = {"3: hover 180", "7: left", "8: hover 337", "10: left"};
+    std::vector<std::string> heardOfPointer;
+    std::copy_if(recorded.begin(), recorded.end(), std::back_inserter(heardOfPointer), [](const std::string& line) {
+        return line.find("hover") != std::string::npos || line.find("left") != std::string::npos;
+    });
+    ASSERT_EQ(heardOfPointer, pointer);
     director().reset();
 
     std::vector<std::string> resizes;

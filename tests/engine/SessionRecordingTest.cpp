@@ -37,7 +37,8 @@ protected:
     }
 
     // Frame 0: a request sent at launch and a clock reading; frames 1-3 empty; frame 4: keys,
-    // a touch, a resize, the answer and a second request; frame 5: that one fails.
+    // a touch, the pointer's move, a resize, the answer and a second request; frame 5: that one
+    // fails and the pointer leaves the window.
     void writeSample(bool close = true) {
         RecordingWriter writer;
         ASSERT_TRUE(writer.open(m_path, sampleStart()));
@@ -50,6 +51,7 @@ protected:
         writer.addKey(23);
         writer.addKey(-5);
         writer.addTouch({1, 10.5f, 20.25f});
+        writer.addHover({.gone = false, .x = 30.5f, .y = 40.75f});
         writer.addResize({800.0f, 600.0f});
         writer.addClock(1799000000050);
         AnswerRecord answer;
@@ -65,6 +67,7 @@ protected:
         failed.errorCode = 7;
         failed.error = "Couldn't connect to server";
         writer.addAnswer(1, failed);
+        writer.addHover({.gone = true});
         writer.endFrame();
         if (close) {
             writer.close(6);
@@ -106,6 +109,13 @@ TEST_F(SessionRecordingTest, WrittenSessionReadsBackTheSame) {
     EXPECT_EQ(busy.touches[0].phase, 1);
     EXPECT_EQ(busy.touches[0].x, 10.5f);
     EXPECT_EQ(busy.touches[0].y, 20.25f);
+    ASSERT_TRUE(busy.hover);
+    EXPECT_FALSE(busy.hover->gone);
+    EXPECT_EQ(busy.hover->x, 30.5f);
+    EXPECT_EQ(busy.hover->y, 40.75f);
+    ASSERT_TRUE(recording->frames.at(5).hover);
+    EXPECT_TRUE(recording->frames.at(5).hover->gone);
+    EXPECT_FALSE(recording->frames.at(0).hover);
     EXPECT_TRUE(busy.resized);
     EXPECT_EQ(busy.size, (FrameSize{800.0f, 600.0f}));
     // A clock that went back reads back too.

@@ -1,14 +1,21 @@
 // The mouse and a touch screen through the window shell (SDL's dummy video driver): clicks and
-// drags reach buttons, a scroll view and a dialog of the running scene, letterbox included.
+// drags reach buttons, a scroll view and a dialog of the running scene, letterbox included; the
+// mouse moving with no button held hovers the button on top under it, until it moves off, leaves
+// the window or the remote takes over.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/graphics/Label.h"
 #include "engine/graphics/NinePatchSprite.h"
 #include "engine/platform/Window.h"
+#include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ButtonControl.h"
 #include "engine/ui/ScrollView.h"
@@ -68,6 +75,20 @@ protected:
         }
         SDL_PushEvent(&event);
     }
+    // The mouse moving with no button held.
+    static void pushHover(const Vec2& design) {
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.x = windowX(design.x);
+        event.motion.y = windowY(design.y);
+        SDL_PushEvent(&event);
+    }
+    static void pushLeaveWindow() {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = SDL_WINDOWEVENT_LEAVE;
+        SDL_PushEvent(&event);
+    }
     static void pushFinger(Uint32 type, SDL_FingerID finger, const Vec2& design) {
         SDL_Event event{};
         event.type = type;
@@ -78,8 +99,12 @@ protected:
     }
     // Delivers what the window holds, as the shell's loop does.
     void frame() {
-        TouchDispatcher& touches = m_director.getContext().touchDispatcher();
-        m_window->pollEvents({}, [&touches](TouchPhase phase, const Vec2& framePoint) { touches.queueTouch(phase, framePoint); });
+        EngineContext& context = m_director.getContext();
+        m_window->pollEvents([&context](int key) { context.keypadDispatcher().queueKey(key); },
+                             [&context](TouchPhase phase, const Vec2& framePoint) { context.touchDispatcher().queueTouch(phase, framePoint); },
+                             [&context](const std::optional<Vec2>& framePoint) {
+                                 framePoint ? context.hoverDispatcher().queueHover(*framePoint) : context.hoverDispatcher().queueLeave();
+                             });
         m_director.runFrames(1);
     }
     void click(const Vec2& design) {
@@ -172,6 +197,122 @@ TEST_F(PointerInputTest, FirstFingerOnATouchScreenActsAsThePointer) {
     frame();
     EXPECT_EQ(clicks, 1);
     ASSERT_EQ(m_director.getContext().touchDispatcher().getTouchOwner(), nullptr);
+}
+
+TEST_F(PointerInputTest, TheMouseHoversTheButtonOnTopUntilItMovesOffLeavesTheWindowOrAKeyComes) {
+    int clicks = 0;
+    ButtonControl* spin = addButton(m_scene, {700, 320}, &clicks);  // x 600-800, y 270-370
+    ButtonControl* bet = addButton(m_scene, {300, 320}, &clicks);   // x 200-400
+    ButtonControl* off = addButton(m_scene, {300, 100}, &clicks);
+    off->setEnabled(false);
+    std::vector<std::string> heard;
+    for (auto [button, name] : {std::pair{spin, "spin"}, std::pair{bet, "bet"}, std::pair{off, "off"}}) {
+        const std::string who = name;
+        button->addHandler(ControlEvent::PointerEntered, [&heard, who](ButtonControl*, ControlEvent) { heard.push_back(who + " in"); });
+        button->addHandler(ControlEvent::PointerLeft, [&heard, who](ButtonControl*, ControlEvent) { heard.push_back(who + " out"); });
+    }
+    HoverDispatcher& hover = m_director.getContext().hoverDispatcher();
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        ButtonControl* hovered;
+        std::vector<std::string> heard;
+    } steps[] = {
+        {"onto spin", [] { pushHover({700, 320}); }, spin, {"spin in"}},
+        {"about on spin", [] { pushHover({750, 300}); }, spin, {}},
+        {"onto bet", [] { pushHover({300, 320}); }, bet, {"spin out", "bet in"}},
+        {"beside both", [] { pushHover({480, 320}); }, nullptr, {"bet out"}},
+        {"onto a disabled one", [] { pushHover({300, 100}); }, nullptr, {}},
+        {"back to spin", [] { pushHover({700, 320}); }, spin, {"spin in"}},
+        {"out of the window", [] { pushLeaveWindow(); }, nullptr, {"spin out"}},
+        {"onto bet again", [] { pushHover({300, 320}); }, bet, {"bet in"}},
+        {"a key of the remote", [] {
+             SDL_Event key{};
+             key.type = SDL_KEYDOWN;
+             key.key.keysym.sym = SDLK_RIGHT;
+             SDL_PushEvent(&key);
+         }, nullptr, {"bet out"}},
+        {"into the letterbox", [] { pushHover({-10, 320}); }, nullptr, {}},
+    };
+    for (const auto& step : steps) {
+        heard.clear();
+        step.act();
+        frame();
+        EXPECT_EQ(hover.getHoverOwner(), step.hovered) << step.what;
+        EXPECT_EQ(heard, step.heard) << step.what;
+        for (ButtonControl* button : {spin, bet, off}) {
+            EXPECT_EQ(button->isHovered(), button == step.hovered) << step.what;
+        }
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(spin->getState(), ControlState::Normal);
+}
+
+TEST_F(PointerInputTest, HeldTheButtonShowsPressedOverItsHoverAndAModalLayerTakesTheHover) {
+    int clicks = 0;
+    ButtonControl* spin = addButton(m_scene, {700, 320}, &clicks);
+    pushHover({700, 320});
+    frame();
+    EXPECT_EQ(spin->getState(), ControlState::Hovered);
+    pushMouse(SDL_MOUSEBUTTONDOWN, {700, 320});
+    frame();
+    EXPECT_EQ(spin->getState(), ControlState::Highlighted);
+    // Moving with the button held is the touch's, not a hover.
+    pushMouse(SDL_MOUSEMOTION, {710, 330});
+    frame();
+    EXPECT_EQ(spin->getState(), ControlState::Highlighted);
+    pushMouse(SDL_MOUSEBUTTONUP, {710, 330});
+    frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(spin->getState(), ControlState::Hovered);
+    // Pressed, dragged off and let go: neither pressed nor hovered.
+    pushMouse(SDL_MOUSEBUTTONDOWN, {700, 320});
+    pushMouse(SDL_MOUSEMOTION, {100, 100});
+    pushMouse(SDL_MOUSEBUTTONUP, {100, 100});
+    frame();
+    EXPECT_EQ(spin->getState(), ControlState::Normal);
+    EXPECT_EQ(clicks, 1);
+
+    // A modal layer opened by a click takes the hover at once, though the mouse has not moved.
+    struct Modal : Layer {
+        bool onTouchBegan(const Vec2&) override { return true; }
+        bool onPointerHover(const Vec2&) override { return true; }
+    };
+    pushHover({700, 320});
+    frame();
+    ASSERT_TRUE(spin->isHovered());
+    Layer* modal = createAutoreleased<Modal>();
+    modal->setTouchEnabled(true);
+    spin->addHandler(ControlEvent::TouchUpInside, [this, modal](ButtonControl*, ControlEvent) { m_scene->addChild(modal, 100); });
+    click({700, 320});
+    EXPECT_FALSE(spin->isHovered());
+    EXPECT_EQ(m_director.getContext().hoverDispatcher().getHoverOwner(), modal);
+}
+
+TEST_F(PointerInputTest, APointerAtRestIsNotHitTestedAgain) {
+    struct Counting : Layer {
+        int asked = 0;
+        bool onPointerHover(const Vec2&) override {
+            ++asked;
+            return true;
+        }
+    };
+    auto* layer = createAutoreleased<Counting>();
+    layer->setTouchEnabled(true);
+    m_scene->addChild(layer);
+    // Three moves in one frame are asked once, at the newest place.
+    pushHover({100, 100});
+    pushHover({200, 100});
+    pushHover({300, 100});
+    frame();
+    EXPECT_EQ(layer->asked, 1);
+    for (int i = 0; i < 120; ++i) {
+        frame();
+    }
+    EXPECT_EQ(layer->asked, 1);
+    pushHover({310, 100});
+    frame();
+    EXPECT_EQ(layer->asked, 2);
 }
 
 }  // namespace

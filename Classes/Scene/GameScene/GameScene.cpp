@@ -16,6 +16,7 @@
 #include "Platform/SoundManager.h"
 #include "Scene/GameScene/GuideCard.h"
 #include "Scene/GameScene/MatchLayer.h"
+#include "Scene/GameScene/SideMenuPointer.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/TopBar.h"
 #include "Scene/LoadingScene.h"
@@ -157,6 +158,15 @@ bool GameScene::init() {
         m_menuPanel->addChild(item);
         m_menuItems.push_back(item);
     }
+    m_menuPointer = SideMenuPointer::create(
+        m_menuItems, {.focus = [this](int item) { focusMenuItem(item); },
+                      .run = [this](int item) { activateMenuItem(item); },
+                      .close = [this] { closeMenu(); }});
+    if (!m_menuPointer) {
+        return false;
+    }
+    m_menuPointer->setVisible(false);
+    addChild(m_menuPointer);
 
     m_paytable = engine::Sprite::create();
     m_paytable->setPosition(-1000, h / 2);
@@ -175,6 +185,12 @@ bool GameScene::init() {
 
     m_guideMaskLayer = TouchShield::create();
     m_guideMaskLayer->setVisible(false);
+    // A click on the control the guide points at does the step, as its key does.
+    m_guideMaskLayer->setOpeningAction([this] {
+        if (const int step = firstGuideStep(); step < 5) {
+            keypadPress(kGuideStepKeys[step]);
+        }
+    });
     addChild(m_guideMaskLayer);
 
     m_controller = engine::Sprite::createWithSpriteFrameName("controller_pan.png");
@@ -392,6 +408,8 @@ void GameScene::showMask(const char* frame, const engine::Vec2& position) {
     clip->addChild(dark);
     clip->addChild(hole, 0, kMaskSpriteTag);
     m_guideMaskLayer->addChild(clip, 2);
+    const engine::Size opening = hole->getContentSize();
+    m_guideMaskLayer->setOpening(node_bounds::worldRect(*hole, {0, 0, opening.width, opening.height}));
 }
 
 void GameScene::saveGuideStep(int step) {
@@ -426,9 +444,7 @@ void GameScene::keypadPress(int keyCode) {
     switch (keyCode) {
         case engine::keys::kBack:
             if (m_menuOpen) {
-                m_menuIndex = 0;
-                m_menuOpen = false;
-                dismissMenu();
+                closeMenu();
             } else if (GameExitDialog* dialog = GameExitDialog::create()) {
                 dialog->show();
             }
@@ -469,11 +485,7 @@ void GameScene::keypadPress(int keyCode) {
             break;
         case engine::keys::kCenter:
             if (m_menuOpen) {
-                SoundManager::getInstance()->playClick();
-                runMenuItem(m_menuIndex);
-                m_menuIndex = 0;
-                m_menuOpen = false;
-                dismissMenu();
+                activateMenuItem(m_menuIndex);
             } else {
                 m_slotsLayer->showSpin();
                 m_slotsLayer->spin();
@@ -490,6 +502,26 @@ void GameScene::keypadPress(int keyCode) {
 }
 
 // --- side menu
+
+void GameScene::activateMenuItem(int index) {
+    SoundManager::getInstance()->playClick();
+    runMenuItem(index);
+    closeMenu();
+}
+
+void GameScene::focusMenuItem(int index) {
+    if (!m_menuOpen || index == m_menuIndex) {
+        return;
+    }
+    m_menuIndex = index;
+    chooseMenu();
+}
+
+void GameScene::closeMenu() {
+    m_menuIndex = 0;
+    m_menuOpen = false;
+    dismissMenu();
+}
 
 void GameScene::runMenuItem(int index) {
     switch (index) {
@@ -569,6 +601,7 @@ void GameScene::showMenu() {
     const float h = win.height;
     chooseMenu();
     m_menuDim->setVisible(true);
+    m_menuPointer->setVisible(true);
     moveTo(m_menuPanel, {w, h / 2});
     const float c = (w - 163 - 10) / 2;
     const std::string paytable = m_slotsLayer->getCurrentSlotsPaytable();
@@ -593,6 +626,7 @@ void GameScene::dismissMenu() {
     const float h = win.height;
     chooseMenu();
     m_menuDim->setVisible(false);
+    m_menuPointer->setVisible(false);
     moveTo(m_menuPanel, {w + 300, h / 2});
     moveTo(m_paytable, {-1000, h / 2});
     moveTo(m_userIdCaption, {-1000, 80});

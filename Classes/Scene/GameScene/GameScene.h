@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Widget/TouchShield.h"
 #include "engine/graphics/ColorLayer.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/scene/Layer.h"
@@ -18,6 +19,7 @@ class Scene;
 class ChangeImageSprite;
 class GuideCard;
 class MatchLayer;
+class SideMenuPointer;
 class SlotsMachineLayer;
 class TopBar;
 
@@ -74,14 +76,19 @@ public:
     const engine::Sprite* getMenuItem(int index) const { return m_menuItems[index]; }
     const engine::Node* getMenuPanel() const { return m_menuPanel; }
     const engine::Node* getMenuDim() const { return m_menuDim; }
+    const SideMenuPointer* getMenuPointer() const { return m_menuPointer; }
     const engine::Node* getController() const { return m_controller; }
-    const engine::Node* getGuideMaskLayer() const { return m_guideMaskLayer; }
+    const TouchShield* getGuideMaskLayer() const { return m_guideMaskLayer; }
     const GuideCard* getGuideCard() const { return m_guideCard; }
     // Prev, next, bet add, bet reduce, spin.
     const ChangeImageSprite* getGuideArrow(int step) const { return m_arrows[step]; }
 
 private:
     void runMenuItem(int index);
+    // Runs the item and closes the menu, as centre does on the focused item.
+    void activateMenuItem(int index);
+    void focusMenuItem(int index);
+    void closeMenu();
     void toggleSound();
     void restartGuide();
     void saveGuideStep(int step);
@@ -104,11 +111,12 @@ private:
     engine::Label* m_versionCaption = nullptr;
     engine::Label* m_version = nullptr;
     engine::ColorLayer* m_menuDim = nullptr;
+    SideMenuPointer* m_menuPointer = nullptr;
     TopBar* m_topBar = nullptr;
     MatchLayer* m_matchLayer = nullptr;
     engine::Sprite* m_controller = nullptr;
     ChangeImageSprite* m_arrows[5] = {};
-    engine::Layer* m_guideMaskLayer = nullptr;
+    TouchShield* m_guideMaskLayer = nullptr;
     GuideCard* m_guideCard = nullptr;
     // Where the machine stands: right of the tournament panel, under the top bar.
     engine::Rect m_machineArea;

@@ -20,6 +20,7 @@ namespace {
 
 const char* const kFrameName = "bet_range_bg2.png";
 const engine::Size kRowSize{190, 30};
+constexpr engine::Color3B kHoveredRowColor{255, 214, 64};
 
 }  // namespace
 
@@ -77,6 +78,11 @@ void BetRangeView::showBetRange() {
                                                       "", "", NUMBER_DOLLAR);
             amount->setPosition(kRowSize.width / 2, kRowSize.height / 2);
             row->addChild(amount);
+            // The rows have no picture of their own: the amount lights while the pointer is on it.
+            row->addHandler(engine::ControlEvent::PointerEntered,
+                            [amount](engine::ButtonControl*, engine::ControlEvent) { amount->setColor(kHoveredRowColor); });
+            row->addHandler(engine::ControlEvent::PointerLeft,
+                            [amount](engine::ButtonControl*, engine::ControlEvent) { amount->setColor(engine::colors::white); });
             frame->addChild(row);
         }
     }
