@@ -14,6 +14,7 @@
 
 int GGHTTPRequest::s_id = 0;
 int GGHTTPRequest::s_undelivered = 0;
+std::vector<GGHTTPRequest*> GGHTTPRequest::s_cancelledInFlight;
 
 namespace {
 
@@ -210,9 +211,11 @@ bool GGHTTPRequest::start() {
     if (getState() != kStateIdle) {
         return false;
     }
+    releaseAbandonedTransfers();
     // Given back in update() once the callback has returned.
     retain();
     ++s_undelivered;
+    m_awaitingDelivery = true;
     m_state.store(kStateInProgress, std::memory_order_relaxed);
     if (engine::session::RequestReplayer* const player = engine::session::activeReplayer()) {
         // Replayed: no transfer; update() takes the recorded answer on its frame.
@@ -220,7 +223,7 @@ bool GGHTTPRequest::start() {
         m_sessionIndex = player->claimRequest(sessionRequest());
         if (!m_sessionIndex) {
             // Not in the recording: the replay ends on this frame, and no answer will come.
-            --s_undelivered;
+            markDelivered();
             release();
             return true;
         }
@@ -411,9 +414,8 @@ void GGHTTPRequest::update(float) {
         return;
     }
     frameScheduler().unscheduleUpdate(this);
-    if (engine::session::RequestRecorder* const recorder = engine::session::activeRecorder(); recorder && m_sessionIndex) {
-        recorder->noteAnswer(*m_sessionIndex, sessionAnswer(state));
-    }
+    std::erase(s_cancelledInFlight, this);
+    noteSessionAnswer(state);
     if (m_responseTooLong) {
         engine::log("GGHTTPRequest: answer longer than %zu bytes, transfer stopped", m_maxResponseLength);
     }
@@ -424,14 +426,48 @@ void GGHTTPRequest::update(float) {
             delegate->requestFailed(this);
         }
     }
-    --s_undelivered;
+    markDelivered();
     release();
+}
+
+void GGHTTPRequest::noteSessionAnswer(int state) const {
+    if (engine::session::RequestRecorder* const recorder = engine::session::activeRecorder(); recorder && m_sessionIndex) {
+        recorder->noteAnswer(*m_sessionIndex, sessionAnswer(state));
+    }
+}
+
+void GGHTTPRequest::markDelivered() {
+    if (m_awaitingDelivery) {
+        m_awaitingDelivery = false;
+        --s_undelivered;
+    }
 }
 
 void GGHTTPRequest::cancel() {
     m_delegate.store(nullptr, std::memory_order_release);
+    // Nothing will be delivered: whoever waits for the answers on their way need not wait for it.
+    markDelivered();
     int32_t expected = kStateInProgress;
-    m_state.compare_exchange_strong(expected, kStateCancelled, std::memory_order_acq_rel);
+    if (m_state.compare_exchange_strong(expected, kStateCancelled, std::memory_order_acq_rel) && !m_replayed) {
+        // The thread still writes here until its transfer stops: the request stays alive, and is
+        // let go by its poll, or later by releaseAbandonedTransfers() should the poll be dropped.
+        s_cancelledInFlight.push_back(this);
+    }
+}
+
+void GGHTTPRequest::releaseAbandonedTransfers() {
+    std::vector<GGHTTPRequest*> ended;
+    std::erase_if(s_cancelledInFlight, [&ended](GGHTTPRequest* request) {
+        if (request->isTransferRunning() || frameScheduler().isUpdateScheduled(request)) {
+            return false;
+        }
+        ended.push_back(request);
+        return true;
+    });
+    for (GGHTTPRequest* request : ended) {
+        request->noteSessionAnswer(request->getState());
+        request->release();
+    }
 }
 
 std::string GGHTTPRequest::getResponseString() const {

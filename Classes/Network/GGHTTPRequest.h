@@ -79,9 +79,11 @@ public:
     int getDownloadLength() const { return m_downloadLength; }
     long getTimeoutMilliseconds() const { return m_timeoutMilliseconds; }
     static int getInitialisedCount() { return s_id; }
-    // Started requests whose result has not been delivered yet (cancelled ones included); lets a
-    // test wait until no transfer thread is left before it tears the director down.
+    // Started requests whose result has not been delivered yet; a cancelled one counts as
+    // delivered from the moment it is cancelled, though its transfer may still run a while.
     static int getUndeliveredCount() { return s_undelivered; }
+    // Cancelled requests whose transfer has not ended and been let go yet.
+    static std::size_t getCancelledInFlightCount() { return s_cancelledInFlight.size(); }
 
 protected:
     // Length of the body and the capacity of its buffer, which keeps a zero byte after the body.
@@ -116,6 +118,12 @@ private:
     // report the misuse and then leave them alone.
     bool isTransferRunning() const;
     void cleanup();
+    // Takes the request off the undelivered count, once.
+    void markDelivered();
+    void noteSessionAnswer(int state) const;
+    // Lets go of cancelled requests whose transfer ended while no frame polled them (a reset
+    // of the director drops the polls).
+    static void releaseAbandonedTransfers();
 
     CurlEasyHandle m_curl;
     // Written by cancel() on the main thread, read by the transfer thread in download mode.
@@ -128,6 +136,7 @@ private:
     // The request's number in the session being recorded or replayed.
     std::optional<uint64_t> m_sessionIndex;
     bool m_replayed = false;
+    bool m_awaitingDelivery = false;
     std::vector<std::string> m_headers;
     int32_t m_responseCode = 0;
     std::vector<std::string> m_responseHeaders;
@@ -145,4 +154,6 @@ private:
 
     static int s_id;
     static int s_undelivered;
+    // Cancelled with their transfer still running; each holds the reference start() took.
+    static std::vector<GGHTTPRequest*> s_cancelledInFlight;
 };

@@ -174,8 +174,13 @@ TEST_F(GGHTTPRequestTest, CancelRightAfterStartCallsNothingAndReleasesTheRequest
     bool destroyed = false;
     auto* request = new TrackedRequest(&destroyed);
     ASSERT_TRUE(request->initWithDelegate(&m_delegate, (m_server.baseUrl() + "/slow").c_str(), 0));
+    const int undelivered = GGHTTPRequest::getUndeliveredCount();
     request->start();
+    EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), undelivered + 1);
     request->cancel();
+    // Nothing will be delivered, so nothing is waited for, though the transfer still runs.
+    EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), undelivered);
+    EXPECT_EQ(GGHTTPRequest::getCancelledInFlightCount(), 1u);
     // The creator lets go at once; only the transfer keeps the request alive now.
     request->release();
     EXPECT_FALSE(destroyed);
@@ -184,6 +189,38 @@ TEST_F(GGHTTPRequestTest, CancelRightAfterStartCallsNothingAndReleasesTheRequest
     m_server.releaseHeldAnswers();
     ASSERT_TRUE(runUntil([&destroyed] { return destroyed; }));
     EXPECT_EQ(m_delegate.calls(), 0);
+    EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), undelivered);
+    EXPECT_EQ(GGHTTPRequest::getCancelledInFlightCount(), 0u);
+}
+
+TEST_F(GGHTTPRequestTest, CancelledRequestWhosePollADirectorResetDroppedIsLetGoByTheNextStart) {
+    m_server.script("/slow", {200, "late answer", "text/plain", false, true});
+    m_server.script("/quick", {200, "done"});
+    bool destroyed = false;
+    auto* request = new TrackedRequest(&destroyed);
+    ASSERT_TRUE(request->initWithDelegate(&m_delegate, (m_server.baseUrl() + "/slow").c_str(), 0));
+    request->start();
+    ASSERT_TRUE(runUntil([this] { return m_server.heldCount() == 1; }));
+    request->cancel();
+    request->release();
+    engine::Director::shared().reset();
+    EXPECT_FALSE(engine::Director::shared().getContext().scheduler().isUpdateScheduled(request));
+    m_server.releaseHeldAnswers();
+    // The thread ends by itself; with no poll left, the request waits to be let go.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (request->getState() == GGHTTPRequest::kStateCancelled && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::yield();
+    }
+    ASSERT_NE(request->getState(), GGHTTPRequest::kStateCancelled);
+    EXPECT_FALSE(destroyed);
+    EXPECT_EQ(GGHTTPRequest::getCancelledInFlightCount(), 1u);
+
+    const RefPtr<GGHTTPRequest> next = makeRequest("/quick");
+    next->start();
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(GGHTTPRequest::getCancelledInFlightCount(), 0u);
+    ASSERT_TRUE(runUntilCalled());
+    EXPECT_EQ(m_delegate.finished, 1);
 }
 
 TEST_F(GGHTTPRequestTest, CancelAfterTheTransferEndedButBeforeThePollCallsNothing) {

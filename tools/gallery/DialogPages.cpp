@@ -15,7 +15,6 @@
 #include "Dialog/UpgradeDialog.h"
 #include "Gallery.h"
 #include "Widget/Backdrop.h"
-#include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "engine/director/Director.h"
 #include "engine/graphics/Sprite.h"
@@ -151,9 +150,6 @@ GALLERY_SCREEN(dialog_tournament) {
         dialog->show();
         gallery.runFrames(18);
         gallery.shot(place.state);
-        // Its account refresh ends before the scene goes: a transfer cut off by the next scene
-        // would hold up the pages after this one.
-        engine::Director::shared().runUntil([] { return GGHTTPRequest::getUndeliveredCount() == 0; }, 10.0);
     }
     BuildSettings::set("account_url", accountUrl);
 }

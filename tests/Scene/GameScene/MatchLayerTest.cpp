@@ -5,6 +5,7 @@
 
 #include "Data/DataCenter.h"
 #include "Dialog/TournamentDialog.h"
+#include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "SceneTestSupport.h"
 #include "Scene/GameScene/MatchCards.h"
@@ -207,7 +208,12 @@ TEST_F(MatchLayerTest, APanelThatHasGoneHearsNoAnswer) {
     ASSERT_TRUE(director().runUntil([&] { return m_server.heldCount() == 1; }, 5.0));
     director().replaceScene(engine::Scene::create());
     director().runFrames(2);
+    // Cancelled by the scene change: nothing is left to wait for, though the server still holds
+    // the answer.
+    EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), 0);
+    EXPECT_EQ(m_server.heldCount(), 1u);
     m_server.releaseHeldAnswers();
+    EXPECT_TRUE(director().runUntil([] { return GGHTTPRequest::getCancelledInFlightCount() == 0; }, 10.0));
     settle();
     play(11.0f);
     EXPECT_FALSE(m_log.contains("m_getMatchAPI is"));
