@@ -55,11 +55,13 @@ void SceneTest::settle() {
     // Transfers still running would outlive the director's scheduler that delivers them. After
     // the game quit no frame runs, so the scheduler is stepped on its own.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (GGHTTPRequest::getUndeliveredCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+    const auto busy = [] { return GGHTTPRequest::getUndeliveredCount() > 0 || GGHTTPRequest::getCancelledInFlightCount() > 0; };
+    while (busy() && std::chrono::steady_clock::now() < deadline) {
         director().getContext().scheduler().update(1.0f / 60.0f);
         std::this_thread::yield();
     }
     EXPECT_EQ(GGHTTPRequest::getUndeliveredCount(), 0);
+    EXPECT_EQ(GGHTTPRequest::getCancelledInFlightCount(), 0u);
 }
 
 bool SceneTest::runUntilLogged(const engine::LogCapture& log, const std::string& text, double seconds) {

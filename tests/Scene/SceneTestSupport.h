@@ -29,7 +29,8 @@ protected:
     template <class T>
     T* runWith(T* node);
 
-    // Waits until every started request has delivered its result (cancelled ones too). Game
+    // Waits until every started request has delivered its result and every cancelled one has
+    // ended its transfer. Game
     // time moves on meanwhile: for the end of a test or before starting afresh.
     void settle();
     // Runs frames until the log has a line containing `text` (wall-clock limit for transfers).

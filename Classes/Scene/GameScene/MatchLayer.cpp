@@ -22,7 +22,8 @@ constexpr int kUpdateAllowanceSeconds = 5;
 GGButton* makeTabButton(const char* dark, const char* light) {
     engine::Dictionary* images = engine::Dictionary::create();
     images->setObject(engine::String::create(dark), "normal");
-    images->setObject(engine::String::create(dark), "highlight");
+    // Held, a tab shows already as the chosen one it is about to become.
+    images->setObject(engine::String::create(light), "highlight");
     images->setObject(engine::String::create(light), "disable");
     return GGButton::create(images, true);
 }
