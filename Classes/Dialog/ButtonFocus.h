@@ -23,6 +23,7 @@ public:
     bool pressFocused() const;
 
     GGButton* getFocusedButton() const;
+    const std::vector<GGButton*>& getButtons() const { return m_buttons; }
     int getFocusedIndex() const { return m_focused; }
     void setFocusedIndex(int index);
     engine::Node* getFrame() const { return m_frame; }

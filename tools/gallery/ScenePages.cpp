@@ -1,5 +1,5 @@
 // Pages of the scenes: the loading scene, the game scene with its top bar and tournament panel,
-// each step of the first-run guide, and the side menu open. The services are not running, so
+// each step of the first-run guide, the side menu open, and the mouse over them. The services are not running, so
 // the requests the scenes send fail; each page waits for their answers before it ends.
 #include <string>
 
@@ -9,11 +9,15 @@
 #include "Gallery.h"
 #include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
+#include "Dialog/GameExitDialog.h"
 #include "Scene/GameScene/GameScene.h"
 #include "Scene/GameScene/MatchLayer.h"
+#include "Scene/GameScene/SlotsLayer/BasicSlots.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/TopBar.h"
 #include "Scene/LoadingScene.h"
+#include "Widget/NodeBounds.h"
+#include "Widget/GGButton.h"
 #include "engine/base/SettingsStore.h"
 #include "engine/director/Director.h"
 #include "engine/scene/KeypadDispatcher.h"
@@ -89,6 +93,23 @@ void awaitAnswers() {
 void awaitRequests(Gallery& gallery) {
     gallery.newScene();
     awaitAnswers();
+}
+
+engine::Vec2 centreOf(const engine::Node& node) {
+    const engine::Rect r = node_bounds::worldRect(node, {0, 0, node.getContentSize().width, node.getContentSize().height});
+    return {(r.minX() + r.maxX()) / 2, (r.minY() + r.maxY()) / 2};
+}
+
+// The mouse comes to rest on `node` and stays there for `seconds`.
+void hover(Gallery& gallery, const engine::Node& node, float seconds) {
+    engine::Director& director = engine::Director::shared();
+    director.getContext().hoverDispatcher().hoverAt(director.getRunningScene(), centreOf(node));
+    gallery.runFor(seconds);
+}
+
+void touch(engine::TouchPhase phase, const engine::Vec2& point) {
+    engine::Director& director = engine::Director::shared();
+    director.getContext().touchDispatcher().dispatchTouch(director.getRunningScene(), phase, point);
 }
 
 GameScene* showGame(Gallery& gallery) {
@@ -193,6 +214,41 @@ GALLERY_SCREEN(scenes_guide) {
     gallery.shot("5_spin");
     press(gallery, engine::keys::kCenter, 0.3f);
     gallery.shot("6_done");
+    awaitRequests(gallery);
+}
+
+// The mouse over the game: SPIN lit, then held down; a side menu item under it; the exit
+// dialog's focus frame moved to the button under it.
+GALLERY_SCREEN(scenes_pointer) {
+    preparePlayer();
+    // As the loading scene leaves it for the dialogs.
+    Gallery::loadSheet("ui/dialog.plist");
+    setGuide(true);
+    GameScene* game = showGame(gallery);
+    GGButton* spin = game->getSlotsLayer()->m_nowSlot->m_spinBtn;
+    hover(gallery, *spin, 0.1f);
+    gallery.shot("spin_hovered");
+    touch(engine::TouchPhase::Began, centreOf(*spin));
+    gallery.runFor(0.1f);
+    gallery.shot("spin_pressed");
+    touch(engine::TouchPhase::Moved, {0, 0});
+    touch(engine::TouchPhase::Ended, {0, 0});
+    hover(gallery, *game->getTopBar()->getMenuButton(), 0.1f);
+    gallery.shot("menu_button_hovered");
+    press(gallery, engine::keys::kPlayPause, 0.6f);
+    hover(gallery, *game->getMenuItem(3), 0.1f);
+    gallery.shot("menu_item_hovered");
+    press(gallery, engine::keys::kBack, 0.6f);
+    GameExitDialog* exit = GameExitDialog::create();
+    exit->show();
+    gallery.runFor(0.5f);
+    hover(gallery, *exit->getButtonFocus().getButtons().front(), 0.1f);
+    gallery.shot("exit_dialog_hovered");
+    touch(engine::TouchPhase::Began, centreOf(*exit->getButtonFocus().getButtons().front()));
+    gallery.runFor(0.1f);
+    gallery.shot("exit_dialog_pressed");
+    touch(engine::TouchPhase::Moved, {0, 0});
+    touch(engine::TouchPhase::Ended, {0, 0});
     awaitRequests(gallery);
 }
 
