@@ -159,6 +159,18 @@ protected:
         std::filesystem::create_directories(folder);
         EXPECT_TRUE(renderer.savePng((folder / (name + ".png")).string()));
     }
+    // The store with two packages, on a scene of its own.
+    StoreDialog* showStore() {
+        DataCenter::getInstance()->m_payInfos = {{"coins.small", 2000, 0, "1.99", ""},
+                                                 {"coins.big", 40000, 200000, "39.99", "value"}};
+        director().runWithScene(engine::Scene::create());
+        StoreDialog* store = StoreDialog::create();
+        if (store) {
+            store->show();
+            play(0.5f);
+        }
+        return store;
+    }
     static engine::Node* findByTag(engine::Node* root, int tag) {
         for (engine::Node* child : root->getChildren()) {
             if (child->getTag() == tag) {
@@ -203,14 +215,8 @@ TEST_F(PointerClicksTest, WhileTheGuideRunsItsDarkeningTakesEveryClick) {
 }
 
 TEST_F(PointerClicksTest, AClickOnAStoreRowBuysItsPackage) {
-    DataCenter& data = *DataCenter::getInstance();
-    data.m_payInfos = {{"coins.small", 2000, 0, "1.99", ""}, {"coins.big", 40000, 200000, "39.99", "value"}};
-    engine::Scene* scene = engine::Scene::create();
-    director().runWithScene(scene);
-    StoreDialog* store = StoreDialog::create();
+    StoreDialog* store = showStore();
     ASSERT_NE(store, nullptr);
-    store->show();
-    play(0.5f);
     // The second row from the top: the first package is at the bottom.
     click(centreOf(*store->getRows()[1]));
     EXPECT_TRUE(m_log.contains("payid=coins.small"));
@@ -382,9 +388,8 @@ TEST_F(PointerClicksTest, ADialogsFocusFrameFollowsTheMouseUntilTheRemoteTakesOv
         play(0.5f);
         const ButtonFocus& focus = dialog->getButtonFocus();
         ASSERT_EQ(focus.getFocusedIndex(), 1) << each.name;
-        GGButton* left = focus.getFocusedButton();
         key(SDLK_LEFT);
-        left = focus.getFocusedButton();
+        GGButton* left = focus.getFocusedButton();
         key(SDLK_RIGHT);
         GGButton* right = focus.getFocusedButton();
         ASSERT_NE(left, right) << each.name;
@@ -407,14 +412,8 @@ TEST_F(PointerClicksTest, ADialogsFocusFrameFollowsTheMouseUntilTheRemoteTakesOv
 }
 
 TEST_F(PointerClicksTest, StoreRowsAndDailyCupsTakeTheFocusUnderTheMouse) {
-    DataCenter& data = *DataCenter::getInstance();
-    data.m_payInfos = {{"coins.small", 2000, 0, "1.99", ""}, {"coins.big", 40000, 200000, "39.99", "value"}};
-    engine::Scene* scene = engine::Scene::create();
-    director().runWithScene(scene);
-    StoreDialog* store = StoreDialog::create();
+    StoreDialog* store = showStore();
     ASSERT_NE(store, nullptr);
-    store->show();
-    play(0.5f);
     hover(centreOf(*store->getRows()[1]));
     EXPECT_EQ(store->getFocusIndex(), 1);
     hover(centreOf(*store->getRows()[0]));
@@ -423,6 +422,7 @@ TEST_F(PointerClicksTest, StoreRowsAndDailyCupsTakeTheFocusUnderTheMouse) {
     store->dismiss();
     play(1.0f);
 
+    DataCenter& data = *DataCenter::getInstance();
     data.m_dayLevel = 4;
     data.m_dayNextBonusCnt = 5;
     data.m_dayBonus = {100, 200, 300};
