@@ -296,6 +296,20 @@ TEST_F(PointerClicksTest, AClickOnEachControlKindDoesWhatItsKeyDoes) {
     }
 }
 
+TEST_F(PointerClicksTest, TheAutoButtonLightsUnderTheMouseAndAClickStopsAutoSpin) {
+    GameScene* game = startGame(true);
+    ASSERT_NE(game, nullptr);
+    BasicSlots* machine = game->getSlotsLayer()->m_nowSlot;
+    game->getSlotsLayer()->showAutoSpin();
+    machine->m_autoSpin = 1;
+    ASSERT_TRUE(machine->m_autoSpinBtn->isVisible());
+    hover(centreOf(*machine->m_autoSpinBtn));
+    EXPECT_TRUE(machine->m_autoSpinBtn->isHovered());
+    click(centreOf(*machine->m_autoSpinBtn));
+    EXPECT_EQ(machine->m_autoSpin, 0);
+    EXPECT_TRUE(machine->m_spinBtn->isVisible());
+}
+
 TEST_F(PointerClicksTest, TheBetListsRowsLightUnderTheMouseAndAClickChoosesTheBet) {
     GameScene* game = startGame(true);
     ASSERT_NE(game, nullptr);
