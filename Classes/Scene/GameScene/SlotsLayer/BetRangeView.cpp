@@ -81,8 +81,9 @@ void BetRangeView::showBetRange() {
             // The rows have no picture of their own: the amount lights while the pointer is on it.
             row->addHandler(engine::ControlEvent::PointerEntered,
                             [amount](engine::ButtonControl*, engine::ControlEvent) { amount->setColor(kHoveredRowColor); });
-            row->addHandler(engine::ControlEvent::PointerLeft,
-                            [amount](engine::ButtonControl*, engine::ControlEvent) { amount->setColor(engine::colors::white); });
+            row->addHandler(engine::ControlEvent::PointerLeft, [amount, rest = amount->getColor()](engine::ButtonControl*, engine::ControlEvent) {
+                amount->setColor(rest);
+            });
             frame->addChild(row);
         }
     }
