@@ -1,7 +1,7 @@
 // Sprite sheets and pictures read and decoded on threads of their own, so that a screen opened
 // later finds them in the caches instead of decoding while a frame waits. The main thread takes
-// each in as it is ready (into the texture and sprite-frame caches) and can have a renderer
-// upload it between frames. Uses TextureCache, SpriteFrameCache, FileUtils, Renderer.
+// each in as it is ready (into the texture and sprite-frame caches) and can hand it to a
+// renderer to upload between frames. Uses TextureCache, SpriteFrameCache, FileUtils, Renderer.
 #pragma once
 
 #include <future>
@@ -31,12 +31,12 @@ public:
     // Main thread. Starts decoding what the caches do not hold yet; a name that cannot be
     // found is logged and skipped. May be called again to add more.
     void add(const std::vector<SheetFiles>& sheets, const std::vector<std::string>& pictures);
-    // Main thread: takes in, in the order added, every file decoded so far, and has `renderer`
-    // (when given) upload at most `uploads` of their textures. True once nothing is left to
-    // take in or upload.
+    // Main thread: takes in, in the order added, every file decoded so far, and hands at most
+    // `uploads` of their textures to `renderer` (when given) to prepare, in that order. True
+    // once nothing is left to take in or hand over.
     bool takeReady(Renderer* renderer, int uploads);
-    // Main thread: waits for the rest, takes it in and has `renderer` (when given) upload every
-    // texture not uploaded yet.
+    // Main thread: waits for the rest, takes it in and hands every texture not handed over yet
+    // to `renderer` (when given).
     void finish(Renderer* renderer);
     bool isDone() const { return m_jobs.empty() && m_toUpload.empty(); }
 

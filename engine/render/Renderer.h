@@ -38,8 +38,9 @@ public:
     // Draw calls handed over since the start of the current frame.
     virtual uint64_t drawCount() const = 0;
 
-    // Makes the renderer's copy of the texture now, between frames, so that its first draw
-    // costs no upload; renderers that keep no copies do nothing.
+    // Has the renderer's copy of the texture made ahead, between frames (it may spread the work
+    // over the next ones), so that its first draw costs no upload. The texture must stay alive
+    // or tell its going; renderers that keep no copies do nothing.
     virtual void prepareTexture(const Texture&) {}
 
     // The texture's own filter decides nearest or linear sampling.

@@ -35,6 +35,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::destroyRenderer() {
     m_lastUpload = nullptr;
+    m_queued.clear();
     m_uploads.clear();
     m_uploadedBytes = 0;
     m_spares.clear();
@@ -59,12 +60,66 @@ std::size_t SdlRenderer::pageBytes() const {
     return m_page ? static_cast<std::size_t>(m_packer->side()) * static_cast<std::size_t>(m_packer->side()) * 4u : 0u;
 }
 
+void SdlRenderer::prepareTexture(const Texture& texture) {
+    const auto found = m_uploads.find(texture.id());
+    const bool uploaded = found != m_uploads.end() && found->second.rowsUploaded == found->second.height;
+    if (!m_renderer || uploaded || std::find(m_queued.begin(), m_queued.end(), &texture) != m_queued.end()) {
+        return;
+    }
+    m_queued.push_back(&texture);
+}
+
+void SdlRenderer::uploadQueued() {
+    std::size_t budget = kUploadBytesPerFrame;
+    while (!m_queued.empty() && budget > 0) {
+        const Texture& texture = *m_queued.front();
+        const std::size_t rowBytes = static_cast<std::size_t>(texture.pixelsWide()) * 4u;
+        const auto rowsWithin = [&](int left) { return static_cast<int>(std::clamp<std::size_t>(budget / rowBytes, 1, left)); };
+        const auto found = m_uploads.find(texture.id());
+        int rows = 0;
+        bool uploaded = false;
+        if (found == m_uploads.end()) {
+            const bool nearest = texture.filter() == TextureFilter::Nearest;
+            // A picture for the page goes whole (its box is written once); a big one in bands.
+            rows = !nearest && isSmall(texture.pixelsWide(), texture.pixelsHigh()) ? texture.pixelsHigh() : rowsWithin(texture.pixelsHigh());
+            uploaded = uploadNew(texture, nearest, rows) != nullptr;
+        } else if (found->second.rowsUploaded == found->second.height) {
+            uploaded = true;  // drawn, and so uploaded, before its turn
+        } else {
+            rows = rowsWithin(found->second.height - found->second.rowsUploaded);
+            uploaded = uploadRows(found->second, rows);
+        }
+        budget -= std::min(budget, static_cast<std::size_t>(rows) * rowBytes);
+        const auto upload = m_uploads.find(texture.id());
+        // One that failed goes up whole when it is drawn, or says why then.
+        if (!uploaded || upload == m_uploads.end() || upload->second.rowsUploaded == upload->second.height) {
+            std::erase(m_queued, &texture);
+        }
+    }
+}
+
+bool SdlRenderer::uploadRows(Upload& upload, int rows) {
+    const SDL_Surface& surface = upload.source->surface();
+    const SDL_Rect band{0, upload.rowsUploaded, upload.width, rows};
+    const auto* pixels = static_cast<const uint8_t*>(surface.pixels) + static_cast<ptrdiff_t>(upload.rowsUploaded) * surface.pitch;
+    if (SDL_UpdateTexture(upload.texture.get(), &band, pixels, surface.pitch) != 0) {
+        log("Renderer: cannot upload texture \"%s\": %s", upload.source->name().c_str(), SDL_GetError());
+        return false;
+    }
+    upload.rowsUploaded += rows;
+    if (upload.rowsUploaded == upload.height) {
+        std::erase(m_queued, upload.source);
+    }
+    return true;
+}
+
 void SdlRenderer::beginFrame() {
     m_drawCount = 0;
     ++m_frameNumber;
     if (!m_renderer) {
         return;
     }
+    uploadQueued();
     ENGINE_ASSERT(m_scissors.empty(), "scissor calls balanced in the last frame");
     m_scissors.clear();
     selectTarget(nullptr);
@@ -105,18 +160,26 @@ void SdlRenderer::keepSpare(SdlTexturePtr texture, int width, int height) {
 
 void SdlRenderer::releaseSpareCopies() { m_spares.clear(); }
 
-SdlRenderer::Upload* SdlRenderer::uploadNew(const Texture& texture, bool nearest) {
+SdlRenderer::Upload* SdlRenderer::uploadNew(const Texture& texture, bool nearest, int rows) {
     const int width = texture.pixelsWide(), height = texture.pixelsHigh();
     Upload upload;
+    upload.rowsUploaded = height;
     upload.source = &texture;
     upload.width = width;
     upload.height = height;
     upload.bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u;
     upload.nearest = nearest;
     const bool pageable = !nearest && isSmall(width, height);
+    if (rows < height) {
+        upload.texture.reset(SDL_CreateTexture(m_renderer.get(), kSurfaceFormat, SDL_TEXTUREACCESS_STATIC, width, height));
+        upload.rowsUploaded = upload.texture ? 0 : height;
+    }
     // Until SDL holds a draw from the page, filling it makes nobody wait: quads still batched
     // here are handed over after the new pixels are in.
-    if (!pageable || m_pageDrawn || !moveToPage(upload)) {
+    if (upload.texture) {
+        SDL_SetTextureScaleMode(upload.texture.get(), nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        upload.placement = {upload.texture.get(), 0, 0, static_cast<float>(width), static_cast<float>(height)};
+    } else if (!pageable || m_pageDrawn || !moveToPage(upload)) {
         upload.texture = copyOf(texture);
         if (!upload.texture) {
             log("Renderer: cannot upload texture \"%s\": %s", texture.name().c_str(), SDL_GetError());
@@ -129,7 +192,14 @@ SdlRenderer::Upload* SdlRenderer::uploadNew(const Texture& texture, bool nearest
         }
     }
     m_uploadedBytes += upload.bytes;
-    return &(m_uploads[texture.id()] = std::move(upload));
+    Upload& made = m_uploads[texture.id()] = std::move(upload);
+    if (made.rowsUploaded < height && !uploadRows(made, rows)) {
+        // Drawn later, the whole picture goes up then.
+        m_uploadedBytes -= made.bytes;
+        m_uploads.erase(texture.id());
+        return nullptr;
+    }
+    return &made;
 }
 
 const SdlRenderer::Placement& SdlRenderer::place(const Texture& texture) {
@@ -140,8 +210,12 @@ const SdlRenderer::Placement& SdlRenderer::place(const Texture& texture) {
         return m_lastUpload->placement;
     }
     auto found = m_uploads.find(texture.id());
-    Upload* upload = found == m_uploads.end() ? uploadNew(texture, nearest) : &found->second;
+    Upload* upload = found == m_uploads.end() ? uploadNew(texture, nearest, texture.pixelsHigh()) : &found->second;
     if (!upload) {
+        return kNowhere;
+    }
+    // Drawn before the queue got to all of it: the rest goes up now.
+    if (upload->rowsUploaded < upload->height && !uploadRows(*upload, upload->height - upload->rowsUploaded)) {
         return kNowhere;
     }
     m_lastTextureId = texture.id();
@@ -232,6 +306,8 @@ bool SdlRenderer::moveToPage(Upload& upload) {
 }
 
 void SdlRenderer::dropTexture(uint64_t textureId) {
+    // Told while the texture still holds the id that goes.
+    std::erase_if(m_queued, [textureId](const Texture* queued) { return queued->id() == textureId; });
     const auto found = m_uploads.find(textureId);
     if (found == m_uploads.end()) {
         return;
@@ -248,7 +324,7 @@ void SdlRenderer::dropTexture(uint64_t textureId) {
     if (upload.pageBox) {
         m_packer->release(*upload.pageBox);
         --m_pagedCount;
-    } else if (isSmall(upload.width, upload.height)) {
+    } else if (isSmall(upload.width, upload.height) && upload.rowsUploaded == upload.height) {
         keepSpare(std::move(upload.texture), upload.width, upload.height);
     }
     m_uploadedBytes -= upload.bytes;

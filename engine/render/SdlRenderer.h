@@ -6,6 +6,9 @@
 // GPU texture. The page is only written while SDL holds no draw from it (else the driver would
 // wait for the GPU): a picture that comes later in a frame gets a copy of its own, made from the
 // copy of a picture of its size that went if there is one, and moves into the page next frame.
+// Textures prepared ahead go up at the start of the frames that follow, a few megabytes a frame
+// (a big sheet in bands of rows), so that no frame carries a whole screen's uploads; one drawn
+// before it is all up is completed first.
 #pragma once
 
 #include <cstddef>
@@ -35,15 +38,23 @@ public:
     // The colour the frame starts from.
     void setClearColor(Color4B color) { m_clearColor = color; }
 
-    // Textures uploaded and still alive, and the bytes their copies take in the SDL renderer.
+    // Bytes of prepared textures uploaded at the start of a frame, at most (a picture that goes
+    // into the shared page goes whole, and at least one row goes).
+    static constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
+
+    // Textures uploaded (or being uploaded) and still alive, and the bytes their copies take in
+    // the SDL renderer.
     std::size_t uploadedTextureCount() const { return m_uploads.size(); }
+    // Prepared textures not all up yet.
+    std::size_t queuedTextureCount() const { return m_queued.size(); }
     std::size_t uploadedTextureBytes() const { return m_uploadedBytes; }
     // Of those, the ones drawn from the shared page, and the bytes the page itself takes.
     std::size_t pagedTextureCount() const { return m_pagedCount; }
     std::size_t pageBytes() const;
 
     void beginFrame() override;
-    void prepareTexture(const Texture& texture) override { place(texture); }
+    // Queued: see uploadQueued().
+    void prepareTexture(const Texture& texture) override;
     uint64_t drawCount() const override { return m_drawCount; }
     void pushScissor(const Rect& frameRect) override;
     void popScissor() override;
@@ -109,6 +120,7 @@ private:
         std::size_t bytes = 0;
         bool nearest = false;
         uint64_t lastHandOver = 0;  // the hand-over count when it was last drawn
+        int rowsUploaded = 0;  // the texture's height once it is all up
     };
     struct SpareCopy {
         SdlTexturePtr texture;
@@ -116,7 +128,12 @@ private:
         int height = 0;
     };
 
-    Upload* uploadNew(const Texture& texture, bool nearest);
+    // A copy of its own for `texture`, with `rows` of its pixels (from the top) in it.
+    Upload* uploadNew(const Texture& texture, bool nearest, int rows);
+    // Puts rows of a partly uploaded texture into its copy; false, with a log line, on failure.
+    bool uploadRows(Upload& upload, int rows);
+    // The queued textures' pixels, up to kUploadBytesPerFrame; called before the frame's first draw.
+    void uploadQueued();
     SdlTexturePtr copyOf(const Texture& texture);
     bool isSmall(int width, int height) const;
     bool moveToPage(Upload& upload);
@@ -128,6 +145,7 @@ private:
     SdlTexturePtr m_page;
     std::unique_ptr<ShelfPacker> m_packer;  // set when pages are shared
     std::vector<uint64_t> m_pageCandidates;
+    std::vector<const Texture*> m_queued;  // in the order prepared; a texture leaves as it goes
     std::vector<SpareCopy> m_spares;
     std::vector<uint32_t> m_borderedPixels;  // scratch for page uploads
     std::size_t m_pagedCount = 0;

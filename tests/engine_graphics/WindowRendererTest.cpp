@@ -403,3 +403,73 @@ TEST_F(WindowRendererTest, AfterAResizeFramesComeAtTheWindowsNewSize) {
     EXPECT_EQ(m_window->renderer().height(), 600);
     EXPECT_TRUE(difference.looksTheSame());
 }
+
+TEST_F(WindowRendererTest, PreparedTexturesGoUpInBandsOverTheNextFramesAndADrawCompletesThem) {
+    auto& renderer = static_cast<WindowRenderer&>(m_window->renderer());
+    Texture* sheet = TextureCache::shared().textureForName("ui/classic/classic.pvr.ccz");
+    Texture* icon = TextureCache::shared().addImage("ui/avatar_default.jpg");
+    Texture* background = TextureCache::shared().addImage("ui/bg.jpg");
+    ASSERT_TRUE(sheet && icon && background);
+    const std::size_t sheetBytes = static_cast<std::size_t>(sheet->pixelsWide()) * sheet->pixelsHigh() * 4;
+    ASSERT_GT(sheetBytes, 2 * WindowRenderer::kUploadBytesPerFrame) << "the sheet must need several frames";
+    m_director.runWithScene(Scene::create());
+
+    renderer.prepareTexture(*sheet);
+    renderer.prepareTexture(*icon);
+    renderer.prepareTexture(*sheet);
+    EXPECT_EQ(renderer.queuedTextureCount(), 2u) << "a texture is queued once";
+    EXPECT_EQ(renderer.uploadedTextureCount(), 0u) << "nothing goes up inside the call";
+
+    // Whole rows of the sheet a frame, then the icon with what is left of the last frame.
+    const std::size_t rowBytes = static_cast<std::size_t>(sheet->pixelsWide()) * 4;
+    const std::size_t rowsPerFrame = WindowRenderer::kUploadBytesPerFrame / rowBytes;
+    const int expectedFrames = static_cast<int>((sheet->pixelsHigh() + rowsPerFrame - 1) / rowsPerFrame);
+    int frames = 0;
+    while (renderer.queuedTextureCount() > 0 && frames < 100) {
+        m_director.runFrames(1);
+        ++frames;
+        if (frames < expectedFrames) {
+            EXPECT_EQ(renderer.queuedTextureCount(), 2u) << "frame " << frames;
+            EXPECT_EQ(renderer.uploadedTextureCount(), 1u) << "frame " << frames;
+        }
+    }
+    EXPECT_EQ(frames, expectedFrames);
+    EXPECT_EQ(renderer.uploadedTextureCount(), 2u);
+    EXPECT_EQ(renderer.pagedTextureCount(), 1u) << "the icon went straight into the shared page";
+
+    // The background is drawn one frame into its upload: the rest goes up before the draw.
+    renderer.prepareTexture(*background);
+    m_director.runFrames(1);
+    ASSERT_EQ(renderer.queuedTextureCount(), 1u);
+    Scene* scene = Scene::create();
+    Sprite* picture = Sprite::createWithTexture(background);
+    picture->setPosition(480, 320);
+    scene->addChild(picture);
+    scene->addChild(symbol(2, 300, 300));
+    m_director.replaceScene(scene);
+    m_director.runFrames(1);
+    EXPECT_EQ(renderer.queuedTextureCount(), 0u);
+    EXPECT_TRUE(drawBoth("prepared-in-bands").looksTheSame());
+}
+
+TEST_F(WindowRendererTest, ATextureThatGoesWhileQueuedLeavesTheQueue) {
+    auto& renderer = static_cast<WindowRenderer&>(m_window->renderer());
+    m_director.runWithScene(Scene::create());
+    {
+        RefPtr<Texture> background(TextureCache::shared().addImage("ui/bg.jpg"));
+        ASSERT_TRUE(background);
+        renderer.prepareTexture(*background);
+        m_director.runFrames(1);
+        ASSERT_EQ(renderer.queuedTextureCount(), 1u) << "part of it is up";
+        TextureCache::shared().removeTexture("ui/bg.jpg");
+        RefPtr<Texture> icon(TextureCache::shared().addImage("ui/avatar_default.jpg"));
+        renderer.prepareTexture(*icon);
+        EXPECT_EQ(renderer.queuedTextureCount(), 2u);
+    }
+    AutoreleasePool::shared().drain();
+    TextureCache::shared().removeAllTextures();
+    EXPECT_EQ(renderer.queuedTextureCount(), 0u);
+    EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
+    m_director.runFrames(2);
+    EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
+}
