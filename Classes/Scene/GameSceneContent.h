@@ -6,8 +6,10 @@
 #include "engine/graphics/TexturePreloader.h"
 
 // The screens' sprite sheets and pictures: top bar, tournament panel and clock, menu, guide,
-// machine panel, the win celebrations, and every dialog.
+// machine panel.
 void preloadGameScreens(engine::TexturePreloader& preloader);
+// What opens later over them: every dialog and the win celebrations.
+void preloadDialogs(engine::TexturePreloader& preloader);
 // The atlas and pay table of the machine the game scene opens on: the first of the player's
 // list that exists.
 void preloadFirstMachine(engine::TexturePreloader& preloader);

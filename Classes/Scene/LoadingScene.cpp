@@ -23,6 +23,7 @@
 #include "engine/graphics/Label.h"
 #include "engine/graphics/Sprite.h"
 #include "engine/graphics/SpriteFrameCache.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -77,9 +78,11 @@ bool LoadingScene::init() {
         panel->addChild(m_spinner);
     }
 
-    preloadGameScreens(m_preloader);
-    // One upload a frame: the spinner keeps turning while the pictures go to the GPU.
-    schedule([this](float) { m_preloader.takeReady(&engine::Director::shared().getRenderer(), 1); }, "preload");
+    preloadGameScreens(m_screens);
+    preloadDialogs(m_dialogs);
+    // The fade into the game draws into a picture of its own: the driver's first one is made now.
+    engine::Director::shared().getRenderer().prepareGroup();
+    schedule([this](float) { preloadStep(); }, "preload");
 
     setKeypadEnabled(true);
     return true;
@@ -92,14 +95,35 @@ LoadingScene::~LoadingScene() {
 }
 
 void LoadingScene::enterGame() {
-    // The other log-in could still answer during the cross-fade: the game is entered once.
+    // The other log-in could still answer before the game scene comes: the game is entered once.
     unschedule("facebook_token");
     cancelRequest(m_guestLoginAPI);
     cancelRequest(m_facebookLoginAPI);
     cancelRequest(m_getMatchAPI);
-    unschedule("preload");
-    m_preloader.finish(&engine::Director::shared().getRenderer());
-    CustomUtil::replaceScene(GameScene::scene());
+    if (m_framesToEntrance == 0 && !m_game) {
+        m_framesToEntrance = kEntranceFrames;
+    }
+}
+
+void LoadingScene::preloadStep() {
+    engine::Renderer* renderer = &engine::Director::shared().getRenderer();
+    // One a frame, the game scene's own first: the renderer spreads the uploads over frames.
+    if (m_screens.takeReady(renderer, 1)) {
+        m_dialogs.takeReady(renderer, 1);
+    }
+    if (m_framesToEntrance == 0) {
+        return;
+    }
+    --m_framesToEntrance;
+    if (m_framesToEntrance == 1) {
+        // What is still being decoded is waited for: the scene is made from it.
+        m_screens.finish(renderer);
+        m_dialogs.finish(renderer);
+        m_game = GameScene::scene();
+    } else if (m_framesToEntrance == 0) {
+        unschedule("preload");
+        CustomUtil::replaceScene(m_game.get());
+    }
 }
 
 void LoadingScene::onEnterTransitionDidFinish() {
@@ -217,7 +241,7 @@ void LoadingScene::onGuestLoginFinished() {
         showForcedUpgrade("This version is too old. Please update to the latest version from Google Play.");
         return;
     }
-    preloadFirstMachine(m_preloader);
+    preloadFirstMachine(m_screens);
     m_matchAttempts = 0;
     sendGetMatchReq();
     m_guestLoginAPI.reset();

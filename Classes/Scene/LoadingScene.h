@@ -21,12 +21,20 @@ class Sprite;
 
 class LoadingScene : public engine::Layer, public GGHTTPRequestDelegate {
 public:
+    // From the tournament's answer to the cross-fade into the game: frames in which the game
+    // scene's pictures finish going to the GPU; the scene is built in the last but one, so that
+    // neither its build nor its entrance shares a frame with them. A number of frames, not a
+    // wait for the uploads: the game keeps the same pace on every machine and in a replay.
+    static constexpr int kEntranceFrames = 18;
+
     static engine::Scene* scene();
     static LoadingScene* create();
     bool init() override;
     ~LoadingScene() override;
 
+    // Begins the entrance into the game scene (kEntranceFrames later); once only.
     void enterGame();
+    bool isEnteringGame() const { return m_framesToEntrance > 0; }
 
     void onEnterTransitionDidFinish() override;
     void onExit() override;
@@ -54,12 +62,18 @@ private:
     void showConnectionError(connect_error_code code, engine::CallFunc* action, GameService service);
     void showForcedUpgrade(const std::string& text);
     void showMessage(const std::string& text);
+    // Every frame: pictures to the GPU, the game scene's first; the entrance's steps.
+    void preloadStep();
 
     engine::Sprite* m_spinner = nullptr;
     int m_matchAttempts = 0;
     engine::RefPtr<GGHTTPRequest> m_guestLoginAPI;
     engine::RefPtr<GGHTTPRequest> m_facebookLoginAPI;
     engine::RefPtr<GGHTTPRequest> m_getMatchAPI;
-    // Decodes the game scene's pictures while the player logs in.
-    engine::TexturePreloader m_preloader;
+    // Decode the game scene's pictures, and the dialogs', while the player logs in.
+    engine::TexturePreloader m_screens;
+    engine::TexturePreloader m_dialogs;
+    int m_framesToEntrance = 0;
+    // Built a frame before it is run.
+    engine::RefPtr<engine::Scene> m_game;
 };

@@ -64,6 +64,10 @@ public:
     // at `opacity`, so overlapping parts do not show through each other. Groups nest.
     virtual void beginGroup() = 0;
     virtual void endGroup(uint8_t opacity) = 0;
+    // Between frames: makes what the first group draws into, and draws into it and from it
+    // once, so that the first cross-fade or fading dialog does not pay for that set-up in its
+    // frame. Renderers without such pictures do nothing.
+    virtual void prepareGroup() {}
 };
 
 }  // namespace engine

@@ -80,9 +80,18 @@ void SdlRenderer::uploadQueued() {
         bool uploaded = false;
         if (found == m_uploads.end()) {
             const bool nearest = texture.filter() == TextureFilter::Nearest;
-            // A picture for the page goes whole (its box is written once); a big one in bands.
-            rows = !nearest && isSmall(texture.pixelsWide(), texture.pixelsHigh()) ? texture.pixelsHigh() : rowsWithin(texture.pixelsHigh());
+            // A picture for the page goes whole (its box is written once). Making a big one's
+            // copy takes a frame's share, in a frame that has uploaded nothing else; its pixels
+            // go in bands from the next frame on.
+            const bool whole = !nearest && isSmall(texture.pixelsWide(), texture.pixelsHigh());
+            if (!whole && budget < kUploadBytesPerFrame) {
+                break;
+            }
+            rows = whole ? texture.pixelsHigh() : 0;
             uploaded = uploadNew(texture, nearest, rows) != nullptr;
+            if (!whole) {
+                budget = 0;
+            }
         } else if (found->second.rowsUploaded == found->second.height) {
             uploaded = true;  // drawn, and so uploaded, before its turn
         } else {
@@ -193,7 +202,7 @@ SdlRenderer::Upload* SdlRenderer::uploadNew(const Texture& texture, bool nearest
     }
     m_uploadedBytes += upload.bytes;
     Upload& made = m_uploads[texture.id()] = std::move(upload);
-    if (made.rowsUploaded < height && !uploadRows(made, rows)) {
+    if (made.rowsUploaded < height && rows > 0 && !uploadRows(made, rows)) {
         // Drawn later, the whole picture goes up then.
         m_uploadedBytes -= made.bytes;
         m_uploads.erase(texture.id());

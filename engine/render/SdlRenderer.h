@@ -6,9 +6,10 @@
 // GPU texture. The page is only written while SDL holds no draw from it (else the driver would
 // wait for the GPU): a picture that comes later in a frame gets a copy of its own, made from the
 // copy of a picture of its size that went if there is one, and moves into the page next frame.
-// Textures prepared ahead go up at the start of the frames that follow, a few megabytes a frame
-// (a big sheet in bands of rows), so that no frame carries a whole screen's uploads; one drawn
-// before it is all up is completed first.
+// Textures prepared ahead go up at the start of the frames that follow, a megabyte or two a
+// frame (a big sheet's copy is made in a frame of its own, its pixels go in bands of rows), so
+// that no frame carries a whole screen's uploads; one drawn before it is all up is completed
+// first.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +40,9 @@ public:
     void setClearColor(Color4B color) { m_clearColor = color; }
 
     // Bytes of prepared textures uploaded at the start of a frame, at most (a picture that goes
-    // into the shared page goes whole, and at least one row goes).
-    static constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
+    // into the shared page goes whole, and at least one row goes; a frame that makes a big
+    // copy uploads nothing more).
+    static constexpr std::size_t kUploadBytesPerFrame = 3u << 19;  // 1.5 MB
 
     // Textures uploaded (or being uploaded) and still alive, and the bytes their copies take in
     // the SDL renderer.

@@ -407,6 +407,43 @@ void WindowRenderer::endGroup(uint8_t opacity) {
     }
 }
 
+void WindowRenderer::prepareGroup() {
+    if (!sdl() || !m_layers.empty() || !m_contentTargets.empty()) {
+        return;
+    }
+    SDL_Texture* outer = SDL_GetRenderTarget(sdl());
+    SDL_Texture* content = pooledTarget(m_contentTargets, 0);
+    SdlTexturePtr pixel(SDL_CreateTexture(sdl(), kSurfaceFormat, SDL_TEXTUREACCESS_STATIC, 1, 1));
+    const uint32_t white = 0xffffffff;
+    if (!content || !pixel || SDL_UpdateTexture(pixel.get(), nullptr, &white, 4) != 0) {
+        return;
+    }
+    // Every kind of quad a scene draws (textured or plain; copied, blended or added) goes into
+    // its corner once, and that is laid over the frame's, which the next frame clears: the
+    // driver readies each way of drawing now.
+    selectTarget(content);
+    clearToTransparent();
+    const Color4B tint{255, 255, 255, 1};
+    const Vertex corners[4] = {{0, 2, tint, 0, 1}, {2, 2, tint, 1, 1}, {0, 0, tint, 0, 0}, {2, 0, tint, 1, 0}};
+    for (SDL_Texture* texture : {pixel.get(), static_cast<SDL_Texture*>(nullptr)}) {
+        for (const BlendMode blend : {BlendMode::Normal, BlendMode::Additive}) {
+            for (const bool opaque : {true, false}) {
+                Batch batch;
+                batch.texture = texture;
+                batch.blendMode = quadBlendMode(blend, opaque, 255);
+                batch.vertices.assign(std::begin(corners), std::end(corners));
+                handOver(batch);
+            }
+        }
+    }
+    selectTarget(outer);
+    const quad::PixelBox corner{0, 0, 2, 2};
+    copyLayer(content, &corner, kPremultipliedOver, 1);
+    SDL_RenderFlush(sdl());
+    m_batchCount = 0;
+    m_batchTextures.clear();
+}
+
 void WindowRenderer::beginStencilContent() {
     if (sdl()) {
         m_layers.push_back(openLayer());

@@ -33,6 +33,7 @@ public:
     void endStencil(float alphaThreshold, bool inverted) override;
     void beginGroup() override;
     void endGroup(uint8_t opacity) override;
+    void prepareGroup() override;
 
     // Reads the window's back buffer: call between endFrame and presenting.
     std::vector<Color4B> readFrame() const override;

@@ -420,10 +420,12 @@ TEST_F(WindowRendererTest, PreparedTexturesGoUpInBandsOverTheNextFramesAndADrawC
     EXPECT_EQ(renderer.queuedTextureCount(), 2u) << "a texture is queued once";
     EXPECT_EQ(renderer.uploadedTextureCount(), 0u) << "nothing goes up inside the call";
 
-    // Whole rows of the sheet a frame, then the icon with what is left of the last frame.
+    // A frame makes the sheet's copy, the next ones fill it with whole rows, and the icon goes
+    // with what is left of the last one.
     const std::size_t rowBytes = static_cast<std::size_t>(sheet->pixelsWide()) * 4;
     const std::size_t rowsPerFrame = WindowRenderer::kUploadBytesPerFrame / rowBytes;
-    const int expectedFrames = static_cast<int>((sheet->pixelsHigh() + rowsPerFrame - 1) / rowsPerFrame);
+    ASSERT_NE(sheet->pixelsHigh() % rowsPerFrame, 0u) << "the last band leaves room for the icon";
+    const int expectedFrames = 1 + static_cast<int>((sheet->pixelsHigh() + rowsPerFrame - 1) / rowsPerFrame);
     int frames = 0;
     while (renderer.queuedTextureCount() > 0 && frames < 100) {
         m_director.runFrames(1);
@@ -437,7 +439,7 @@ TEST_F(WindowRendererTest, PreparedTexturesGoUpInBandsOverTheNextFramesAndADrawC
     EXPECT_EQ(renderer.uploadedTextureCount(), 2u);
     EXPECT_EQ(renderer.pagedTextureCount(), 1u) << "the icon went straight into the shared page";
 
-    // The background is drawn one frame into its upload: the rest goes up before the draw.
+    // The background is drawn when only its copy is made: its pixels go up before the draw.
     renderer.prepareTexture(*background);
     m_director.runFrames(1);
     ASSERT_EQ(renderer.queuedTextureCount(), 1u);
@@ -460,7 +462,7 @@ TEST_F(WindowRendererTest, ATextureThatGoesWhileQueuedLeavesTheQueue) {
         ASSERT_TRUE(background);
         renderer.prepareTexture(*background);
         m_director.runFrames(1);
-        ASSERT_EQ(renderer.queuedTextureCount(), 1u) << "part of it is up";
+        ASSERT_EQ(renderer.queuedTextureCount(), 1u) << "its copy is made, its pixels are not up";
         TextureCache::shared().removeTexture("ui/bg.jpg");
         RefPtr<Texture> icon(TextureCache::shared().addImage("ui/avatar_default.jpg"));
         renderer.prepareTexture(*icon);
@@ -472,4 +474,29 @@ TEST_F(WindowRendererTest, ATextureThatGoesWhileQueuedLeavesTheQueue) {
     EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
     m_director.runFrames(2);
     EXPECT_EQ(renderer.uploadedTextureCount(), 0u);
+}
+
+TEST_F(WindowRendererTest, APreparedGroupPictureIsTheOneTheFirstGroupDrawsIntoAndLeavesNoTrace) {
+    auto& renderer = static_cast<WindowRenderer&>(m_window->renderer());
+    const std::size_t frameBytes = static_cast<std::size_t>(renderer.width()) * renderer.height() * 4;
+    EXPECT_EQ(renderer.layerBytes(), 0u);
+    renderer.prepareGroup();
+    EXPECT_EQ(renderer.layerBytes(), frameBytes);
+    renderer.prepareGroup();
+    EXPECT_EQ(renderer.layerBytes(), frameBytes) << "prepared once";
+    EXPECT_EQ(renderer.batchCount(), 0u) << "no frame's figures";
+
+    Scene* scene = Scene::create();
+    scene->addChild(ColorLayer::create({10, 90, 30, 255}, 960, 640));
+    RenderGroup* panel = RenderGroup::create();
+    panel->setOpacity(120);
+    panel->addChild(ColorLayer::create({200, 30, 30, 255}, 400, 300));
+    panel->addChild(symbol(4, 200, 150));
+    scene->addChild(panel);
+    m_director.runWithScene(scene);
+    m_director.runFrames(1);
+    const FrameDifference difference = drawBoth("prepared-group");
+    EXPECT_TRUE(difference.looksTheSame());
+    EXPECT_EQ(renderer.readFrame().front(), m_offscreen->readFrame().front()) << "the corner it was tried on";
+    EXPECT_EQ(renderer.layerBytes(), frameBytes) << "the group drew into the prepared picture";
 }
