@@ -40,3 +40,8 @@ void preloadMachine(engine::TexturePreloader& preloader, int machineId) {
         preloader.add({sheet("ui/" + key + "/" + key)}, {});
     }
 }
+
+std::string machineAtlas(int machineId) {
+    const std::string key = SlotsMachineLayer::machineKey(machineId);
+    return key.empty() ? std::string() : sheet("ui/" + key + "/" + key).texture;
+}

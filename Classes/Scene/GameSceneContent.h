@@ -3,6 +3,8 @@
 // in the caches and on the GPU, and its first frame does not wait for a file.
 #pragma once
 
+#include <string>
+
 #include "engine/graphics/TexturePreloader.h"
 
 // The screens' sprite sheets and pictures: top bar, tournament panel and clock, menu, guide,
@@ -15,3 +17,5 @@ void preloadDialogs(engine::TexturePreloader& preloader);
 void preloadFirstMachine(engine::TexturePreloader& preloader);
 // The atlas of the machine with this id; nothing for an id without one.
 void preloadMachine(engine::TexturePreloader& preloader, int machineId);
+// The texture file of that atlas; empty for an id without one.
+std::string machineAtlas(int machineId);

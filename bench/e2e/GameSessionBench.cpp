@@ -1,6 +1,7 @@
 // A scripted session of the whole game in a window on an X server of its own (Xvfb, Mesa's
 // OpenGL), against a lanterna-server process: log in as a new player, take the daily bonus,
-// spin, play a mega-win celebration, change the machine twice, open the menu, the store, the
+// spin, play a mega-win celebration, change the machine twice, then twice more each at once
+// after the last, open the menu, the store, the
 // about box, the exit dialog, and end on the connection error. Per frame it takes the main thread's CPU time of stepping, drawing and presenting, and
 // prints the worst frame of every step of the script; while the reels roll it also counts the
 // draw batches the window renderer hands to the GPU and the textures they draw from.
@@ -102,6 +103,12 @@ public:
             press(engine::keys::kRight);
             step("machine swap " + std::to_string(swap), [] { return false; }, 60);
         }
+        // Each as soon as the last slide has ended: the machine it brings was not a neighbour
+        // when the last one began.
+        for (int swap = 3; swap <= 4; ++swap) {
+            press(engine::keys::kRight);
+            step("machine swap " + std::to_string(swap) + " right after", [this] { return frameOfSpin() > 1 && !sliding(); }, 120);
+        }
         press(engine::keys::kPlayPause);
         step("menu opens", [] { return false; }, 45);
         press(engine::keys::kDown);
@@ -155,6 +162,10 @@ private:
     bool machineIdle() const {
         const BasicSlots* current = machine();
         return current && !current->m_isSpinning;
+    }
+    bool sliding() const {
+        GameScene* scene = game();
+        return scene && scene->getSlotsLayer() && scene->getSlotsLayer()->m_isMoving;
     }
     int frameOfSpin() const { return m_steps.empty() ? 0 : m_steps.back().frames; }
 

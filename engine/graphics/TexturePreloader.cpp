@@ -1,5 +1,6 @@
 #include "engine/graphics/TexturePreloader.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/base/FileUtils.h"
@@ -21,7 +22,8 @@ void TexturePreloader::add(const std::vector<SheetFiles>& sheets, const std::vec
     TextureCache& textures = TextureCache::shared();
     const TextureCache::DecodeSettings settings = textures.decodeSettings();
     const auto start = [&](const std::string& list, const std::string& name) {
-        if (textures.textureForName(name)) {
+        const bool decoding = std::any_of(m_jobs.begin(), m_jobs.end(), [&name](const Job& job) { return job.name == name; });
+        if (decoding || textures.textureForName(name)) {
             return;
         }
         std::string path = FileUtils::shared().fullPathForName(name);
@@ -29,7 +31,7 @@ void TexturePreloader::add(const std::vector<SheetFiles>& sheets, const std::vec
             log("TexturePreloader: file \"%s\" not found", name.c_str());
             return;
         }
-        m_jobs.push_back({list, std::async(std::launch::async, TextureCache::preparePicture, name, std::move(path), settings)});
+        m_jobs.push_back({name, list, std::async(std::launch::async, TextureCache::preparePicture, name, std::move(path), settings)});
     };
     for (const SheetFiles& sheet : sheets) {
         start(sheet.list, sheet.texture);
@@ -73,6 +75,20 @@ void TexturePreloader::finish(Renderer* renderer) {
         takeIn(job);
     }
     m_jobs.clear();
+    handOver(renderer);
+}
+
+void TexturePreloader::finish(const std::string& name, Renderer* renderer) {
+    const auto job = std::find_if(m_jobs.begin(), m_jobs.end(), [&name](const Job& added) { return added.name == name; });
+    if (job == m_jobs.end()) {
+        return;
+    }
+    takeIn(*job);
+    m_jobs.erase(job);
+    handOver(renderer);
+}
+
+void TexturePreloader::handOver(Renderer* renderer) {
     for (const RefPtr<Texture>& texture : renderer ? m_toUpload : std::vector<RefPtr<Texture>>{}) {
         renderer->prepareTexture(*texture);
     }

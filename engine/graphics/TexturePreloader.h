@@ -28,8 +28,8 @@ public:
     // Waits for the files still being decoded; what they gave is dropped.
     ~TexturePreloader();
 
-    // Main thread. Starts decoding what the caches do not hold yet; a name that cannot be
-    // found is logged and skipped. May be called again to add more.
+    // Main thread. Starts decoding what the caches do not hold yet and is not being decoded; a
+    // name that cannot be found is logged and skipped. May be called again to add more.
     void add(const std::vector<SheetFiles>& sheets, const std::vector<std::string>& pictures);
     // Main thread: takes in, in the order added, every file decoded so far, and hands at most
     // `uploads` of their textures to `renderer` (when given) to prepare, in that order. True
@@ -38,15 +38,20 @@ public:
     // Main thread: waits for the rest, takes it in and hands every texture not handed over yet
     // to `renderer` (when given).
     void finish(Renderer* renderer);
+    // Main thread: the same for the one texture file `name` (with its frame list), when it was
+    // added and is not taken in yet; the others go on decoding.
+    void finish(const std::string& name, Renderer* renderer);
     bool isDone() const { return m_jobs.empty() && m_toUpload.empty(); }
 
 private:
     struct Job {
+        std::string name;
         std::string list;  // empty for a picture
         std::future<PreparedPicture> picture;
     };
 
     void takeIn(Job& job);
+    void handOver(Renderer* renderer);
 
     std::vector<Job> m_jobs;  // in the order added
     std::vector<RefPtr<Texture>> m_toUpload;

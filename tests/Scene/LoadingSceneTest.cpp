@@ -68,6 +68,38 @@ TEST_F(LoadingSceneTest, GuestLogsInFetchesTheTournamentAndEntersTheGame) {
     EXPECT_EQ(DataCenter::getInstance()->m_playerId, "42");
 }
 
+TEST_F(LoadingSceneTest, TheGameSceneComesAFixedNumberOfFramesAfterTheTournamentsAnswer) {
+    scriptLogIns();
+    const engine::LogCapture log;
+    LoadingScene* loading = startLoading();
+    ASSERT_TRUE(runUntilLogged(log, "m_getMatchAPI Success"));
+    EXPECT_TRUE(loading->isEnteringGame());
+    int frames = 0;
+    while (findInScene<GameScene>() == nullptr && frames < 100) {
+        director().runFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(frames + 1, LoadingScene::kEntranceFrames) << "counted from the answer's own frame: frames, not the uploads, set the pace";
+    ASSERT_TRUE(director().isInTransition()) << "the cross-fade begins";
+    EXPECT_FALSE(log.contains("game scene: player"));
+    director().runFor(0.6f);
+    EXPECT_FALSE(director().isInTransition());
+    EXPECT_TRUE(log.contains("game scene: player 42"));
+    EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo"}));
+}
+
+TEST_F(LoadingSceneTest, BackDuringTheEntranceQuitsAndNoGameSceneComes) {
+    scriptLogIns();
+    const engine::LogCapture log;
+    startLoading();
+    ASSERT_TRUE(runUntilLogged(log, "m_getMatchAPI Success"));
+    director().runFrames(LoadingScene::kEntranceFrames / 2);
+    director().getContext().keypadDispatcher().queueKey(engine::keys::kBack);
+    director().runFrames(1);
+    EXPECT_TRUE(director().hasEnded());
+    EXPECT_EQ(findInScene<GameScene>(), nullptr);
+}
+
 TEST_F(LoadingSceneTest, TheGameSceneItsDialogsAndCelebrationsFindTheirPicturesDecodedWhileLoggingIn) {
     engine::SpriteFrameCache::shared().removeSpriteFrames();
     engine::TextureCache::shared().removeAllTextures();

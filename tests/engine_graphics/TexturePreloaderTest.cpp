@@ -139,3 +139,30 @@ TEST_F(TexturePreloaderTest, MissingAndDamagedFilesAreSaidAndTheRestStillLoads) 
     EXPECT_EQ(TextureCache::shared().textureForName("ui/damaged.png"), nullptr);
     EXPECT_EQ(renderer.uploads, std::vector<std::string>{"ui/red.png"});
 }
+
+TEST_F(TexturePreloaderTest, FinishingOneFileTakesInThatOneAndLeavesTheRestDecoding) {
+    TexturePreloader preloader;
+    preloader.add({{"ui/sheet.plist", "ui/sheet.pvr.ccz"}}, {"ui/blue.png", "ui/red.png"});
+    UploadRecorder renderer;
+    preloader.finish("ui/blue.png", &renderer);
+    EXPECT_NE(TextureCache::shared().textureForName("ui/blue.png"), nullptr);
+    EXPECT_EQ(renderer.uploads, std::vector<std::string>{"ui/blue.png"});
+    EXPECT_FALSE(preloader.isDone());
+    preloader.finish("ui/blue.png", &renderer);
+    preloader.finish("ui/absent.png", &renderer);
+    EXPECT_EQ(renderer.uploads, std::vector<std::string>{"ui/blue.png"}) << "nothing more for a name taken in or never added";
+
+    takeAll(preloader, renderer, 1);
+    EXPECT_TRUE(preloader.isDone());
+    EXPECT_EQ(renderer.uploads, (std::vector<std::string>{"ui/blue.png", "ui/sheet.pvr.ccz", "ui/red.png"}));
+    EXPECT_NE(SpriteFrameCache::shared().spriteFrameByName("corner.png"), nullptr);
+}
+
+TEST_F(TexturePreloaderTest, AFileAddedAgainWhileItDecodesIsDecodedOnce) {
+    TexturePreloader preloader;
+    preloader.add({{"ui/sheet.plist", "ui/sheet.pvr.ccz"}}, {"ui/red.png"});
+    preloader.add({{"ui/sheet.plist", "ui/sheet.pvr.ccz"}}, {"ui/red.png", "ui/blue.png"});
+    UploadRecorder renderer;
+    preloader.finish(&renderer);
+    EXPECT_EQ(renderer.uploads, (std::vector<std::string>{"ui/sheet.pvr.ccz", "ui/red.png", "ui/blue.png"}));
+}

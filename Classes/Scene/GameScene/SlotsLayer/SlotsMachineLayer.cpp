@@ -113,7 +113,9 @@ void SlotsMachineLayer::onEnter() {
 
 void SlotsMachineLayer::preloadNeighbours() {
     const int count = static_cast<int>(m_slotsList.size());
-    for (const int position : {(m_index + 1) % count, (m_index + count - 1) % count}) {
+    // The next but one too: a key pressed as soon as a slide ends finds it decoded.
+    for (const int step : {1, -1, 2, -2}) {
+        const int position = ((m_index + step) % count + count) % count;
         if (position != m_index) {
             preloadMachine(m_neighbours, m_slotsList[static_cast<std::size_t>(position)].slotId);
         }
@@ -150,8 +152,8 @@ void SlotsMachineLayer::rollPreSlots(int position) { rollTo(position, false); }
 
 void SlotsMachineLayer::rollTo(int position, bool fromRight) {
     const SlotsInfo& info = m_slotsList[static_cast<std::size_t>(position)];
-    // What is still being decoded is waited for: the machine about to be made needs it.
-    m_neighbours.finish(&engine::Director::shared().getRenderer());
+    // Its atlas is waited for if it is still being decoded: the machine about to be made needs it.
+    m_neighbours.finish(machineAtlas(info.slotId), &engine::Director::shared().getRenderer());
     m_newNowSlot = createSlotsById(info.slotId);
     if (!m_newNowSlot) {
         engine::assertFailed("m_newNowSlot can not be NULL", __FILE__, __func__, __LINE__);

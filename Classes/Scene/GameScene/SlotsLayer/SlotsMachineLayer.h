@@ -59,7 +59,8 @@ private:
     void rollPreSlots(int position);
     void rollTo(int position, bool fromRight);
     void onSlotsMoveFinished(engine::Ref* position);
-    // The machines the previous and next buttons bring in, decoded ahead of their slide.
+    // The machines the previous and next buttons bring in, and the ones after them, decoded
+    // ahead of their slide.
     void preloadNeighbours();
 
     // The machine sliding out, kept alive until the slide has ended: m_nowSlot points to it
