@@ -172,21 +172,44 @@ bool decodedWithin(const std::string& name, double seconds) {
         [&name] { return engine::TextureCache::shared().textureForName(name) != nullptr; }, seconds);
 }
 
-TEST_F(SlotsMachineLayerTest, TheMachinesEitherButtonBringsInAreDecodedBeforeTheSlide) {
+TEST_F(SlotsMachineLayerTest, TheMachinesEitherButtonBringsInAndTheOnesAfterThemAreDecodedBeforeTheSlide) {
     engine::SpriteFrameCache::shared().removeSpriteFrames();
     engine::TextureCache::shared().removeAllTextures();
-    SlotsMachineLayer* selector = addSelector({113, 115, 101, 118});
+    SlotsMachineLayer* selector = addSelector({113, 115, 101, 118, 104, 105});
     EXPECT_EQ(engine::TextureCache::shared().textureForName("ui/bomb/bomb.pvr.ccz"), nullptr)
         << "the scene's entrance goes first";
     director().runFor(SlotsMachineLayer::kNeighboursAfterSeconds);
     EXPECT_TRUE(decodedWithin("ui/bomb/bomb.pvr.ccz", 10.0)) << "previous brings in the next entry";
-    EXPECT_TRUE(decodedWithin("ui/fruit/fruit.pvr.ccz", 10.0)) << "next brings in the last entry";
-    EXPECT_EQ(engine::TextureCache::shared().textureForName("ui/diamond/diamond.pvr.ccz"), nullptr);
+    EXPECT_TRUE(decodedWithin("ui/cherry/cherry.pvr.ccz", 10.0)) << "next brings in the last entry";
+    EXPECT_TRUE(decodedWithin("ui/diamond/diamond.pvr.ccz", 10.0)) << "the next but one";
+    EXPECT_TRUE(decodedWithin("ui/clover/clover.pvr.ccz", 10.0)) << "the last but one";
+    EXPECT_EQ(engine::TextureCache::shared().textureForName("ui/fruit/fruit.pvr.ccz"), nullptr) << "three away";
 
     selector->preslots();
     director().runFrames(40);
     ASSERT_EQ(selector->m_nowSlot->m_machineId, 115);
-    EXPECT_TRUE(decodedWithin("ui/diamond/diamond.pvr.ccz", 10.0)) << "the new machine's neighbour";
+    EXPECT_TRUE(decodedWithin("ui/fruit/fruit.pvr.ccz", 10.0)) << "the new machine's next but one";
+    EXPECT_FALSE(m_log->contains("not found"));
+}
+
+TEST_F(SlotsMachineLayerTest, ASlideRightAfterTheLastFindsItsMachineDecodedBeforeItsKey) {
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    SlotsMachineLayer* selector = addSelector({113, 115, 101, 118, 104, 105});
+    director().runFor(SlotsMachineLayer::kNeighboursAfterSeconds);
+    ASSERT_TRUE(decodedWithin("ui/bomb/bomb.pvr.ccz", 10.0));
+    ASSERT_TRUE(decodedWithin("ui/diamond/diamond.pvr.ccz", 10.0)) << "two away, decoded before the first key";
+    selector->preslots();
+    ASSERT_TRUE(director().runUntil([&] { return !selector->m_isMoving; }, 10.0));
+    ASSERT_EQ(selector->m_nowSlot->m_machineId, 115);
+    // At once: the machine after it is in the caches, not decoded in this key's frame.
+    selector->preslots();
+    EXPECT_TRUE(selector->m_isMoving);
+    ASSERT_NE(selector->m_newNowSlot, nullptr);
+    EXPECT_EQ(selector->m_newNowSlot->m_machineId, 101);
+    ASSERT_TRUE(director().runUntil([&] { return !selector->m_isMoving; }, 10.0));
+    EXPECT_EQ(selector->m_nowSlot->m_machineId, 101);
+    EXPECT_TRUE(decodedWithin("ui/fruit/fruit.pvr.ccz", 10.0));
     EXPECT_FALSE(m_log->contains("not found"));
 }
 
