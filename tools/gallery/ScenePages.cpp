@@ -113,6 +113,9 @@ void touch(engine::TouchPhase phase, const engine::Vec2& point) {
 }
 
 GameScene* showGame(Gallery& gallery) {
+    // The loading scene, which these pages leave out, loads the dialogs' sheet before the game
+    // scene comes: the dialogs that failed requests open need it.
+    Gallery::loadSheet("ui/dialog.plist");
     gallery.useScreenShape();
     engine::Scene* scene = gallery.newScene();
     GameScene* game = GameScene::create();
@@ -174,7 +177,6 @@ GALLERY_SCREEN(scenes_bonus_early) {
     // The bar also asks for the coins, which fails without the services: its error dialog may
     // pop up during the notice's shot or after it, so only the shot after that answer, with the
     // dialog at rest, is checked.
-    Gallery::loadSheet("ui/dialog.plist");
     press(gallery, engine::keys::kCenter, 0.6f);
     gallery.shotInMotion("notice");
     awaitAnswers();
