@@ -30,10 +30,11 @@ std::string line(const char* format, auto... values) {
 }  // namespace
 
 std::string describeRecording(const Recording& recording) {
-    std::size_t keys = 0, touches = 0, resizes = 0, readings = 0;
+    std::size_t keys = 0, touches = 0, pointerMoves = 0, resizes = 0, readings = 0;
     for (const auto& [index, frame] : recording.frames) {
         keys += frame.keys.size();
         touches += frame.touches.size();
+        pointerMoves += frame.hover ? 1 : 0;
         resizes += frame.resized ? 1 : 0;
         readings += frame.clockReadings.size();
     }
@@ -53,7 +54,7 @@ std::string describeRecording(const Recording& recording) {
     text += line("frames: %llu (%.1f s of play), %zu with input", static_cast<unsigned long long>(recording.frameCount),
                  static_cast<double>(recording.frameCount) / 60.0, recording.frames.size());
     text += line("frame size: %gx%g, resized %zu times", start.frameSize.width, start.frameSize.height, resizes);
-    text += line("input: %zu keys, %zu touches, %zu clock readings", keys, touches, readings);
+    text += line("input: %zu keys, %zu touches, %zu pointer moves, %zu clock readings", keys, touches, pointerMoves, readings);
     text += line("requests: %zu (%zu game API, %zu pictures), %zu answered (%zu failed, %zu bytes of answers)",
                  recording.requests.size(), recording.requests.size() - pictures, pictures, recording.answers.size(), failed,
                  answerBytes);

@@ -1,5 +1,5 @@
 // The summary `lanterna --replay-info` prints: build, start, frames and play time, what
-// entered the game (keys, touches, resizes, clock readings), the requests and their answers,
+// entered the game (keys, touches, pointer moves, resizes, clock readings), the requests and their answers,
 // the settings and files it started from, and whether the recording ended or was cut off.
 #pragma once
 

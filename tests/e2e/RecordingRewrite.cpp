@@ -20,6 +20,9 @@ bool writeRecording(const engine::session::Recording& recording, const std::stri
             for (const auto& touch : events.touches) {
                 writer.addTouch(touch);
             }
+            if (events.hover) {
+                writer.addHover(*events.hover);
+            }
             for (const int64_t reading : events.clockReadings) {
                 writer.addClock(reading);
             }

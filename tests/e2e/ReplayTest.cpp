@@ -184,7 +184,7 @@ TEST_F(ReplayTest, ChangedSpinRequestIsADivergenceOnItsFrame) {
     ASSERT_TRUE(info.start({"--replay-info", recordingPath()}));
     ASSERT_EQ(info.finish(), 0) << info.output();
     for (const char* line : {"format: version 1\n", "build: 3.7.6 (376)\n", "data file settings.json: ", "data file device_id: 16 bytes\n",
-                             "ended: cleanly\n", "input: 4 keys, 0 touches, "}) {
+                             "ended: cleanly\n", "input: 4 keys, 0 touches, 0 pointer moves, "}) {
         EXPECT_NE(info.output().find(line), std::string::npos) << line << "\n" << info.output();
     }
     // As recorded, it plays to its end.

@@ -1,14 +1,18 @@
 // The window's loop on SDL's dummy video driver (so frames are drawn on the CPU, the window's
 // fallback) with a replaced clock: at any display rate the game advances in fixed 1/60 s steps,
-// and a resized window gets a frame of its new size.
+// a resized window gets a frame of its new size, and the mouse reaches the game as hovers and
+// touches.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "FrameSteppers.h"
 #include "engine/director/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -72,4 +76,51 @@ TEST_F(WindowStepperTest, ResizedWindowGetsAFrameOfItsNewSize) {
     EXPECT_EQ(m_stepper->window().renderer().width(), 800);
     EXPECT_EQ(m_stepper->window().renderer().height(), 600);
     EXPECT_EQ(&engine::Director::shared().getRenderer(), &m_stepper->window().renderer());
+}
+
+TEST_F(WindowStepperTest, TheMouseReachesTheGameAsHoversWithoutAButtonAndTouchesWithOne) {
+    struct Pointer : engine::Layer {
+        std::vector<std::string> heard;
+        bool onPointerHover(const engine::Vec2&) override { return true; }
+        void onPointerEntered() override { heard.push_back("entered"); }
+        void onPointerLeft() override { heard.push_back("left"); }
+        bool onTouchBegan(const engine::Vec2&) override {
+            heard.push_back("touch");
+            return true;
+        }
+    };
+    engine::Scene* scene = engine::Scene::create();
+    auto* pointer = engine::createAutoreleased<Pointer>();
+    pointer->setTouchEnabled(true);
+    scene->addChild(pointer);
+    engine::Director::shared().runWithScene(scene);
+    m_stepper->step();
+    const auto push = [](Uint32 type, Uint32 buttons) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.state = buttons;
+            event.motion.x = 640;
+            event.motion.y = 360;
+        } else if (type == SDL_WINDOWEVENT) {
+            event.window.event = SDL_WINDOWEVENT_LEAVE;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.x = 640;
+            event.button.y = 360;
+        }
+        SDL_PushEvent(&event);
+    };
+    push(SDL_MOUSEMOTION, 0);
+    m_now += std::chrono::milliseconds(17);
+    m_stepper->step();
+    push(SDL_MOUSEBUTTONDOWN, 0);
+    push(SDL_MOUSEMOTION, SDL_BUTTON_LMASK);
+    push(SDL_MOUSEBUTTONUP, 0);
+    m_now += std::chrono::milliseconds(17);
+    m_stepper->step();
+    push(SDL_WINDOWEVENT, 0);
+    m_now += std::chrono::milliseconds(17);
+    m_stepper->step();
+    EXPECT_EQ(pointer->heard, (std::vector<std::string>{"entered", "touch", "left"}));
 }
