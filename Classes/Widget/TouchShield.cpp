@@ -1,5 +1,7 @@
 #include "Widget/TouchShield.h"
 
+#include <algorithm>
+
 TouchShield* TouchShield::create() { return engine::createAutoreleased<TouchShield>(); }
 
 bool TouchShield::init() {
@@ -10,10 +12,11 @@ bool TouchShield::init() {
     return true;
 }
 
-void TouchShield::setOpening(const engine::Rect& worldRect) { m_opening = worldRect; }
+void TouchShield::addOpening(const engine::Rect& worldRect) { m_openings.push_back(worldRect); }
 
 bool TouchShield::isInOpening(const engine::Vec2& worldPoint) const {
-    return m_opening && m_opening->containsPoint(worldPoint);
+    return std::any_of(m_openings.begin(), m_openings.end(),
+                       [&worldPoint](const engine::Rect& opening) { return opening.containsPoint(worldPoint); });
 }
 
 bool TouchShield::onTouchBegan(const engine::Vec2& worldPoint) {

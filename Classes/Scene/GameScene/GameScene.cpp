@@ -1,6 +1,7 @@
 #include "Scene/GameScene/GameScene.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "Data/BuildConstants.h"
@@ -408,8 +409,13 @@ void GameScene::showMask(const char* frame, const engine::Vec2& position) {
     clip->addChild(dark);
     clip->addChild(hole, 0, kMaskSpriteTag);
     m_guideMaskLayer->addChild(clip, 2);
-    const engine::Size opening = hole->getContentSize();
-    m_guideMaskLayer->setOpening(node_bounds::worldRect(*hole, {0, 0, opening.width, opening.height}));
+    m_guideMaskLayer->clearOpenings();
+    // The control shown in the hole, and its key lit on the card's remote.
+    const engine::Node* arrow = m_arrows[std::min(firstGuideStep(), 4)];
+    for (const engine::Node* opening : std::initializer_list<const engine::Node*>{hole, arrow}) {
+        const engine::Size size = opening->getContentSize();
+        m_guideMaskLayer->addOpening(node_bounds::worldRect(*opening, {0, 0, size.width, size.height}));
+    }
 }
 
 void GameScene::saveGuideStep(int step) {

@@ -3,7 +3,7 @@
 // pointer and shows pressed while held, and acts when clicked; the side menu's items take its
 // focus and run; a dialog's focus frame follows the pointer until the remote takes over; store
 // rows and cups take the focus; while the guide runs its darkening lets no click through except
-// on the control its step points at, which does the step.
+// on the control its step points at or that key on the card's remote, which do the step.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@
 #include "Scene/GameScene/SlotsLayer/BetRangeView.h"
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/GameScene/TopBar.h"
+#include "Widget/ChangeImageSprite.h"
 #include "Widget/GGButton.h"
 #include "Widget/NodeBounds.h"
 #include "Widget/NumberLabel.h"
@@ -469,8 +470,15 @@ TEST_F(PointerClicksTest, WhileTheGuideRunsAClickOnTheControlItPointsAtDoesTheSt
     EXPECT_EQ(GameScene::firstGuideStep(), 1);
     play(1.5f);
     EXPECT_NE(slots->m_index, first);
-    click(slots->getNextPos());
+    // The key lit on the card's picture of the remote does the step too.
+    click(centreOf(*game->getGuideArrow(1)));
     EXPECT_EQ(GameScene::firstGuideStep(), 2);
+    play(1.0f);
+    // Anywhere else the click goes nowhere.
+    click(centreOf(*game->getGuideArrow(4)));
+    click(slots->getSpinPos());
+    EXPECT_EQ(GameScene::firstGuideStep(), 2);
+    EXPECT_FALSE(slots->m_nowSlot->m_isSpinning);
 }
 
 }  // namespace
