@@ -223,8 +223,6 @@ GALLERY_SCREEN(scenes_guide) {
 // dialog's focus frame moved to the button under it.
 GALLERY_SCREEN(scenes_pointer) {
     preparePlayer();
-    // As the loading scene leaves it for the dialogs.
-    Gallery::loadSheet("ui/dialog.plist");
     setGuide(true);
     GameScene* game = showGame(gallery);
     GGButton* spin = game->getSlotsLayer()->m_nowSlot->m_spinBtn;
