@@ -300,8 +300,10 @@ std::optional<PostgresError> PostgresConnection::leavePipeline() {
     }
     m_owed = 0;
     m_pipelined = false;
-    if (PQexitPipelineMode(m_connection) != 1 && !failure) {
-        failure = failureOf(m_connection, nullptr, "leaving the pipeline");
+    // Answers left unread would be taken for the next statement's: such a link is not used again.
+    if (PQexitPipelineMode(m_connection) != 1) {
+        m_lost = true;
+        failure = failure ? failure : failureOf(m_connection, nullptr, "leaving the pipeline");
     }
     return failure;
 }

@@ -87,7 +87,7 @@ public:
     PGconn* handle() const { return m_connection; }
     Dialect dialect() const override { return Dialect::postgres; }
     // The server went away or the link broke: the connection serves nothing any more.
-    bool isBroken() const { return PQstatus(m_connection) == CONNECTION_BAD; }
+    bool isBroken() const { return m_lost || PQstatus(m_connection) == CONNECTION_BAD; }
 
 protected:
     std::unique_ptr<Statement> createStatement(const char* sql) override;
@@ -102,6 +102,7 @@ private:
     PGconn* m_connection = nullptr;
     int m_statementCount = 0;
     bool m_pipelined = false;
+    bool m_lost = false;  // out of step with the server
     int m_owed = 0;  // statements sent whose answers are not read yet
 };
 
