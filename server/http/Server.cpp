@@ -106,7 +106,9 @@ Answer Server::serve(const CompiledRoute& route, const Request& request) const {
         return maintenanceAnswer(m_options.settings);
     }
     try {
-        return route.answer(request);
+        Answer answer = route.answer(request);
+        m_storage->awaitDurableReads();
+        return answer;
     } catch (const StorageError& error) {
         ++m_context->metrics->storageErrors;
         m_options.log(std::string("request failed: ") + error.what());

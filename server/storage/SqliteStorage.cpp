@@ -10,10 +10,12 @@
 namespace server {
 namespace {
 
-std::unique_ptr<SqliteConnection> openConnection(const std::string& path, SqliteSync sync) {
+// SQLite's own commits do not sync (its FULL would sync while the writer connection is held):
+// with the sync on, each batch's leader syncs the WAL once it has handed the connection on.
+// Checkpoints sync the WAL before they copy it back, and the header of a WAL started over.
+std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
     auto connection = std::make_unique<SqliteConnection>(path);
-    connection->execute(sync == SqliteSync::full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
-    connection->execute("PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
+    connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
     return connection;
 }
 
@@ -32,6 +34,10 @@ constexpr std::chrono::microseconds kLongestWalRestartPatience{16'000};
 constexpr std::chrono::microseconds kFrontWaitSpin{250};
 constexpr size_t kSpinningWaiters = 2;
 constexpr size_t kLargestBatchToSpinFor = 4;
+
+// Syncs under way at once: a batch behind them waits and shares the next with the batches that
+// commit meanwhile.
+constexpr int kSyncsAtOnce = 2;
 
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
@@ -72,7 +78,7 @@ bool rollBackSavepoint(Connection& writer) {
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::string path, SqliteSync sync, int64_t walRestartBytes)
-    : m_path(std::move(path)), m_sync(sync), m_writerConnection(openConnection(m_path, m_sync)) {
+    : m_path(std::move(path)), m_sync(sync), m_writerConnection(openConnection(m_path)), m_syncs(kSyncsAtOnce) {
     refuseDamage(*m_writerConnection, m_path);
     m_writerConnection->execute("PRAGMA journal_mode=WAL;");
     m_writerConnection->trackWalFrames();
@@ -108,11 +114,26 @@ void SqliteStorage::stopThreads() {
 
 Connection& SqliteStorage::connection() {
     const std::lock_guard lock(m_connectionsMutex);
-    auto& slot = m_connections[std::this_thread::get_id()];
-    if (!slot) {
-        slot = openConnection(m_path, m_sync);
+    ThreadConnection& slot = m_connections[std::this_thread::get_id()];
+    if (!slot.connection) {
+        slot.connection = openConnection(m_path);
     }
-    return *slot;
+    slot.readSinceAwaited = true;
+    return *slot.connection;
+}
+
+void SqliteStorage::awaitDurableReads() {
+    if (m_sync != SqliteSync::full) {
+        return;
+    }
+    {
+        const std::lock_guard lock(m_connectionsMutex);
+        const auto slot = m_connections.find(std::this_thread::get_id());
+        if (slot == m_connections.end() || !std::exchange(slot->second.readSinceAwaited, false)) {
+            return;
+        }
+    }
+    m_syncs.awaitBegun();
 }
 
 void SqliteStorage::write(const std::function<void(Connection&)>& work) { submit(work, true); }
@@ -157,7 +178,11 @@ void SqliteStorage::lead() {
         batch.swap(m_waiting);
         m_batchSize = batch.size();
     }
+    const uint64_t number = ++m_batchNumber;
     commitBatch(batch);
+    m_syncs.committed(number);
+    // Taken while the connection is still this thread's.
+    const WalFile wal = m_writerConnection->walFile();
     Job* next = nullptr;
     {
         const std::lock_guard lock(m_queueMutex);
@@ -171,6 +196,13 @@ void SqliteStorage::lead() {
     // The next batch starts before this one's answers leave.
     if (next) {
         next->woken.post();
+    }
+    if (m_sync == SqliteSync::full) {
+        try {
+            m_syncs.syncThrough(number, wal);
+        } catch (const StorageError&) {
+            failJobs(batch, std::current_exception());
+        }
     }
     wakeFollowers(batch);
 }
@@ -243,9 +275,11 @@ void SqliteStorage::runCheckpoints() {
         }
         m_checkpointWanted = false;
         lock.unlock();
-        {
+        try {
             const std::lock_guard checkpointing(m_checkpointMutex);
             own.execute("PRAGMA wal_checkpoint(PASSIVE);");
+        } catch (const StorageError&) {
+            // Tried again next round; a failed sync of the WAL fails the writes' own syncs too.
         }
         m_checkpointFresh = true;
         lock.lock();
@@ -270,6 +304,14 @@ void SqliteStorage::commitBatch(const std::vector<Job*>& batch) {
     }
 }
 
+void SqliteStorage::failJobs(std::span<Job* const> jobs, const std::exception_ptr& error) {
+    for (Job* job : jobs) {
+        if (!job->error) {
+            job->error = error;
+        }
+    }
+}
+
 void SqliteStorage::runJob(SqliteConnection& writer, const Job& job) {
     if (!job.inSavepoint) {
         (*job.work)(writer);
@@ -282,14 +324,10 @@ void SqliteStorage::runJob(SqliteConnection& writer, const Job& job) {
 
 size_t SqliteStorage::commitJobs(std::span<Job* const> jobs) {
     SqliteConnection& writer = *m_writerConnection;
-    const auto failAll = [jobs](size_t count, const std::exception_ptr& error) {
-        for (Job* job : jobs.first(count)) {
-            if (!job->error) {
-                job->error = error;
-            }
-        }
-    };
+    const auto failAll = [jobs](size_t count, const std::exception_ptr& error) { failJobs(jobs.first(count), error); };
     try {
+        // Nothing more is written once what is on disk is unknown.
+        m_syncs.refuseIfFailed();
         runStatement(writer, "BEGIN IMMEDIATE");
     } catch (...) {
         failAll(jobs.size(), std::current_exception());
@@ -311,6 +349,7 @@ size_t SqliteStorage::commitJobs(std::span<Job* const> jobs) {
         }
     }
     try {
+        m_syncs.commitBegins(m_batchNumber);
         runStatement(writer, "COMMIT");
         ++m_commits;
         m_committedWrites += static_cast<int64_t>(jobs.size());

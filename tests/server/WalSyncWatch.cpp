@@ -27,6 +27,7 @@ const sqlite3_io_methods WalSyncWatch::s_methods = {
         if (self->wal) {
             ++self->watch->m_written;
             self->watch->m_lastOffset = offset;
+            self->watch->m_headerLast = offset == 0;
             self->watch->m_lastAmount = amount;
         }
         return REAL(f)->pMethods->xWrite(REAL(f), data, amount, offset);
@@ -36,6 +37,14 @@ const sqlite3_io_methods WalSyncWatch::s_methods = {
         auto* self = reinterpret_cast<WalSyncWatch::File*>(f);
         if (!self->wal) {
             return REAL(f)->pMethods->xSync(REAL(f), flags);
+        }
+        // SQLite syncs the header of a WAL started over inside the write that starts it, before
+        // its commit; holding that sync would hold the commit, not only its answer.
+        if (!self->watch->m_headerLast) {
+            self->watch->awaitLetGo();
+        }
+        if (self->watch->m_failing) {
+            return SQLITE_IOERR_FSYNC;
         }
         // Only the writes made before the sync began are synced by it.
         const int64_t before = self->watch->m_written;
@@ -87,6 +96,24 @@ int WalSyncWatch::open(sqlite3_vfs* vfs, const char* name, sqlite3_file* file, i
 std::string WalSyncWatch::lastWrite() const {
     return std::to_string(m_lastAmount.load()) + " bytes at " + std::to_string(m_lastOffset.load()) + ", " +
            std::to_string(unsyncedWrites()) + " writes unsynced, " + std::to_string(m_syncs.load()) + " syncs";
+}
+
+void WalSyncWatch::holdSyncs() {
+    const std::lock_guard lock(m_holdMutex);
+    m_holding = true;
+}
+
+void WalSyncWatch::letSyncsGo() {
+    {
+        const std::lock_guard lock(m_holdMutex);
+        m_holding = false;
+    }
+    m_letGo.notify_all();
+}
+
+void WalSyncWatch::awaitLetGo() {
+    std::unique_lock lock(m_holdMutex);
+    m_letGo.wait(lock, [this] { return !m_holding; });
 }
 
 WalSyncWatch::WalSyncWatch() : m_real(sqlite3_vfs_find(nullptr)) {
