@@ -34,6 +34,15 @@ SpinStart readStart(Statement& look) {
     return start;
 }
 
+// Shared, so that the settlement of the newest tour waits for this write.
+void lockNewestTour(Connection& connection) {
+    auto lock = connection.prepare(
+        "SELECT pg_advisory_xact_lock_shared(?::integer, id::integer)::text "
+        "FROM (SELECT id FROM tours ORDER BY id DESC LIMIT 1) newest");
+    lock->bindAll(kTourLockSpace);
+    lock->run();
+}
+
 }  // namespace
 
 SpinStart startSpin(Connection& connection, int64_t playerId) {
@@ -43,19 +52,17 @@ SpinStart startSpin(Connection& connection, int64_t playerId) {
         look->bindAll(playerId);
         return readStart(*look.operator->());
     }
-    // Both locks are sent without waiting: their answers come with the look's, in one round trip.
-    {
-        auto lock = connection.prepare(
-            "SELECT pg_advisory_xact_lock_shared(?::integer, id::integer)::text "
-            "FROM (SELECT id FROM tours ORDER BY id DESC LIMIT 1) newest");
-        lock->bindAll(kTourLockSpace);
-        lock->run();
-    }
+    // The locks are sent without waiting: their answers come with the look's, in one round trip.
+    lockNewestTour(connection);
     {
         auto lock = connection.prepare("SELECT id FROM accounts WHERE id = ? FOR UPDATE");
         lock->bindAll(playerId);
         lock->run();
     }
+    // A tour may have opened while the account was waited for. Its lock is taken in a statement of
+    // its own, before the look: the look's snapshot is taken as it starts, so a lock it took itself
+    // would come after it, and a settlement that ended in between would be missed.
+    lockNewestTour(connection);
     while (true) {
         auto look = connection.prepare(kPostgresLook);
         look->bindAll(kTourLockSpace, playerId);
