@@ -1,10 +1,11 @@
 // A scripted session of the whole game in a window on an X server of its own (Xvfb, Mesa's
-// OpenGL), against a lanterna-server process: log in as a new player, take the daily bonus,
-// spin, play a mega-win celebration, change the machine twice, then twice more each at once
-// after the last, open the menu, the store, the
-// about box, the exit dialog, and end on the connection error. Per frame it takes the main thread's CPU time of stepping, drawing and presenting, and
-// prints the worst frame of every step of the script; while the reels roll it also counts the
-// draw batches the window renderer hands to the GPU and the textures they draw from.
+// OpenGL), against a lanterna-server process: log in as a new player, enter the game, take the
+// daily bonus, spin, play a mega-win celebration, change the machine twice, then twice more each
+// at once after the last, open the menu, the store, the about box, the exit dialog, and end on
+// the connection error. Per frame it takes the main thread's CPU time of stepping, drawing and
+// presenting, and prints the worst frame of every step of the script; while the reels roll it
+// also counts the draw batches the window renderer hands to the GPU and the textures they draw
+// from.
 //
 //     build/default/bench/e2e/e2e_game_session_bench
 #include <benchmark/benchmark.h>
@@ -82,7 +83,10 @@ public:
     void run() {
         engine::Director& director = engine::Director::shared();
         director.runWithScene(LoadingScene::scene());
-        step("log in", [this] { return game() != nullptr; }, 15 * 60);
+        step("loading scene: first frame", [] { return false; }, 1);
+        const engine::LogCapture log;
+        step("log in", [&log] { return log.contains("m_getMatchAPI Success"); }, 15 * 60);
+        step("entrance into the game scene", [this] { return game() != nullptr; }, 60);
         // The daily bonus opens 0.2 s (12 frames) after the scene's entrance.
         step("game scene: first frames", [] { return false; }, 11);
         step("daily bonus opens", [] { return false; }, 80);
@@ -262,13 +266,13 @@ void BM_ScriptedSessionWorstFrame(benchmark::State& state) {
         for (const StepFigures& figures : session.steps()) {
             std::printf("%-36s %7d %10.2f %8d %10.2f\n", figures.name.c_str(), figures.frames, figures.worstMs,
                         figures.worstFrame, figures.frames ? figures.totalMs / figures.frames : 0.0);
-            if (figures.name != "log in" && figures.worstMs > worstInGame) {
+            if (figures.name.rfind("loading scene", 0) != 0 && figures.worstMs > worstInGame) {
                 worstInGame = figures.worstMs;
                 worstStep = figures.name;
             }
         }
         const RollingFigures& rolling = session.rolling();
-        std::printf("worst game-scene frame: %.2f ms main-thread CPU (%s); goal: none over 8 ms\n", worstInGame,
+        std::printf("worst frame after the first: %.2f ms main-thread CPU (%s); goal: none over 4 ms\n", worstInGame,
                     worstStep.c_str());
         std::printf("while three reels roll: %.1f batches a frame on average, at most %llu, from at most %llu textures "
                     "(%d frames); goal: at most 16\n",
