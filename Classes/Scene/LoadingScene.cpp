@@ -100,29 +100,31 @@ void LoadingScene::enterGame() {
     cancelRequest(m_guestLoginAPI);
     cancelRequest(m_facebookLoginAPI);
     cancelRequest(m_getMatchAPI);
-    if (m_framesToEntrance == 0 && !m_game) {
-        m_framesToEntrance = kEntranceFrames;
+    if (m_entranceFrame < 0) {
+        m_entranceFrame = 0;
     }
 }
 
 void LoadingScene::preloadStep() {
     engine::Renderer* renderer = &engine::Director::shared().getRenderer();
     // One a frame, the game scene's own first: the renderer spreads the uploads over frames.
-    if (m_screens.takeReady(renderer, 1)) {
+    // From the scene's build to the dialogs' turn, nothing: those frames have enough to draw.
+    if (m_entranceFrame < kEntranceFrames - 1 && m_screens.takeReady(renderer, 1)) {
         m_dialogs.takeReady(renderer, 1);
     }
-    if (m_framesToEntrance == 0) {
+    if (m_entranceFrame < 0) {
         return;
     }
-    --m_framesToEntrance;
-    if (m_framesToEntrance == 1) {
+    ++m_entranceFrame;
+    if (m_entranceFrame == kEntranceFrames - 1) {
         // What is still being decoded is waited for: the scene is made from it.
         m_screens.finish(renderer);
-        m_dialogs.finish(renderer);
         m_game = GameScene::scene();
-    } else if (m_framesToEntrance == 0) {
-        unschedule("preload");
+    } else if (m_entranceFrame == kEntranceFrames) {
         CustomUtil::replaceScene(m_game.get());
+    } else if (m_entranceFrame == kEntranceFrames + kDialogsAfterFrames) {
+        m_dialogs.finish(renderer);
+        unschedule("preload");
     }
 }
 

@@ -26,6 +26,9 @@ public:
     // neither its build nor its entrance shares a frame with them. A number of frames, not a
     // wait for the uploads: the game keeps the same pace on every machine and in a replay.
     static constexpr int kEntranceFrames = 18;
+    // Frames into the cross-fade when the dialogs' pictures go to the GPU (the first frames
+    // draw the game scene for the first time).
+    static constexpr int kDialogsAfterFrames = 6;
 
     static engine::Scene* scene();
     static LoadingScene* create();
@@ -34,7 +37,7 @@ public:
 
     // Begins the entrance into the game scene (kEntranceFrames later); once only.
     void enterGame();
-    bool isEnteringGame() const { return m_framesToEntrance > 0; }
+    bool isEnteringGame() const { return m_entranceFrame >= 0 && m_entranceFrame < kEntranceFrames; }
 
     void onEnterTransitionDidFinish() override;
     void onExit() override;
@@ -73,7 +76,8 @@ private:
     // Decode the game scene's pictures, and the dialogs', while the player logs in.
     engine::TexturePreloader m_screens;
     engine::TexturePreloader m_dialogs;
-    int m_framesToEntrance = 0;
+    // Frames since the entrance began, counted from the one it began in; -1 before.
+    int m_entranceFrame = -1;
     // Built a frame before it is run.
     engine::RefPtr<engine::Scene> m_game;
 };

@@ -26,6 +26,8 @@
 #include "engine/base/SettingsStore.h"
 #include "engine/graphics/SpriteFrameCache.h"
 #include "engine/graphics/TextureCache.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/KeypadDispatcher.h"
 #include "engine/scene/Scene.h"
 
@@ -86,6 +88,64 @@ TEST_F(LoadingSceneTest, TheGameSceneComesAFixedNumberOfFramesAfterTheTournament
     EXPECT_FALSE(director().isInTransition());
     EXPECT_TRUE(log.contains("game scene: player 42"));
     EXPECT_EQ(paths(), (std::vector<std::string>{"/player/create", "/app/match.getRankInfo"}));
+}
+
+// Keeps the names of the textures it is asked to prepare, with the frame of each, for as long
+// as it is the director's renderer.
+class PreparedTextures : public engine::NullRenderer {
+public:
+    PreparedTextures() { engine::Director::shared().setRenderer(this); }
+    ~PreparedTextures() override { engine::Director::shared().setRenderer(nullptr); }
+    void prepareTexture(const engine::Texture& texture) override {
+        prepared.push_back({texture.name(), engine::Director::shared().getTotalFrames()});
+    }
+    struct Prepared {
+        std::string name;
+        uint64_t frame;
+    };
+    std::vector<Prepared> prepared;
+};
+
+TEST_F(LoadingSceneTest, TheGameScenesPicturesGoToTheRendererFirstAndTheDialogsOnlyOnceTheCrossFadeIsUnderWay) {
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::shared().drain();
+    const PreparedTextures renderer;
+    scriptLogIns();
+    const engine::LogCapture log;
+    startLoading();
+    ASSERT_TRUE(runUntilLogged(log, "m_getMatchAPI Success"));
+    for (int frames = 0; findInScene<GameScene>() == nullptr && frames < 100; ++frames) {
+        director().runFrames(1);
+    }
+    ASSERT_NE(findInScene<GameScene>(), nullptr);
+    const uint64_t entrance = director().getTotalFrames() - 1;  // the frame the scene was run in
+    director().runFrames(LoadingScene::kDialogsAfterFrames + 5);
+
+    const auto isDialogs = [](const std::string& name) {
+        return name == "ui/daily_bonus.pvr.ccz" || name == "ui/store_dialog.pvr.ccz" || name == "ui/celebration.pvr.ccz" ||
+               name == "ui/about_us_dialog.png";
+    };
+    std::vector<std::string> names;
+    std::size_t lastScreen = 0, firstDialog = renderer.prepared.size();
+    for (std::size_t i = 0; i < renderer.prepared.size(); ++i) {
+        const auto& [name, frame] = renderer.prepared[i];
+        names.push_back(name);
+        if (isDialogs(name)) {
+            firstDialog = std::min(firstDialog, i);
+            EXPECT_TRUE(frame + 1 < entrance || frame == entrance + LoadingScene::kDialogsAfterFrames)
+                << name << " at frame " << frame << ", the scene ran in " << entrance;
+        } else {
+            lastScreen = i;
+            EXPECT_LT(frame, entrance) << name << ": the scene's own are all handed over by its build";
+        }
+    }
+    EXPECT_LT(lastScreen, firstDialog) << "the game scene's own pictures go first";
+
+    for (const char* name : {"ui/slotsmachine.pvr.ccz", "ui/topbar.pvr.ccz", "ui/match.pvr.ccz", "ui/diamond/diamond.pvr.ccz",
+                             "ui/daily_bonus.pvr.ccz", "ui/celebration.pvr.ccz", "ui/about_us_dialog.png"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
+    }
 }
 
 TEST_F(LoadingSceneTest, BackDuringTheEntranceQuitsAndNoGameSceneComes) {
