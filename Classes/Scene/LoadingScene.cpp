@@ -107,19 +107,29 @@ void LoadingScene::enterGame() {
 
 void LoadingScene::preloadStep() {
     engine::Renderer* renderer = &engine::Director::shared().getRenderer();
+    constexpr int kBuildFrame = kEntranceFrames - GameScene::kBuildParts;
     // One a frame, the game scene's own first: the renderer spreads the uploads over frames.
-    // From the scene's build to the dialogs' turn, nothing: those frames have enough to draw.
-    if (m_entranceFrame < kEntranceFrames - 1 && m_screens.takeReady(renderer, 1)) {
+    // From the scene's build to the dialogs' turn, nothing: those frames have enough to do.
+    if (m_entranceFrame < kBuildFrame && m_screens.takeReady(renderer, 1)) {
         m_dialogs.takeReady(renderer, 1);
     }
     if (m_entranceFrame < 0) {
         return;
     }
     ++m_entranceFrame;
-    if (m_entranceFrame == kEntranceFrames - 1) {
-        // What is still being decoded is waited for: the scene is made from it.
+    if (m_entranceFrame == kBuildFrame) {
+        // What is still being decoded is waited for: the scene is made from it, a part a frame.
         m_screens.finish(renderer);
-        m_game = GameScene::scene();
+        m_game = engine::Scene::create();
+        if ((m_gameLayer = GameScene::createInParts())) {
+            m_game->addChild(m_gameLayer);
+        }
+    } else if (m_entranceFrame < kEntranceFrames) {
+        // A part that cannot be made leaves the scene empty, as a failed build does.
+        if (m_gameLayer && !m_gameLayer->buildNextPart()) {
+            m_gameLayer->removeFromParent();
+            m_gameLayer = nullptr;
+        }
     } else if (m_entranceFrame == kEntranceFrames) {
         CustomUtil::replaceScene(m_game.get());
     } else if (m_entranceFrame == kEntranceFrames + kDialogsAfterFrames) {

@@ -13,6 +13,8 @@
 #include "engine/graphics/TexturePreloader.h"
 #include "engine/scene/Layer.h"
 
+class GameScene;
+
 namespace engine {
 class CallFunc;
 class Scene;
@@ -22,9 +24,9 @@ class Sprite;
 class LoadingScene : public engine::Layer, public GGHTTPRequestDelegate {
 public:
     // From the tournament's answer to the cross-fade into the game: frames in which the game
-    // scene's pictures finish going to the GPU; the scene is built in the last but one, so that
-    // neither its build nor its entrance shares a frame with them. A number of frames, not a
-    // wait for the uploads: the game keeps the same pace on every machine and in a replay.
+    // scene's pictures finish going to the GPU, then its build, a part a frame, in the last
+    // frames before it runs. A number of frames, not a wait for the uploads: the game keeps the
+    // same pace on every machine and in a replay.
     static constexpr int kEntranceFrames = 18;
     // Frames into the cross-fade when the dialogs' pictures go to the GPU (the first frames
     // draw the game scene for the first time).
@@ -78,6 +80,7 @@ private:
     engine::TexturePreloader m_dialogs;
     // Frames since the entrance began, counted from the one it began in; -1 before.
     int m_entranceFrame = -1;
-    // Built a frame before it is run.
+    // Built in the frames before it is run; the layer while it is being built.
     engine::RefPtr<engine::Scene> m_game;
+    GameScene* m_gameLayer = nullptr;
 };

@@ -93,10 +93,45 @@ engine::Scene* GameScene::scene() {
 
 GameScene* GameScene::create() { return engine::createAutoreleased<GameScene>(); }
 
+GameScene* GameScene::createInParts() { return engine::createAutoreleased<GameScene>(InParts{}); }
+
 bool GameScene::init() {
+    if (!init(InParts{})) {
+        return false;
+    }
+    while (!isBuilt()) {
+        if (!buildNextPart()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool GameScene::init(InParts) {
     if (!Layer::init()) {
         return false;
     }
+    return buildNextPart();
+}
+
+bool GameScene::buildNextPart() {
+    if (isBuilt()) {
+        return true;
+    }
+    const int part = m_builtParts++;
+    switch (part) {
+        case 0:
+            return buildMachineArea();
+        case 1:
+            return buildTopBar();
+        case 2:
+            return buildTournamentAndMenu();
+        default:
+            return buildGuide();
+    }
+}
+
+bool GameScene::buildMachineArea() {
     const engine::Size win = engine::Director::shared().getWinSize();
     const float w = win.width;
     const float h = win.height;
@@ -115,16 +150,20 @@ bool GameScene::init() {
     m_slotsLayer->setPosition(90 + w / 2, h / 2 - 10);
     addChild(m_slotsLayer);
 
-    engine::Layer* panel = engine::Layer::create();
-    panel->setContentSize({960, 640});
-    panel->setIgnoreAnchorPointForPosition(false);
-    panel->setAnchorPoint({0.5f, 0.5f});
-    panel->setPosition(w / 2, h / 2);
-    addChild(panel);
+    m_panel = engine::Layer::create();
+    m_panel->setContentSize({960, 640});
+    m_panel->setIgnoreAnchorPointForPosition(false);
+    m_panel->setAnchorPoint({0.5f, 0.5f});
+    m_panel->setPosition(w / 2, h / 2);
+    addChild(m_panel);
+    return true;
+}
 
+bool GameScene::buildTopBar() {
+    const engine::Size win = engine::Director::shared().getWinSize();
     m_topBar = TopBar::create();
     if (m_topBar) {
-        m_topBar->setPosition(w / 2, h - m_topBar->getContentSize().height / 2);
+        m_topBar->setPosition(win.width / 2, win.height - m_topBar->getContentSize().height / 2);
         m_topBar->setMenuAction([this] {
             if (!DataCenter::getInstance()->m_dialogShowing) {
                 toggleMenu();
@@ -132,10 +171,17 @@ bool GameScene::init() {
         });
         addChild(m_topBar);
     }
+    return true;
+}
+
+bool GameScene::buildTournamentAndMenu() {
+    const engine::Size win = engine::Director::shared().getWinSize();
+    const float w = win.width;
+    const float h = win.height;
     m_matchLayer = MatchLayer::create();
     if (m_matchLayer) {
         m_matchLayer->setPosition(m_matchLayer->getContentSize().width / 2, 290);
-        panel->addChild(m_matchLayer);
+        m_panel->addChild(m_matchLayer);
     } else {
         m_slotsLayer->setPosition(w / 2, h / 2 - 10);
     }
@@ -168,7 +214,13 @@ bool GameScene::init() {
     }
     m_menuPointer->setVisible(false);
     addChild(m_menuPointer);
+    return true;
+}
 
+bool GameScene::buildGuide() {
+    const engine::Size win = engine::Director::shared().getWinSize();
+    const float w = win.width;
+    const float h = win.height;
     m_paytable = engine::Sprite::create();
     m_paytable->setPosition(-1000, h / 2);
     addChild(m_paytable);

@@ -35,9 +35,20 @@ public:
                                                   "spin_guide"};
     static constexpr const char* kGuideFinishedKey = "guide_finished";
 
+    // The build's parts, each small enough for a frame of its own.
+    static constexpr int kBuildParts = 4;
+    struct InParts {};
+
     static engine::Scene* scene();
     static GameScene* create();
+    // Made with its first part built; buildNextPart() adds the others, one a call, so that a
+    // build can be spread over frames. It enters a scene only once built.
+    static GameScene* createInParts();
     bool init() override;
+    bool init(InParts);
+    // False when a part could not be made (the scene cannot be used then).
+    bool buildNextPart();
+    bool isBuilt() const { return m_builtParts == kBuildParts; }
 
     void keypadPress(int keyCode) override;
     // The machine selector builds its machine as it enters; then the pieces are fitted.
@@ -84,6 +95,10 @@ public:
     const ChangeImageSprite* getGuideArrow(int step) const { return m_arrows[step]; }
 
 private:
+    bool buildMachineArea();
+    bool buildTopBar();
+    bool buildTournamentAndMenu();
+    bool buildGuide();
     void runMenuItem(int index);
     // Runs the item and closes the menu, as centre does on the focused item.
     void activateMenuItem(int index);
@@ -100,7 +115,10 @@ private:
     void moveTo(engine::Node* node, const engine::Vec2& position);
     std::string menuFrame(int index, bool highlighted) const;
 
+    int m_builtParts = 0;
     SlotsMachineLayer* m_slotsLayer = nullptr;
+    // Holds the tournament panel in the 960 x 640 design area, centred on the screen.
+    engine::Layer* m_panel = nullptr;
     std::vector<engine::Sprite*> m_menuItems;
     bool m_menuOpen = false;
     int m_menuIndex = 0;

@@ -3,9 +3,12 @@
 // a Facebook log-in and a purchase, and that the scene stops listening when it goes.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include <algorithm>
 #include <ostream>
 #include <string>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -96,6 +99,46 @@ protected:
     }
     engine::SilentAudioEngine* m_audio = nullptr;
 };
+
+// Every node under `node`, depth first in visit order, by type and position.
+void describeTree(const engine::Node* node, std::vector<std::string>& out) {
+    const engine::Vec2 at = node->getPosition();
+    out.push_back(std::string(typeid(*node).name()) + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " z" +
+                  std::to_string(node->getZOrder()) + (node->isVisible() ? "" : " hidden"));
+    for (const engine::Node* child : node->getChildren()) {
+        describeTree(child, out);
+    }
+}
+
+TEST_F(GameSceneTest, ABuildInPartsGivesTheSceneAWholeBuildGives) {
+    GameScene* whole = GameScene::create();
+    ASSERT_NE(whole, nullptr);
+    ASSERT_TRUE(whole->isBuilt());
+    GameScene* inParts = GameScene::createInParts();
+    ASSERT_NE(inParts, nullptr);
+    int calls = 0;
+    while (!inParts->isBuilt() && calls < 10) {
+        EXPECT_NE(inParts->getChildrenCount(), whole->getChildrenCount()) << "part " << calls + 1 << " of " << GameScene::kBuildParts;
+        ASSERT_TRUE(inParts->buildNextPart());
+        ++calls;
+    }
+    EXPECT_EQ(calls, GameScene::kBuildParts - 1);
+    EXPECT_TRUE(inParts->buildNextPart()) << "a built scene has nothing more to build";
+    std::vector<std::string> wholeTree, partsTree;
+    describeTree(whole, wholeTree);
+    describeTree(inParts, partsTree);
+    EXPECT_EQ(partsTree, wholeTree);
+    EXPECT_NE(inParts->getTopBar(), nullptr);
+    EXPECT_NE(inParts->getMatchLayer(), nullptr);
+    EXPECT_NE(inParts->getGuideCard(), nullptr);
+
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(inParts);
+    director().runWithScene(scene);
+    director().runFrames(1);
+    ASSERT_NE(inParts->getSlotsLayer()->m_nowSlot, nullptr) << "it enters and plays like a whole build";
+    EXPECT_EQ(inParts->getSlotsLayer()->m_nowSlot->m_machineId, 101);
+}
 
 TEST_F(GameSceneTest, FreshInstallGuideTeachesTheFiveKeysInTurnAndIsSaved) {
     GameScene* game = startGame();
