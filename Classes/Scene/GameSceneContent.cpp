@@ -14,13 +14,12 @@ engine::SheetFiles sheet(const std::string& stem) { return {stem + ".plist", ste
 
 void preloadGameScreens(engine::TexturePreloader& preloader) {
     preloader.add({sheet("ui/slotsmachine"), sheet("ui/topbar"), sheet("ui/match"), sheet("ui/timer"),
-                   sheet("ui/tv_menu"), sheet("ui/controller_guide")},
+                   sheet("ui/tv_menu"), sheet("ui/controller_guide"), sheet("ui/celebration")},
                   {"ui/bg.jpg", "ui/avatar_default.jpg"});
 }
 
 void preloadDialogs(engine::TexturePreloader& preloader) {
-    preloader.add({sheet("ui/dialog"), sheet("ui/daily_bonus"), sheet("ui/store_dialog"), sheet("ui/celebration")},
-                  {"ui/about_us_dialog.png"});
+    preloader.add({sheet("ui/dialog"), sheet("ui/daily_bonus"), sheet("ui/store_dialog")}, {"ui/about_us_dialog.png"});
 }
 
 void preloadFirstMachine(engine::TexturePreloader& preloader) {

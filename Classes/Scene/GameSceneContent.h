@@ -8,9 +8,9 @@
 #include "engine/graphics/TexturePreloader.h"
 
 // The screens' sprite sheets and pictures: top bar, tournament panel and clock, menu, guide,
-// machine panel.
+// machine panel and the win celebrations (each machine makes its stage as it is made).
 void preloadGameScreens(engine::TexturePreloader& preloader);
-// What opens later over them: every dialog and the win celebrations.
+// What opens later over them: every dialog.
 void preloadDialogs(engine::TexturePreloader& preloader);
 // The atlas and pay table of the machine the game scene opens on: the first of the player's
 // list that exists.

@@ -108,10 +108,12 @@ void LoadingScene::enterGame() {
 void LoadingScene::preloadStep() {
     engine::Renderer* renderer = &engine::Director::shared().getRenderer();
     constexpr int kBuildFrame = kEntranceFrames - GameScene::kBuildParts;
-    // One a frame, the game scene's own first: the renderer spreads the uploads over frames.
-    // From the scene's build to the dialogs' turn, nothing: those frames have enough to do.
+    // Into the caches as they are decoded; to the renderer one a frame, the game scene's own
+    // first (it spreads the uploads over frames). Once the entrance has begun the dialogs' wait
+    // for the cross-fade, and from the scene's build on nothing more goes: those frames have
+    // enough to do.
     if (m_entranceFrame < kBuildFrame && m_screens.takeReady(renderer, 1)) {
-        m_dialogs.takeReady(renderer, 1);
+        m_dialogs.takeReady(m_entranceFrame < 0 ? renderer : nullptr, 1);
     }
     if (m_entranceFrame < 0) {
         return;

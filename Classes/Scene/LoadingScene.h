@@ -27,7 +27,7 @@ public:
     // scene's pictures finish going to the GPU, then its build, a part a frame, in the last
     // frames before it runs. A number of frames, not a wait for the uploads: the game keeps the
     // same pace on every machine and in a replay.
-    static constexpr int kEntranceFrames = 18;
+    static constexpr int kEntranceFrames = 20;
     // Frames into the cross-fade when the dialogs' pictures go to the GPU (the first frames
     // draw the game scene for the first time).
     static constexpr int kDialogsAfterFrames = 6;

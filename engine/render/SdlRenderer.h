@@ -42,7 +42,7 @@ public:
     // Bytes of prepared textures uploaded at the start of a frame, at most (a picture that goes
     // into the shared page goes whole, and at least one row goes; a frame that makes a big
     // copy uploads nothing more).
-    static constexpr std::size_t kUploadBytesPerFrame = 3u << 19;  // 1.5 MB
+    static constexpr std::size_t kUploadBytesPerFrame = 2u << 20;
 
     // Textures uploaded (or being uploaded) and still alive, and the bytes their copies take in
     // the SDL renderer.

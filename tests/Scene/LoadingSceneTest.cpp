@@ -71,17 +71,23 @@ TEST_F(LoadingSceneTest, GuestLogsInFetchesTheTournamentAndEntersTheGame) {
 }
 
 TEST_F(LoadingSceneTest, TheGameSceneComesAFixedNumberOfFramesAfterTheTournamentsAnswer) {
+    engine::SpriteFrameCache::shared().removeSpriteFrames();
+    engine::TextureCache::shared().removeAllTextures();
+    engine::AutoreleasePool::shared().drain();
     scriptLogIns();
     const engine::LogCapture log;
     LoadingScene* loading = startLoading();
     ASSERT_TRUE(runUntilLogged(log, "m_getMatchAPI Success"));
     EXPECT_TRUE(loading->isEnteringGame());
     int frames = 0;
+    std::vector<std::string> decodedBefore;
     while (findInScene<GameScene>() == nullptr && frames < 100) {
+        decodedBefore = engine::TextureCache::shared().names();
         director().runFrames(1);
         ++frames;
     }
     EXPECT_EQ(frames + 1, LoadingScene::kEntranceFrames) << "counted from the answer's own frame: frames, not the uploads, set the pace";
+    EXPECT_EQ(engine::TextureCache::shared().names(), decodedBefore) << "the frame the scene runs in reads no picture";
     ASSERT_TRUE(director().isInTransition()) << "the cross-fade begins";
     EXPECT_FALSE(log.contains("game scene: player"));
     director().runFor(0.6f);
@@ -123,8 +129,7 @@ TEST_F(LoadingSceneTest, TheGameScenesPicturesGoToTheRendererFirstAndTheDialogsO
     director().runFrames(LoadingScene::kDialogsAfterFrames + 5);
 
     const auto isDialogs = [](const std::string& name) {
-        return name == "ui/daily_bonus.pvr.ccz" || name == "ui/store_dialog.pvr.ccz" || name == "ui/celebration.pvr.ccz" ||
-               name == "ui/about_us_dialog.png";
+        return name == "ui/daily_bonus.pvr.ccz" || name == "ui/store_dialog.pvr.ccz" || name == "ui/about_us_dialog.png";
     };
     std::vector<std::string> names;
     std::size_t lastScreen = 0, firstDialog = renderer.prepared.size();
