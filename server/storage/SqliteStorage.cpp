@@ -36,8 +36,9 @@ constexpr size_t kSpinningWaiters = 2;
 constexpr size_t kLargestBatchToSpinFor = 4;
 
 // Syncs under way at once: a batch behind them waits and shares the next with the batches that
-// commit meanwhile.
-constexpr int kSyncsAtOnce = 2;
+// commit meanwhile. Concurrent syncs of one file queue on the disk's flushes anyway, and each
+// costs the disk that others' builds share.
+constexpr int kSyncsAtOnce = 1;
 
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
