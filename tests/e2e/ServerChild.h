@@ -29,6 +29,6 @@ private:
     std::vector<std::string> m_settings;
     ChildProcess m_process;
     int m_starts = 0;
-    std::string m_port = "0";
+    std::string m_port;  // chosen at the first start
     std::string m_accountUrl;
 };
