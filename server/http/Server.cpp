@@ -106,9 +106,7 @@ Answer Server::serve(const CompiledRoute& route, const Request& request) const {
         return maintenanceAnswer(m_options.settings);
     }
     try {
-        Answer answer = route.answer(request);
-        m_storage->awaitDurableReads();
-        return answer;
+        return route.answer(request);
     } catch (const StorageError& error) {
         ++m_context->metrics->storageErrors;
         m_options.log(std::string("request failed: ") + error.what());

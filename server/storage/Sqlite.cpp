@@ -121,25 +121,6 @@ int SqliteConnection::countWalFrames(void* self, sqlite3*, const char*, int fram
     return SQLITE_OK;
 }
 
-WalFile SqliteConnection::walFile() {
-    sqlite3_file* file = nullptr;
-    if (sqlite3_file_control(m_db, "main", SQLITE_FCNTL_JOURNAL_POINTER, &file) != SQLITE_OK) {
-        file = nullptr;
-    }
-    return WalFile(file);
-}
-
-void WalFile::sync() const {
-    if (!m_file || !m_file->pMethods) {
-        throw StorageError("sync of the WAL failed: no WAL open");
-    }
-    // Through the file layer, with the flags SQLite's own sync at a commit uses.
-    const int result = m_file->pMethods->xSync(m_file, SQLITE_SYNC_NORMAL);
-    if (result != SQLITE_OK) {
-        throw StorageError("sync of the WAL failed: " + std::string(sqlite3_errstr(result)));
-    }
-}
-
 int64_t SqliteConnection::pageSize() {
     Query query = prepare("PRAGMA page_size");
     query->stepRow();

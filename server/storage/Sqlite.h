@@ -38,17 +38,6 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// A connection's WAL file, synced by a thread of its own while the connection writes on.
-class WalFile {
-public:
-    explicit WalFile(sqlite3_file* file) : m_file(file) {}
-    // Returns once every write made to the WAL before the call is on disk.
-    void sync() const;
-
-private:
-    sqlite3_file* m_file;
-};
-
 class SqliteConnection final : public Connection {
 public:
     explicit SqliteConnection(const std::string& path);
@@ -63,8 +52,6 @@ public:
     // Frames in the WAL after this connection's last commit (0 until one commit was tracked).
     int walFrames() const { return m_walFrames; }
     int64_t pageSize();
-    // The WAL this connection writes to, open as long as the connection once it has written.
-    WalFile walFile();
     // Checkpoints everything and starts the WAL over, waiting at most `patience` for readers of
     // older frames: false when a reader or another checkpoint was in the way.
     bool tryRestartWal(std::chrono::microseconds patience);

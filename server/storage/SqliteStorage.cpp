@@ -10,12 +10,10 @@
 namespace server {
 namespace {
 
-// SQLite's own commits do not sync (its FULL would sync while the writer connection is held):
-// with the sync on, each batch's leader syncs the WAL once it has handed the connection on.
-// Checkpoints sync the WAL before they copy it back, and the header of a WAL started over.
-std::unique_ptr<SqliteConnection> openConnection(const std::string& path) {
+std::unique_ptr<SqliteConnection> openConnection(const std::string& path, SqliteSync sync) {
     auto connection = std::make_unique<SqliteConnection>(path);
-    connection->execute("PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
+    connection->execute(sync == SqliteSync::full ? "PRAGMA synchronous=FULL;" : "PRAGMA synchronous=NORMAL;");
+    connection->execute("PRAGMA foreign_keys=ON; PRAGMA wal_autocheckpoint=0;");
     return connection;
 }
 
@@ -34,11 +32,6 @@ constexpr std::chrono::microseconds kLongestWalRestartPatience{16'000};
 constexpr std::chrono::microseconds kFrontWaitSpin{250};
 constexpr size_t kSpinningWaiters = 2;
 constexpr size_t kLargestBatchToSpinFor = 4;
-
-// Syncs under way at once: a batch behind them waits and shares the next with the batches that
-// commit meanwhile. Concurrent syncs of one file queue on the disk's flushes anyway, and each
-// costs the disk that others' builds share.
-constexpr int kSyncsAtOnce = 1;
 
 void runStatement(Connection& connection, const char* sql) { connection.prepare(sql)->run(); }
 
@@ -79,7 +72,7 @@ bool rollBackSavepoint(Connection& writer) {
 }  // namespace
 
 SqliteStorage::SqliteStorage(std::string path, SqliteSync sync, int64_t walRestartBytes)
-    : m_path(std::move(path)), m_sync(sync), m_writerConnection(openConnection(m_path)), m_syncs(kSyncsAtOnce) {
+    : m_path(std::move(path)), m_sync(sync), m_writerConnection(openConnection(m_path, m_sync)) {
     refuseDamage(*m_writerConnection, m_path);
     m_writerConnection->execute("PRAGMA journal_mode=WAL;");
     m_writerConnection->trackWalFrames();
@@ -115,26 +108,11 @@ void SqliteStorage::stopThreads() {
 
 Connection& SqliteStorage::connection() {
     const std::lock_guard lock(m_connectionsMutex);
-    ThreadConnection& slot = m_connections[std::this_thread::get_id()];
-    if (!slot.connection) {
-        slot.connection = openConnection(m_path);
+    auto& slot = m_connections[std::this_thread::get_id()];
+    if (!slot) {
+        slot = openConnection(m_path, m_sync);
     }
-    slot.readSinceAwaited = true;
-    return *slot.connection;
-}
-
-void SqliteStorage::awaitDurableReads() {
-    if (m_sync != SqliteSync::full) {
-        return;
-    }
-    {
-        const std::lock_guard lock(m_connectionsMutex);
-        const auto slot = m_connections.find(std::this_thread::get_id());
-        if (slot == m_connections.end() || !std::exchange(slot->second.readSinceAwaited, false)) {
-            return;
-        }
-    }
-    m_syncs.awaitBegun();
+    return *slot;
 }
 
 void SqliteStorage::write(const std::function<void(Connection&)>& work) { submit(work, true); }
@@ -179,11 +157,7 @@ void SqliteStorage::lead() {
         batch.swap(m_waiting);
         m_batchSize = batch.size();
     }
-    const uint64_t number = ++m_batchNumber;
     commitBatch(batch);
-    m_syncs.committed(number);
-    // Taken while the connection is still this thread's.
-    const WalFile wal = m_writerConnection->walFile();
     Job* next = nullptr;
     {
         const std::lock_guard lock(m_queueMutex);
@@ -197,13 +171,6 @@ void SqliteStorage::lead() {
     // The next batch starts before this one's answers leave.
     if (next) {
         next->woken.post();
-    }
-    if (m_sync == SqliteSync::full) {
-        try {
-            m_syncs.syncThrough(number, wal);
-        } catch (const StorageError&) {
-            failJobs(batch, std::current_exception());
-        }
     }
     wakeFollowers(batch);
 }
@@ -280,7 +247,8 @@ void SqliteStorage::runCheckpoints() {
             const std::lock_guard checkpointing(m_checkpointMutex);
             own.execute("PRAGMA wal_checkpoint(PASSIVE);");
         } catch (const StorageError&) {
-            // Tried again next round; a failed sync of the WAL fails the writes' own syncs too.
+            // A disk that fails now and then: tried again next round, and the writes' own syncs
+            // fail their writes meanwhile.
         }
         m_checkpointFresh = true;
         lock.lock();
@@ -305,14 +273,6 @@ void SqliteStorage::commitBatch(const std::vector<Job*>& batch) {
     }
 }
 
-void SqliteStorage::failJobs(std::span<Job* const> jobs, const std::exception_ptr& error) {
-    for (Job* job : jobs) {
-        if (!job->error) {
-            job->error = error;
-        }
-    }
-}
-
 void SqliteStorage::runJob(SqliteConnection& writer, const Job& job) {
     if (!job.inSavepoint) {
         (*job.work)(writer);
@@ -325,10 +285,14 @@ void SqliteStorage::runJob(SqliteConnection& writer, const Job& job) {
 
 size_t SqliteStorage::commitJobs(std::span<Job* const> jobs) {
     SqliteConnection& writer = *m_writerConnection;
-    const auto failAll = [jobs](size_t count, const std::exception_ptr& error) { failJobs(jobs.first(count), error); };
+    const auto failAll = [jobs](size_t count, const std::exception_ptr& error) {
+        for (Job* job : jobs.first(count)) {
+            if (!job->error) {
+                job->error = error;
+            }
+        }
+    };
     try {
-        // Nothing more is written once what is on disk is unknown.
-        m_syncs.refuseIfFailed();
         runStatement(writer, "BEGIN IMMEDIATE");
     } catch (...) {
         failAll(jobs.size(), std::current_exception());
@@ -350,7 +314,6 @@ size_t SqliteStorage::commitJobs(std::span<Job* const> jobs) {
         }
     }
     try {
-        m_syncs.commitBegins(m_batchNumber);
         runStatement(writer, "COMMIT");
         ++m_commits;
         m_committedWrites += static_cast<int64_t>(jobs.size());

@@ -4,11 +4,9 @@
 // transaction, so one commit (and one WAL append) serves many requests; the writes that arrived
 // meanwhile are handed to the first of their threads, which leads the next batch. No thread is
 // woken to write and woken again to answer: a leader answers its own request straight after the
-// commit. With the sync on, a leader syncs the WAL for its batch only after it has handed the
-// writer connection on, so the next batch is written while this one goes to the disk, and its
-// requests are answered once it is there. A background thread checkpoints the WAL, so no request
-// pays for copying it back into the database; once the WAL is long, a leader starts it over
-// before its batch whenever no reader is in the way.
+// commit. A background thread checkpoints the WAL, so no request pays for copying it back into
+// the database; once the WAL is long, a leader starts it over before its batch whenever no reader
+// is in the way.
 #pragma once
 
 #include <array>
@@ -27,14 +25,13 @@
 #include <vector>
 
 #include "core/WakeSignal.h"
-#include "storage/CommitSyncs.h"
 #include "storage/Sqlite.h"
 #include "storage/Storage.h"
 
 namespace server {
 
-// When a commit reaches the disk: before its requests are answered (full: the WAL is synced once
-// per batch, or once for several), or at the next checkpoint (normal: a power cut may take the
+// When a commit reaches the disk: before its requests are answered (full: the WAL is synced at
+// every commit, so once per batch), or at the next checkpoint (normal: a power cut may take the
 // last commits, a crash of the process takes none).
 enum class SqliteSync { full, normal };
 
@@ -57,8 +54,6 @@ public:
     // and the writes queued behind it run in the next one.
     void writeWithoutSavepoint(const std::function<void(Connection&)>& work) override;
     void read(const std::function<void(Connection&)>& work) override;
-    // A reader may see a commit whose sync is still under way; with the sync on, this waits for it.
-    void awaitDurableReads() override;
     // One process serves a database file.
     bool claimBackgroundWork() override { return true; }
 
@@ -93,8 +88,6 @@ private:
     // unless a failure took the transaction down.
     size_t commitJobs(std::span<Job* const> jobs);
     static void runJob(SqliteConnection& writer, const Job& job);
-    // Gives every job without an error of its own this one.
-    static void failJobs(std::span<Job* const> jobs, const std::exception_ptr& error);
     // Wakes every job of the batch but the leader's own, the first.
     static void wakeFollowers(const std::vector<Job*>& batch);
     static void wakeNext(const Job& job);
@@ -105,11 +98,7 @@ private:
     std::string m_path;
     SqliteSync m_sync;
     std::mutex m_connectionsMutex;
-    struct ThreadConnection {
-        std::unique_ptr<SqliteConnection> connection;
-        bool readSinceAwaited = false;
-    };
-    std::unordered_map<std::thread::id, ThreadConnection> m_connections;
+    std::unordered_map<std::thread::id, std::unique_ptr<SqliteConnection>> m_connections;
 
     // Every batch runs on this one connection, so its page cache stays warm: a connection that
     // sees another one's commit drops its whole cache. Only the leader uses it, and what follows.
@@ -119,8 +108,6 @@ private:
     std::chrono::microseconds m_walRestartPatience{};
     std::atomic<int64_t> m_walRestartsAttempted{0};
     std::atomic<int64_t> m_walRestartsDone{0};
-    uint64_t m_batchNumber = 0;  // leader only
-    CommitSyncs m_syncs;
     std::atomic<int64_t> m_commits{0};
     std::atomic<int64_t> m_committedWrites{0};
     std::mutex m_checkpointMutex;  // one checkpoint at a time: the background one or a restart

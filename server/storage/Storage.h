@@ -38,11 +38,6 @@ public:
     // its queries see one snapshot.
     virtual void read(const std::function<void(Connection&)>& work) = 0;
 
-    // Returns once what the calling thread read since its last call is on disk, so that no answer
-    // shows a change a power cut could still take. Where a commit is seen only once it is on disk
-    // (PostgreSQL, with synchronous_commit on) there is nothing to wait for.
-    virtual void awaitDurableReads() {}
-
     // True for the one process that runs the background players. Asked before each piece of
     // such work: a process can lose the claim, and another one take it up.
     virtual bool claimBackgroundWork() = 0;

@@ -109,9 +109,8 @@ TEST(Durability, AWriteIsSyncedBeforeItIsAnswered) {
     }
 }
 
-// With the sync on, a batch commits before its sync ends, and the batches behind it commit
-// meanwhile; readers see their changes at once. The file layer holds every sync: no spin may be
-// answered, and no read may show what the spins changed, until the syncs are let go.
+// The file layer holds every sync of the WAL: no spin may be answered while its sync is held, and
+// a read answered meanwhile must not show what that spin changed.
 TEST(Durability, NoAnswerShowsAChangeBeforeItsSyncEnded) {
     if (testsUsePostgres()) {
         GTEST_SKIP() << "SQLite's file layer";
@@ -120,75 +119,79 @@ TEST(Durability, NoAnswerShowsAChangeBeforeItsSyncEnded) {
     const TestServer server;
     const Player first = server.loginGuest("tv-held-1");
     const Player second = server.loginGuest("tv-held-2");
-    const auto spinsStored = [&](const Player& player) {
-        return server.storedTexts("SELECT total_spins FROM accounts WHERE id = " + std::to_string(player.id)).at(0);
-    };
     // The first spins open the tour, in a write of its own.
     ASSERT_EQ(server.get(server.spinTarget("Bomb", 100, first)).status(), "ok");
     ASSERT_EQ(server.get(server.spinTarget("Bomb", 100, second)).status(), "ok");
-    std::atomic<int> answeredWhileHeld{0};
-    const auto answer = [&](auto request) {
-        return std::async(std::launch::async, [&watch, &answeredWhileHeld, request] {
-            auto reply = request();
-            if (watch.holding()) {
-                ++answeredWhileHeld;
-            }
-            return reply;
-        });
-    };
+    const int64_t creditsBefore = server.credits(first);
+    std::atomic<int> spinsAnsweredWhileHeld{0};
+    std::atomic<int> readsShowingTheSpinWhileHeld{0};
     std::future<Reply> firstSpin;
     std::future<Reply> secondSpin;
     std::future<int64_t> shownCredits;
     // Before the futures wait for their answers, also when an assertion ends the test early.
     const std::unique_ptr<WalSyncWatch, void (*)(WalSyncWatch*)> letGoAtEnd(&watch,
-                                                                            [](WalSyncWatch* held) { held->letSyncsGo(); });
+                                                                           [](WalSyncWatch* held) { held->letSyncsGo(); });
+    const auto spin = [&](const Player& player) {
+        return std::async(std::launch::async, [&, player] {
+            Reply reply = server.get(server.spinTarget("Bomb", 100, player));
+            if (watch.holding()) {
+                ++spinsAnsweredWhileHeld;
+            }
+            return reply;
+        });
+    };
     watch.holdSyncs();
-    firstSpin = answer([&] { return server.get(server.spinTarget("Bomb", 100, first)); });
-    ASSERT_TRUE(waitFor([&] { return spinsStored(first) == "2"; }));
-    secondSpin = answer([&] { return server.get(server.spinTarget("Bomb", 100, second)); });
-    ASSERT_TRUE(waitFor([&] { return spinsStored(second) == "2"; }));
-    shownCredits = answer([&] { return server.credits(first); });
-    // An answer that does not wait comes within milliseconds.
-    EXPECT_FALSE(waitFor([&] { return answeredWhileHeld > 0; }, std::chrono::milliseconds(200)));
+    firstSpin = spin(first);
+    ASSERT_TRUE(waitFor([&] { return watch.heldSyncs() > 0; }));
+    secondSpin = spin(second);
+    shownCredits = std::async(std::launch::async, [&] {
+        const int64_t credits = server.credits(first);
+        if (watch.holding() && credits != creditsBefore) {
+            ++readsShowingTheSpinWhileHeld;
+        }
+        return credits;
+    });
+    // An answer that does not wait for its sync comes within milliseconds.
+    EXPECT_FALSE(waitFor([&] { return spinsAnsweredWhileHeld > 0; }, std::chrono::milliseconds(200)));
     watch.letSyncsGo();
     const Reply spun = firstSpin.get();
     ASSERT_EQ(spun.status(), "ok");
     EXPECT_EQ(secondSpin.get().status(), "ok");
-    EXPECT_EQ(shownCredits.get(), spun.body["result"]["account"]["credits"].asInt64());
-    EXPECT_EQ(answeredWhileHeld, 0);
+    shownCredits.get();
+    EXPECT_EQ(spinsAnsweredWhileHeld, 0);
+    EXPECT_EQ(readsShowingTheSpinWhileHeld, 0);
+    EXPECT_EQ(server.credits(first), spun.body["result"]["account"]["credits"].asInt64());
     EXPECT_EQ(watch.unsyncedWrites(), 0) << watch.lastWrite();
 }
 
-// After a failed sync, what is on disk is unknown: the write it was for is answered as failed,
-// and so is everything after it, reads too, even once the disk syncs again.
-TEST(Durability, AFailedSyncFailsItsWriteAndEverythingAfterIt) {
+// A write whose sync fails is answered as failed and changes nothing; the writes after it, once
+// the disk syncs again, are served.
+TEST(Durability, AWriteWhoseSyncFailsIsRefusedAndChangesNothing) {
     if (testsUsePostgres()) {
         GTEST_SKIP() << "SQLite's file layer";
     }
     WalSyncWatch watch;
     const TestServer server;
     const Player player = server.loginGuest("tv-failing");
-    const std::string userInfo = "//user/getUserInfo/playerId/" + std::to_string(player.id) + "/token/" + player.token;
     ASSERT_EQ(server.get(server.spinTarget("Bomb", 100, player)).status(), "ok");
-    ASSERT_EQ(server.get(userInfo).status(), "ok");
+    const int64_t creditsBefore = server.credits(player);
     watch.failSyncs(true);
     EXPECT_EQ(server.get(server.spinTarget("Bomb", 100, player)).status(), "server_error");
     watch.failSyncs(false);
-    EXPECT_EQ(server.get(server.spinTarget("Bomb", 100, player)).status(), "server_error");
-    EXPECT_EQ(server.get(userInfo).status(), "server_error");
-    // The failing sync is SQLite's own when the write started the WAL over.
+    EXPECT_EQ(server.credits(player), creditsBefore);
+    EXPECT_EQ(server.storedTexts("SELECT total_spins FROM accounts WHERE id = " + std::to_string(player.id)).at(0),
+              "1");
+    const Reply after = server.get(server.spinTarget("Bomb", 100, player));
+    ASSERT_EQ(after.status(), "ok");
+    EXPECT_EQ(server.credits(player), after.body["result"]["account"]["credits"].asInt64());
     std::vector<std::string> failures;
     for (const std::string& line : server.logLines()) {
-        const size_t at = line.find("request failed: ");
-        if (at != std::string::npos) {
-            failures.push_back(line.substr(at));
+        if (line.find("request failed: ") != std::string::npos) {
+            failures.push_back(line);
         }
     }
-    ASSERT_EQ(failures.size(), 3u);
+    ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("disk I/O error"), std::string::npos) << failures[0];
-    for (size_t i = 1; i < failures.size(); ++i) {
-        EXPECT_NE(failures[i].find("a sync of the WAL failed before"), std::string::npos) << failures[i];
-    }
 }
 
 TEST(Startup, ASecondServerCannotTakeAPortAlreadyServed) {

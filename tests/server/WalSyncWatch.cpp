@@ -27,7 +27,6 @@ const sqlite3_io_methods WalSyncWatch::s_methods = {
         if (self->wal) {
             ++self->watch->m_written;
             self->watch->m_lastOffset = offset;
-            self->watch->m_headerLast = offset == 0;
             self->watch->m_lastAmount = amount;
         }
         return REAL(f)->pMethods->xWrite(REAL(f), data, amount, offset);
@@ -38,11 +37,7 @@ const sqlite3_io_methods WalSyncWatch::s_methods = {
         if (!self->wal) {
             return REAL(f)->pMethods->xSync(REAL(f), flags);
         }
-        // SQLite syncs the header of a WAL started over inside the write that starts it, before
-        // its commit; holding that sync would hold the commit, not only its answer.
-        if (!self->watch->m_headerLast) {
-            self->watch->awaitLetGo();
-        }
+        self->watch->awaitLetGo();
         if (self->watch->m_failing) {
             return SQLITE_IOERR_FSYNC;
         }
@@ -113,7 +108,9 @@ void WalSyncWatch::letSyncsGo() {
 
 void WalSyncWatch::awaitLetGo() {
     std::unique_lock lock(m_holdMutex);
+    ++m_held;
     m_letGo.wait(lock, [this] { return !m_holding; });
+    --m_held;
 }
 
 WalSyncWatch::WalSyncWatch() : m_real(sqlite3_vfs_find(nullptr)) {

@@ -27,11 +27,11 @@ public:
     // The last WAL write: its offset, size and whether a sync has covered it since.
     std::string lastWrite() const;
 
-    // From now on a WAL sync waits until the syncs are let go (but for the sync of the header of
-    // a WAL started over); holding() is true until then.
+    // From now on a WAL sync waits until the syncs are let go; holding() is true until then.
     void holdSyncs();
     void letSyncsGo();
     bool holding() const { return m_holding; }
+    int heldSyncs() const { return m_held; }  // waiting to be let go
     // While failing, every WAL sync fails, as on a disk that lost the writes.
     void failSyncs(bool failing) { m_failing = failing; }
 
@@ -44,14 +44,14 @@ private:
     sqlite3_vfs m_vfs{};
     sqlite3_vfs* m_real = nullptr;
     // Writes are numbered; a sync that ends covers every write numbered before it began. Several
-    // threads sync the WAL (each batch's leader, the checkpointer before it copies).
+    // connections sync the WAL (the writer at commits, the checkpointer before it copies).
     std::atomic<int64_t> m_written{0};
     std::atomic<int64_t> m_synced{0};
     std::atomic<int64_t> m_syncs{0};
     std::atomic<int64_t> m_lastOffset{-1};
     std::atomic<int> m_lastAmount{0};
-    std::atomic<bool> m_headerLast{false};  // the last WAL write was its header
     std::atomic<bool> m_holding{false};
+    std::atomic<int> m_held{0};
     std::atomic<bool> m_failing{false};
     std::mutex m_holdMutex;
     std::condition_variable m_letGo;
