@@ -234,7 +234,10 @@ TEST_F(LoadingSceneTest, FacebookUserAlsoLogsInWithTheTokenOneSecondLater) {
     }
     ASSERT_EQ(facebookQueries.size(), 1u);
     EXPECT_EQ(facebookQueries[0].rfind("at=fb-token-1&", 0), 0u) << facebookQueries[0];
-    EXPECT_EQ(paths().back(), "/app/match.getRankInfo");
+    // The held guest log-in reaches the server whenever its thread gets there, so it is left out.
+    std::vector<std::string> facebookFlow = paths();
+    std::erase(facebookFlow, "/player/create");
+    EXPECT_EQ(facebookFlow, (std::vector<std::string>{"/player/login_facebook_mobile", "/app/match.getRankInfo"}));
     EXPECT_TRUE(DataCenter::getInstance()->isFacebookUser());
 
     // The guest log-in left with the scene: its late answer reaches nobody.
