@@ -99,6 +99,7 @@ const std::vector<Field>& fields() {
         text("sign_secret", &Settings::signSecret, true),
         text("store_key", &Settings::storeKey, true),
         number("start_credits", &Settings::startCredits, int64_t{0}),
+        number("spin_seed", &Settings::spinSeed, int64_t{0}),
         number("start_gems", &Settings::startGems, int64_t{0}),
         number("bonus_interval", &Settings::bonusInterval, int64_t{0}),
         number("bonus_credits", &Settings::bonusCredits, int64_t{0}),

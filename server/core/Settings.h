@@ -56,6 +56,7 @@ struct Settings {
     std::string storeKey = "lanterna-dev-store-key";
 
     int64_t startCredits = 50000;
+    int64_t spinSeed = 0;  // 0: the reels draw from the operating system
     int64_t startGems = 10;
     int64_t bonusInterval = 600;  // seconds between timed bonuses
     int64_t bonusCredits = 1000;

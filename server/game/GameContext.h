@@ -9,6 +9,7 @@
 #include "game/KeptRanking.h"
 #include "game/NewAccountLimit.h"
 #include "game/ServiceMetrics.h"
+#include "game/SpinDraws.h"
 #include "storage/Storage.h"
 
 namespace server {
@@ -21,6 +22,7 @@ struct GameContext {
     std::shared_ptr<SharedRanking> ranking = std::make_shared<SharedRanking>();
     std::shared_ptr<NewAccountLimit> newAccounts = std::make_shared<NewAccountLimit>(settings, LogSink());
     std::shared_ptr<ServiceMetrics> metrics = std::make_shared<ServiceMetrics>();
+    std::shared_ptr<SpinDraws> spinDraws = std::make_shared<SpinDraws>(settings.spinSeed);
 
     int64_t nowMilliseconds() const { return clock(); }
     int64_t nowSeconds() const { return clock() / 1000; }

@@ -49,7 +49,9 @@ Answer spin(const GameContext& context, const SpinRequest& request, const std::s
     }
     // The reels are decided and the answer is built outside the write, which holds only the
     // account's arithmetic.
-    slots::SpinOutcome outcome = slots::spin(request.machineId, request.bet, threadRandom());
+    // Bots draw on their own thread, so a seeded player's reels do not depend on when they play.
+    slots::SpinOutcome outcome = token ? context.spinDraws->spin(request.machineId, request.bet)
+                                       : slots::spin(request.machineId, request.bet, threadRandom());
 
     const std::string digest = token ? tokenDigest(*token) : std::string();
     std::optional<Answer> refusal;

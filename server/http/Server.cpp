@@ -40,6 +40,10 @@ Server::Server(ServerOptions options) : m_options(std::move(options)) {
                     .gameUrl = m_accountUrl + kGamePath,
                     .newAccounts = std::make_shared<NewAccountLimit>(m_options.settings, m_options.log)});
 
+    if (m_context->spinDraws->isSeeded()) {
+        m_options.log("spins follow spin_seed " + std::to_string(settings.spinSeed) +
+                      ": the same reels every run, for tests only");
+    }
     for (Route& route : accountRoutes(*m_context)) {
         addRoute(std::move(route));
     }

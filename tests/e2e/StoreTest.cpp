@@ -10,11 +10,14 @@ namespace {
 
 constexpr long long kBet = 10;
 constexpr long long kStartCredits = 30;
+constexpr long long kSpinSeed = 1;
 
 class StoreTest : public GameTest {
 protected:
     std::vector<std::string> serverSettings() const override {
-        return {"--start_credits", std::to_string(kStartCredits)};
+        // Seeded reels, so auto-spin empties the purse in a few spins every run instead of
+        // playing on for hundreds after a big win.
+        return {"--start_credits", std::to_string(kStartCredits), "--spin_seed", std::to_string(kSpinSeed)};
     }
 };
 

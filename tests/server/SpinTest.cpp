@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "TestServer.h"
 
@@ -223,6 +226,45 @@ TEST_F(SpinTest, HighWinsReachTheTickerWithTheirWinner) {
     EXPECT_EQ(feed.body["last_win"]["bet"].asInt(), 10);
     EXPECT_EQ(feed.body["player_info"]["name"].asString(), m_player.login["name"].asString());
     EXPECT_EQ(feed.body["cd_time"].asInt(), m_server.settings().feedInterval);
+}
+
+}  // namespace
+}  // namespace server::test
+
+namespace server::test {
+namespace {
+
+// The matrices of `count` spins of one player on a fresh server with `seed`.
+std::vector<Json::Value> seededSpins(int64_t seed, int count, std::vector<std::string>* log = nullptr) {
+    Settings settings = richSettings();
+    settings.spinSeed = seed;
+    TestServer server(settings);
+    const Player player = server.loginGuest("seeded-tv");
+    std::vector<Json::Value> matrices;
+    for (int i = 0; i < count; ++i) {
+        const Reply reply = server.get(server.spinTarget("Diamond", 100, player));
+        EXPECT_EQ(reply.status(), "ok");
+        matrices.push_back(reply.body["result"]["data"][0]["matrix"]);
+    }
+    if (log) {
+        *log = server.logLines();
+    }
+    return matrices;
+}
+
+TEST(SpinSeed, ASeededServerPlaysTheSameReelsEveryRunAndSaysSo) {
+    std::vector<std::string> log;
+    const std::vector<Json::Value> first = seededSpins(7, 20, &log);
+    EXPECT_EQ(seededSpins(7, 20), first);
+    EXPECT_NE(seededSpins(8, 20), first);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "spins follow spin_seed 7: the same reels every run, for tests only"), 1)
+        << ::testing::PrintToString(log);
+    // Unseeded, two servers drawing the same twenty spins would be a broken generator.
+    std::vector<std::string> unseededLog;
+    EXPECT_NE(seededSpins(0, 20, &unseededLog), seededSpins(0, 20));
+    for (const std::string& line : unseededLog) {
+        EXPECT_EQ(line.find("spin_seed"), std::string::npos) << line;
+    }
 }
 
 }  // namespace
