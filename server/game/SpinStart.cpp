@@ -9,9 +9,7 @@ namespace {
 constexpr const char* kSqliteLook =
     "SELECT t.id, t.start_at, t.end_at, t.frozen_end_at, t.pool_base, t.settled, a.id, a.token_hash, a.credits, a.level, "
     "a.experience, (SELECT win FROM tour_entries WHERE tour_id = t.id AND player_id = a.id) "
-    "FROM (SELECT 1) one "
-    "LEFT JOIN (SELECT id, start_at, end_at, frozen_end_at, pool_base, settled FROM tours ORDER BY id DESC LIMIT 1) t "
-    "ON 1 = 1 LEFT JOIN accounts a ON a.id = ?";
+    "FROM (SELECT 1) one LEFT JOIN tours t ON t.id = (SELECT MAX(id) FROM tours) LEFT JOIN accounts a ON a.id = ?";
 constexpr const char* kPostgresLook =
     "SELECT t.id, t.start_at, t.end_at, t.frozen_end_at, t.pool_base, t.settled, a.id, a.token_hash, a.credits, a.level, "
     "a.experience, (SELECT win FROM tour_entries WHERE tour_id = t.id AND player_id = a.id), "
