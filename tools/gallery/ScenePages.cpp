@@ -31,6 +31,7 @@ namespace {
 
 // Nothing listens on port 9 of the loopback: requests fail at once.
 constexpr const char* kNoService = "http://127.0.0.1:9/";
+constexpr const char* kNoGameService = "http://127.0.0.1:9";
 
 // A loopback port that takes connections and never answers: a request to it stays under way
 // until the listener goes, whose close resets it.
@@ -47,7 +48,7 @@ public:
             std::fprintf(stderr, "gallery: no silent loopback service; the log-in will fail at once\n");
             return;
         }
-        m_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
+        m_origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
     }
     ~SilentService() {
         if (m_socket >= 0) {
@@ -57,12 +58,13 @@ public:
     SilentService(const SilentService&) = delete;
     SilentService& operator=(const SilentService&) = delete;
 
-    // Falls back to the closed port when the listener could not be made.
-    const std::string& url() const { return m_url; }
+    // Both fall back to the closed port when the listener could not be made.
+    const std::string& origin() const { return m_origin; }
+    std::string url() const { return m_origin + "/"; }
 
 private:
     int m_socket = -1;
-    std::string m_url = kNoService;
+    std::string m_origin = kNoGameService;
 };
 
 MatchInfo rankEntry(const std::string& uid, int rank, long long win, const std::string& name) {
@@ -87,7 +89,7 @@ void preparePlayer() {
     player.m_experience = 6200;
     player.m_levelMaxXp = 10000;
     player.m_bets = {100, 200, 500, 1000, 5000};
-    player.m_classicSlotsApi = "http://127.0.0.1:9";
+    player.m_classicSlotsApi = kNoGameService;
     player.m_dailyBonus = 0;
     player.m_versionAvailable = 0;
     player.m_slotsOrder.clear();
@@ -259,9 +261,17 @@ GALLERY_SCREEN(scenes_guide) {
     gallery.shot("4_bet_reduce");
     press(gallery, engine::keys::kDown, 0.6f);
     gallery.shot("5_spin");
-    press(gallery, engine::keys::kCenter, 0.3f);
-    gallery.shot("6_done");
-    awaitRequests(gallery);
+    {
+        // The guide's spin stays under way for the last shot: one refused at once would open the
+        // connection error, caught at a random point of its entrance.
+        const SilentService silent;
+        DataCenter::getInstance()->m_classicSlotsApi = silent.origin();
+        press(gallery, engine::keys::kCenter, 0.3f);
+        gallery.shot("6_done");
+        gallery.newScene();
+        DataCenter::getInstance()->m_classicSlotsApi = kNoGameService;
+    }
+    awaitAnswers();
 }
 
 // The mouse over the game: SPIN lit, then held down; a side menu item under it; the exit
