@@ -7,10 +7,6 @@
 // each also with the session recorder writing everything that enters the game to a file.
 #include <benchmark/benchmark.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -22,6 +18,7 @@
 #include "Scene/GameScene/SlotsLayer/SlotsMachineLayer.h"
 #include "Scene/LoadingScene.h"
 #include "BenchGame.h"
+#include "HttpTestServer.h"
 #include "ServerChild.h"
 #include "TempFolder.h"
 #include "engine/base/Log.h"
@@ -36,28 +33,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
-
-// A loopback port that takes connections and never answers them.
-class SilentService {
-public:
-    SilentService() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof(address);
-        if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) == 0 && ::listen(m_socket, 16) == 0 &&
-            ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
-            m_url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/game";
-        }
-    }
-    ~SilentService() { ::close(m_socket); }
-    const std::string& url() const { return m_url; }
-
-private:
-    int m_socket = -1;
-    std::string m_url;
-};
 
 class SpinningGameScene {
 public:
@@ -84,7 +59,7 @@ public:
         // The spin request takes the game service's address when it is made.
         std::string& service = DataCenter::getInstance()->m_classicSlotsApi;
         const std::string real = service;
-        service = m_silent.url();
+        service = m_silent.baseUrl() + "/game";
         director.getContext().keypadDispatcher().queueKey(23);
         director.runFrames(1);
         service = real;
@@ -121,7 +96,7 @@ public:
 private:
     TempFolder m_folder;
     ServerChild m_server;
-    SilentService m_silent;
+    SilentServer m_silent;
     GameScene* m_game = nullptr;
 };
 

@@ -1,17 +1,13 @@
 // Pages of the scenes: the loading scene, the game scene with its top bar and tournament panel,
 // each step of the first-run guide, the side menu open, and the mouse over them. The services are not running, so
 // the requests the scenes send fail; each page waits for their answers before it ends.
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 
 #include "Data/BuildSettings.h"
 #include "Data/CustomUtil.h"
 #include "Data/DataCenter.h"
 #include "Gallery.h"
+#include "HttpTestServer.h"
 #include "Network/GGHTTPRequest.h"
 #include "Network/MatchCenter.h"
 #include "Dialog/GameExitDialog.h"
@@ -32,40 +28,6 @@ namespace {
 // Nothing listens on port 9 of the loopback: requests fail at once.
 constexpr const char* kNoService = "http://127.0.0.1:9/";
 constexpr const char* kNoGameService = "http://127.0.0.1:9";
-
-// A loopback port that takes connections and never answers: a request to it stays under way
-// until the listener goes, whose close resets it.
-class SilentService {
-public:
-    SilentService() {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_socket, 16) != 0 || ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            std::fprintf(stderr, "gallery: no silent loopback service; the log-in will fail at once\n");
-            return;
-        }
-        m_origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-    }
-    ~SilentService() {
-        if (m_socket >= 0) {
-            ::close(m_socket);
-        }
-    }
-    SilentService(const SilentService&) = delete;
-    SilentService& operator=(const SilentService&) = delete;
-
-    // Both fall back to the closed port when the listener could not be made.
-    const std::string& origin() const { return m_origin; }
-    std::string url() const { return m_origin + "/"; }
-
-private:
-    int m_socket = -1;
-    std::string m_origin = kNoGameService;
-};
 
 MatchInfo rankEntry(const std::string& uid, int rank, long long win, const std::string& name) {
     MatchInfo entry;
@@ -171,8 +133,8 @@ GALLERY_SCREEN(scenes_loading) {
     // The log-in stays under way for the shot: one refused at once would open the connection
     // error on the loading screen, caught at a random point of its entrance.
     {
-        const SilentService silent;
-        BuildSettings::set("account_url", silent.url());
+        const SilentServer silent;
+        BuildSettings::set("account_url", silent.baseUrl() + "/");
         gallery.useScreenShape();
         engine::Scene* scene = gallery.newScene();
         scene->addChild(LoadingScene::create());
@@ -264,8 +226,8 @@ GALLERY_SCREEN(scenes_guide) {
     {
         // The guide's spin stays under way for the last shot: one refused at once would open the
         // connection error, caught at a random point of its entrance.
-        const SilentService silent;
-        DataCenter::getInstance()->m_classicSlotsApi = silent.origin();
+        const SilentServer silent;
+        DataCenter::getInstance()->m_classicSlotsApi = silent.baseUrl();
         press(gallery, engine::keys::kCenter, 0.3f);
         gallery.shot("6_done");
         gallery.newScene();
